@@ -1,0 +1,191 @@
+#include "quantities/quantities.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace quantities {
+namespace {
+
+[[noreturn]] void NotANumber(std::string_view text) {
+  throw Error("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// 10^n built from tables of powers; exact up to 10^27, since 5^27 < 2^64.
+Number PowerOfTen(std::uint64_t n) {
+  static constexpr Number kSmall[32] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
+      1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
+      1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
+  static constexpr Number kLarge[8] = {1e32L,  1e64L,   1e128L,  1e256L,
+                                       1e512L, 1e1024L, 1e2048L, 1e4096L};
+  Number power = kSmall[n & 31];
+  n >>= 5;
+  for (int i = 0; n != 0; ++i, n >>= 1) {
+    if (i == 8) return std::numeric_limits<Number>::infinity();
+    if (n & 1) power *= kLarge[i];
+  }
+  return power;
+}
+
+}  // namespace
+
+char LocaleDecimalSeparator() {
+  // Asked of the user's environment without touching the process's locale.
+  static const char separator = [] {
+    locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    if (user == static_cast<locale_t>(0)) return '.';
+    const char* radix = nl_langinfo_l(RADIXCHAR, user);
+    const char found = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
+    freelocale(user);
+    return found;
+  }();
+  return separator;
+}
+
+bool NotEmpty(std::string_view text) { return !text.empty(); }
+
+Number ParseNumber(std::string_view text) { return ParseNumber(text, LocaleDecimalSeparator()); }
+
+Number ParseNumber(std::string_view text, char decimalSeparator) {
+  std::size_t i = 0;
+  const std::size_t end = text.size();
+  while (i < end && text[i] == ' ') ++i;
+
+  bool negative = false;
+  if (i < end && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+
+  // The mantissa is accumulated as an integer in the extended type; it is exact
+  // up to 19 digits.
+  Number mantissa = 0;
+  bool consumed = false;
+  std::int64_t fractionDigits = 0;
+  while (i < end && IsDigit(text[i])) {
+    mantissa = mantissa * 10 + (text[i] - '0');
+    consumed = true;
+    ++i;
+  }
+  if (i < end && text[i] == decimalSeparator) {
+    consumed = true;
+    ++i;
+    while (i < end && IsDigit(text[i])) {
+      mantissa = mantissa * 10 + (text[i] - '0');
+      ++fractionDigits;
+      ++i;
+    }
+  }
+  if (!consumed) NotANumber(text);
+
+  std::int64_t exponent = 0;
+  if (i < end && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+      negativeExponent = text[i] == '-';
+      ++i;
+    }
+    // Digits past an exponent of 500 are still part of the number but no
+    // longer change it: the value has over- or underflowed long before.
+    while (i < end && IsDigit(text[i])) {
+      if (exponent < 500) exponent = exponent * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+
+  while (i < end && text[i] == ' ') ++i;
+  if (i != end) NotANumber(text);
+
+  const std::int64_t scale = exponent - fractionDigits;
+  const Number power = PowerOfTen(static_cast<std::uint64_t>(scale < 0 ? -scale : scale));
+  Number value = scale < 0 ? mantissa / power : mantissa * power;
+  // Overflow while parsing is not an arithmetic error but a text that is no
+  // number; inputs finite, so any overflow leaves an infinity or NaN here.
+  if (!std::isfinite(mantissa) || !std::isfinite(power) || !std::isfinite(value)) {
+    NotANumber(text);
+  }
+  return negative ? -value : value;
+}
+
+std::string FormatNumber(Number x) { return FormatNumber(x, LocaleDecimalSeparator()); }
+
+std::string FormatNumber(Number x, char decimalSeparator) {
+  if (!std::isfinite(x)) throw Error(std::isnan(x) ? kInvalidOperation : kOverflow);
+  if (x == 0) return "0";
+  if (x < 0) return "-" + FormatNumber(-x, decimalSeparator);
+
+  // 18 significant digits, correctly rounded: "d.ddddddddddddddddde+XXXX".
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17Le", x);
+  std::string digits;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p) {
+    if (IsDigit(*p)) digits += *p;
+  }
+  int e = std::atoi(p + 1) + 1;  // value = 0.d1d2d3... x 10^e
+
+  // Then to 15 digits, looking only at the 16th: the last step of a double
+  // rounding that 15-digit displays rely on.
+  const bool up = digits[15] >= '5';
+  digits.resize(15);
+  if (up) {
+    int k = 14;
+    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+    if (k < 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++e;
+    } else {
+      ++digits[k];
+    }
+  }
+  digits.erase(digits.find_last_not_of('0') + 1);
+
+  std::string out;
+  if (e >= -3 && e <= 15) {
+    if (e > 0) {
+      if (digits.size() < static_cast<std::size_t>(e)) digits.append(e - digits.size(), '0');
+      out = digits.substr(0, e);
+      if (digits.size() > static_cast<std::size_t>(e)) {
+        out += decimalSeparator;
+        out += digits.substr(e);
+      }
+    } else {
+      out = "0";
+      out += decimalSeparator;
+      out.append(-e, '0');
+      out += digits;
+    }
+  } else {
+    out = digits.substr(0, 1);
+    if (digits.size() > 1) {
+      out += decimalSeparator;
+      out += digits.substr(1);
+    }
+    out += 'E';
+    const int shown = e - 1;
+    if (shown < 0) out += '-';
+    out += std::to_string(shown < 0 ? -shown : shown);
+  }
+  return out;
+}
+
+Number ScaledRound(Number x, int k) {
+  const Number y = x * k;
+  if (std::isnan(y)) throw Error(kInvalidOperation);
+  if (std::isinf(y)) throw Error(kOverflow);
+  const Number whole = std::nearbyint(y);  // the default mode: ties to even
+  if (whole < -0x1p63L || whole >= 0x1p63L) throw Error(kInvalidOperation);
+  const auto n = static_cast<std::int64_t>(whole);
+  return static_cast<Number>(n) / k;
+}
+
+}  // namespace quantities

@@ -1,0 +1,141 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "quantities/quantities.h"
+#include "quantities/shown.h"
+
+namespace quantities {
+namespace {
+
+Number N(const char* text) { return ParseNumber(text, '.'); }
+std::string Shown(Number x) { return FormatNumber(ScaledRound(x, 100), '.'); }
+
+std::string ErrorOf(auto&& call) {
+  try {
+    call();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(PipeQuantities, ShownValues) {
+  struct Case {
+    const char *D, *L, *T, *S1, *S2, *V;
+  } cases[] = {
+      {"100", "10", "50", "3.14", "6.7", "0.25"},
+      {"57", "100", "40", "17.91", "46.87", "1.28"},
+      {"219", "25.5", "60", "17.54", "28.3", "1.4"},
+      {"100", "10", "0", "3.14", "3.4", "0"},
+      {"100", "-10", "50", "-3.14", "-6.7", "-0.25"},
+      {"0", "0", "0", "0", "0", "0"},
+      {"1E10", "1E3", "1", "31415926535.9", "31415926568.26", "32452652.11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.D) + " " + c.L + " " + c.T);
+    Number s1, s2, v;
+    PipeQuantities(N(c.D), N(c.L), N(c.T), s1, s2, v);
+    EXPECT_EQ(Shown(s1), c.S1);
+    EXPECT_EQ(Shown(s2), c.S2);
+    EXPECT_EQ(Shown(v), c.V);
+  }
+}
+
+TEST(VesselQuantities, ShownValues) {
+  struct Case {
+    const char *D, *L, *T, *heads, *S1, *S2, *V;
+  } cases[] = {
+      {"1000", "3000", "50", "1", "10.68", "12.03", "0.58"},
+      {"2000", "5000", "80", "2", "41.47", "46", "3.6"},
+      {"1600", "4200", "0", "2", "27.55", "27.65", "0"},
+      // No heads leaves the shell alone: the pipe formulas with L in mm.
+      {"1000", "10000", "50", "0", "31.42", "34.97", "1.71"},
+      {"1000", "3000", "50", "0.5", "10.05", "11.26", "0.55"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.D) + " " + c.L + " " + c.T + " " + c.heads);
+    Number s1, s2, v;
+    VesselQuantities(N(c.D), N(c.L), N(c.T), N(c.heads), s1, s2, v);
+    EXPECT_EQ(Shown(s1), c.S1);
+    EXPECT_EQ(Shown(s2), c.S2);
+    EXPECT_EQ(Shown(v), c.V);
+  }
+  // With no heads the shell is a pipe of length L / 1000 m.
+  Number vs1, vs2, vv, ps1, ps2, pv;
+  VesselQuantities(N("273"), N("6000"), N("45"), 0, vs1, vs2, vv);
+  PipeQuantities(N("273"), N("6"), N("45"), ps1, ps2, pv);
+  EXPECT_EQ(Shown(vs1), Shown(ps1));
+  EXPECT_EQ(Shown(vs2), Shown(ps2));
+  EXPECT_EQ(Shown(vv), Shown(pv));
+}
+
+TEST(TracedPipeDiameter, SingleAndWide) {
+  EXPECT_EQ(FormatNumber(TracedPipeDiameter(57, 25, 15, Arrangement::Single), '.'), "97");
+  EXPECT_EQ(FormatNumber(TracedPipeDiameter(57, 25, 15, Arrangement::Wide), '.'), "109.5");
+  EXPECT_EQ(FormatNumber(TracedPipeDiameter(57, 25, 0, Arrangement::Single), '.'), "82");
+  EXPECT_EQ(FormatNumber(TracedPipeDiameter(57, 25, 0, Arrangement::Wide), '.'), "94.5");
+  // Fed back in, the rule widens again.
+  const Number once = TracedPipeDiameter(57, 25, 15, Arrangement::Single);
+  EXPECT_EQ(FormatNumber(TracedPipeDiameter(once, 25, 15, Arrangement::Single), '.'), "137");
+  // Shown unrounded: fractions of the inputs carry through.
+  EXPECT_EQ(FormatNumber(TracedPipeDiameter(N("57.1"), N("0.3"), N("15"), Arrangement::Wide), '.'),
+            "72.55");
+}
+
+TEST(NozzleAddition, ItemsAndRunningTotals) {
+  struct Case {
+    const char *d, *h, *S, *V, *areaTotal, *volumeTotal;
+  } cases[] = {
+      {"500", "200", "0.479917547744011", "0.0225258275923763", "0.48", "0.023"},
+      {"100", "150", "0.130415365032146", "0.00496204661143645", "0.61", "0.028"},
+  };
+  std::string areaTotal = "0";
+  std::string volumeTotal = "0";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.d) + "x" + c.h);
+    Number s, v;
+    NozzleAddition(N(c.d), N(c.h), 50, s, v);
+    const std::string shownS = FormatNumber(s, '.');
+    const std::string shownV = FormatNumber(v, '.');
+    EXPECT_EQ(shownS, c.S);
+    EXPECT_EQ(shownV, c.V);
+    areaTotal = AdvanceTotal(areaTotal, shownS);
+    volumeTotal = AdvanceTotal(volumeTotal, shownV);
+    EXPECT_EQ(areaTotal, c.areaTotal);
+    EXPECT_EQ(volumeTotal, c.volumeTotal);
+  }
+  Number s, v;
+  NozzleAddition(500, 200, 0, s, v);
+  EXPECT_EQ(FormatNumber(s, '.'), "0.314159265358979");
+  EXPECT_EQ(FormatNumber(v, '.'), "0");
+}
+
+TEST(Formulas, OverflowIsReportedNotShown) {
+  Number a, b, c;
+  EXPECT_EQ(ErrorOf([&] { PipeQuantities(1e4000L, 1e4000L, 0, a, b, c); }),
+            "Floating point overflow");
+  EXPECT_EQ(ErrorOf([&] { PipeQuantities(1, 1, -1e4931L, a, b, c); }), "Floating point overflow");
+  EXPECT_EQ(ErrorOf([&] { VesselQuantities(1e4000L, 1, 1, 1, a, b, c); }),
+            "Floating point overflow");
+  EXPECT_EQ(ErrorOf([&] { TracedPipeDiameter(1e4932L, 1e4932L, 0, Arrangement::Single); }),
+            "Floating point overflow");
+  EXPECT_EQ(ErrorOf([&] { NozzleAddition(1e4000L, 1e4000L, 1, a, b); }),
+            "Floating point overflow");
+  // Large but finite results fail only when rounded for display.
+  EXPECT_EQ(ErrorOf([&] { PipeQuantities(1e20L, 1, 0, a, b, c); }), "(no error)");
+  EXPECT_EQ(ErrorOf([&] { ScaledRound(a, 100); }), "Invalid floating point operation");
+  EXPECT_EQ(ErrorOf([] { AdvanceTotal("1E4932", "1E4932"); }), "Floating point overflow");
+}
+
+TEST(Shown, ZeroThicknessIsTheNumberNotTheText) {
+  for (const char* text : {"0", "0.0", "00", " 0", "-0", "0E5", "."}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(NoInsulation(N(text)));
+  }
+  EXPECT_FALSE(NoInsulation(N("0.001")));
+  EXPECT_FALSE(NoInsulation(N("1E-4000")));
+}
+
+}  // namespace
+}  // namespace quantities

@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Writes reference.txt: shown texts computed with exact rational arithmetic.
+
+Every operation is done exactly with Fractions and then rounded to the x87
+extended format (64-bit significand, ties to even), so the file is an
+independent account of what the library must show. Run it again only to
+change the cases; the test reads the file.
+"""
+import random
+from fractions import Fraction
+from pathlib import Path
+
+
+def ext(q):
+    """Round a rational to the nearest 64-bit-significand binary value."""
+    q = Fraction(q)
+    if q == 0:
+        return Fraction(0)
+    sign = -1 if q < 0 else 1
+    a = abs(q)
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    if Fraction(2) ** e > a:
+        e -= 1
+    scaled = a / Fraction(2) ** (e - 63)  # in [2^63, 2^64)
+    n = scaled.numerator // scaled.denominator
+    rest = scaled - n
+    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and n % 2 == 1):
+        n += 1
+    return sign * Fraction(n) * Fraction(2) ** (e - 63)
+
+
+def add(a, b): return ext(a + b)
+def mul(a, b): return ext(a * b)
+def div(a, b): return ext(a / b)
+
+
+PI = ext(Fraction("3.1415926535897932385"))
+C = {t: ext(Fraction(t)) for t in ("2.1", "1.05", "1.033", "0.05", "0.0032", "0.005", "0.033", "1.6", "1.5")}
+
+
+def round_half_even(q):
+    n = q.numerator // q.denominator
+    rest = q - n
+    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and n % 2 == 1):
+        n += 1
+    return n
+
+
+def scaled_round(x, k):
+    return div(Fraction(round_half_even(mul(x, k))), k)
+
+
+def fmt(x):
+    if x == 0:
+        return "0"
+    if x < 0:
+        return "-" + fmt(-x)
+    e = 0  # x = 0.d1d2... * 10^e
+    while Fraction(10) ** e <= x:
+        e += 1
+    while Fraction(10) ** (e - 1) > x:
+        e -= 1
+    digits18 = round_half_even(x / Fraction(10) ** (e - 18))
+    if digits18 == 10 ** 18:
+        digits18 //= 10
+        e += 1
+    s = str(digits18)
+    n15 = int(s[:15]) + (1 if s[15] >= "5" else 0)
+    if n15 == 10 ** 15:
+        n15 //= 10
+        e += 1
+    d = str(n15).rstrip("0")
+    if -3 <= e <= 15:
+        if e > 0:
+            d = d.ljust(e, "0")
+            return d[:e] + ("." + d[e:] if len(d) > e else "")
+        return "0." + "0" * (-e) + d
+    out = d[0] + ("." + d[1:] if len(d) > 1 else "") + "E"
+    return out + ("-" if e - 1 < 0 else "") + str(abs(e - 1))
+
+
+def shown(x):
+    return fmt(scaled_round(x, 100))
+
+
+def pipe(D, L, T):
+    d, t = div(D, 1000), div(T, 1000)
+    pl = mul(PI, L)
+    s1 = mul(pl, d)
+    t2 = mul(t, 2)
+    s2 = mul(pl, add(add(add(add(t2, d), mul(t2, C["0.05"])), C["0.0032"]), C["0.005"]))
+    t33 = mul(t, C["0.033"])
+    v = mul(mul(pl, add(add(d, t), t33)), add(t, t33))
+    return s1, s2, v
+
+
+def vessel(D, L, T, N):
+    d, l, t, r = div(D, 1000), div(L, 1000), div(T, 1000), div(D, 2000)
+    lp = mul(l, PI)
+    s1 = add(mul(lp, d), mul(mul(mul(mul(r, r), PI), C["1.6"]), N))
+    g = div(add(mul(t, C["2.1"]), d), 2)
+    t2 = mul(t, 2)
+    shell = mul(lp, add(add(add(add(t2, d), mul(t2, C["0.05"])), C["0.0032"]), C["0.005"]))
+    s2 = add(shell, mul(mul(mul(mul(g, g), PI), C["1.6"]), N))
+    h = div(add(mul(t, C["1.033"]), d), 2)
+    t33 = mul(t, C["0.033"])
+    body = mul(mul(lp, add(add(d, t), t33)), add(t, t33))
+    heads = mul(mul(mul(mul(mul(mul(h, h), PI), C["1.6"]), C["1.033"]), t), N)
+    return s1, s2, add(body, heads)
+
+
+def traced(D, d2, gap, wide):
+    return add(add(D, mul(d2, C["1.5"])) if wide else add(D, d2), gap)
+
+
+def nozzle(d, h, T):
+    t = div(T, 1000)
+    s = mul(mul(add(mul(t, C["2.1"]), div(d, 1000)), PI), add(mul(t, C["1.05"]), div(h, 1000)))
+    t133 = mul(t, C["1.033"])
+    v = mul(mul(mul(mul(add(t133, div(d, 1000)), PI), add(t133, div(h, 1000))), t), C["1.033"])
+    return s, v
+
+
+def parse(text):
+    return ext(Fraction(text))
+
+
+def decimal(rng, whole, places):
+    text = str(rng.randint(0, whole))
+    p = rng.choice(places)
+    if p:
+        text += "." + "".join(rng.choice("0123456789") for _ in range(p))
+    return text
+
+
+def main():
+    rng = random.Random(20261215)
+    lines = []
+    for _ in range(2500):
+        D, L, T = decimal(rng, 3000, [0, 0, 1, 2]), decimal(rng, 2000, [0, 1, 2, 3]), decimal(rng, 250, [0, 0, 0, 1])
+        s1, s2, v = pipe(parse(D), parse(L), parse(T))
+        lines.append(f"pipe {D} {L} {T} | {shown(s1)} {shown(s2)} {shown(v)}")
+    for _ in range(2500):
+        D, L, T = decimal(rng, 6000, [0, 0, 1]), decimal(rng, 30000, [0, 0, 1]), decimal(rng, 250, [0, 0, 1])
+        N = rng.choice(["0", "1", "2", "2", "3", "0.5"])
+        s1, s2, v = vessel(parse(D), parse(L), parse(T), parse(N))
+        lines.append(f"vessel {D} {L} {T} {N} | {shown(s1)} {shown(s2)} {shown(v)}")
+    for _ in range(1000):
+        D, d2, gap = decimal(rng, 1000, [0, 0, 1, 2]), decimal(rng, 60, [0, 1]), decimal(rng, 30, [0, 0, 1])
+        wide = rng.random() < 0.5
+        lines.append(f"traced {D} {d2} {gap} {'wide' if wide else 'single'} | {fmt(traced(parse(D), parse(d2), parse(gap), wide))}")
+    for _ in range(500):
+        T = decimal(rng, 200, [0, 0, 1])
+        area, volume = "0", "0"
+        items = []
+        for _ in range(rng.randint(1, 6)):
+            d, h = decimal(rng, 1200, [0, 0, 1]), decimal(rng, 500, [0, 0, 1])
+            s, v = nozzle(parse(d), parse(h), parse(T))
+            area = fmt(scaled_round(add(parse(area), parse(fmt(s))), 1000))
+            volume = fmt(scaled_round(add(parse(volume), parse(fmt(v))), 1000))
+            items.append(f"{d}x{h}={fmt(s)},{fmt(v)},{area},{volume}")
+        lines.append(f"nozzles {T} | {' '.join(items)}")
+    for _ in range(3000):
+        digits = "".join(rng.choice("0123456789") for _ in range(rng.randint(1, 19)))
+        cut = rng.randint(0, len(digits))
+        text = (digits[:cut] or "0") + "." + digits[cut:] + f"e{rng.randint(-30, 30)}"
+        lines.append(f"format {text} | {fmt(parse(text))}")
+    Path(__file__).with_name("reference.txt").write_text("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

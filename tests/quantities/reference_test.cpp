@@ -1,0 +1,83 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quantities/quantities.h"
+#include "quantities/shown.h"
+
+// Compares the library with reference/reference.txt, written by
+// reference/make_reference.py from exact rational arithmetic.
+namespace quantities {
+namespace {
+
+Number N(const std::string& text) { return ParseNumber(text, '.'); }
+std::string Shown(Number x) { return FormatNumber(ScaledRound(x, 100), '.'); }
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string Computed(const std::vector<std::string>& in) {
+  const std::string& kind = in[0];
+  Number a, b, c;
+  if (kind == "pipe") {
+    PipeQuantities(N(in[1]), N(in[2]), N(in[3]), a, b, c);
+    return Shown(a) + " " + Shown(b) + " " + Shown(c);
+  }
+  if (kind == "vessel") {
+    VesselQuantities(N(in[1]), N(in[2]), N(in[3]), N(in[4]), a, b, c);
+    return Shown(a) + " " + Shown(b) + " " + Shown(c);
+  }
+  if (kind == "traced") {
+    const auto arrangement = in[4] == "wide" ? Arrangement::Wide : Arrangement::Single;
+    return FormatNumber(TracedPipeDiameter(N(in[1]), N(in[2]), N(in[3]), arrangement), '.');
+  }
+  if (kind == "format") return FormatNumber(N(in[1]), '.');
+  return "unknown kind " + kind;
+}
+
+// Nozzle lines hold a sequence: each item with its shown results and totals.
+std::string ComputedNozzles(const std::string& thickness, const std::vector<std::string>& items) {
+  std::string area = "0", volume = "0", out;
+  for (const std::string& item : items) {
+    const auto x = item.find('x');
+    const auto eq = item.find('=');
+    Number s, v;
+    NozzleAddition(N(item.substr(0, x)), N(item.substr(x + 1, eq - x - 1)), N(thickness), s, v);
+    const std::string shownS = FormatNumber(s, '.'), shownV = FormatNumber(v, '.');
+    area = AdvanceTotal(area, shownS);
+    volume = AdvanceTotal(volume, shownV);
+    if (!out.empty()) out += ' ';
+    out += item.substr(0, eq + 1) + shownS + "," + shownV + "," + area + "," + volume;
+  }
+  return out;
+}
+
+TEST(Reference, EveryShownTextAgreesWithExactArithmetic) {
+  std::ifstream file(TARVALIN_REFERENCE);
+  ASSERT_TRUE(file) << TARVALIN_REFERENCE;
+  int checked = 0;
+  for (std::string line; std::getline(file, line);) {
+    const auto bar = line.find(" | ");
+    ASSERT_NE(bar, std::string::npos) << line;
+    const auto in = Words(line.substr(0, bar));
+    const std::string expected = line.substr(bar + 3);
+    SCOPED_TRACE(line);
+    if (in[0] == "nozzles") {
+      ASSERT_EQ(ComputedNozzles(in[1], Words(expected)), expected);
+    } else {
+      ASSERT_EQ(Computed(in), expected);
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 9000);
+}
+
+}  // namespace
+}  // namespace quantities
