@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "windows/Application.h"
+#include "windows/Toolkit.h"
+#include "windows/Unit1c.h"
+#include "windows/Unit2d.h"
+#include "windows/Unit3d.h"
+
+// Records what would have been shown in notices and error boxes.
+class RecordingSink : public tarvalin::MessageSink {
+ public:
+  void Notice(const QString& text) override { said.push_back("notice: " + text.toStdString()); }
+  void Error(const QString& text) override { said.push_back("error: " + text.toStdString()); }
+  std::vector<std::string> said;
+};
+
+// The real start-up, offscreen, driven through the windows' public surface.
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    tarvalin::SetMessageSink(&messages);
+    app = std::make_unique<tarvalin::Application>();
+    app->ShowMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1()));
+  }
+  void TearDown() override {
+    app.reset();
+    tarvalin::SetMessageSink(nullptr);
+  }
+
+  QWidget* form1() const { return app->Form1(); }
+  QWidget* form2() const { return app->Form2(); }
+  QWidget* form3() const { return app->Form3(); }
+
+  static QLineEdit* Field(QWidget* window, const char* name) {
+    auto* field = window->findChild<QLineEdit*>(name);
+    EXPECT_NE(field, nullptr) << name;
+    return field;
+  }
+  static QPushButton* Button(QWidget* window, const char* name) {
+    auto* button = window->findChild<QPushButton*>(name);
+    EXPECT_NE(button, nullptr) << name;
+    return button;
+  }
+  static std::string TextOf(QWidget* window, const char* name) {
+    return Field(window, name)->text().toStdString();
+  }
+
+  // Replaces a field's text as a user would: select all, then type.
+  static void Type(QWidget* window, const char* name, const std::string& text) {
+    QLineEdit* field = Field(window, name);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, QString::fromStdString(text));
+  }
+
+  static void Click(QWidget* window, const char* name) {
+    QPushButton* button = Button(window, name);
+    ASSERT_TRUE(button->isVisible()) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  void ShowPage(int index) {
+    auto* pages = form1()->findChild<QTabWidget*>("PageControl1");
+    QTabBar* bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    ASSERT_EQ(pages->currentIndex(), index);
+  }
+  void ShowPipePage() { ShowPage(0); }
+  void ShowVesselPage() { ShowPage(1); }
+
+  std::vector<std::string> TakeMessages() { return std::exchange(messages.said, {}); }
+
+  RecordingSink messages;
+  std::unique_ptr<tarvalin::Application> app;
+};

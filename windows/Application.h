@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+namespace tarvalin {
+
+class TForm1;
+class TForm2;
+class TForm3;
+
+// The program's three windows, created in start-up order and living until
+// the program ends.
+class Application {
+ public:
+  // Creates Form1, then Form2 (whose FormCreate runs now), then Form3.
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // What the event loop does first: show Form1 with the vessel page in front.
+  void ShowMainWindow();
+
+  TForm1* Form1() const { return form1_.get(); }
+  TForm2* Form2() const { return form2_.get(); }
+  TForm3* Form3() const { return form3_.get(); }
+
+ private:
+  // Declared first, destroyed last: the dialogs refer to it.
+  std::unique_ptr<TForm1> form1_;
+  std::unique_ptr<TForm2> form2_;
+  std::unique_ptr<TForm3> form3_;
+};
+
+}  // namespace tarvalin

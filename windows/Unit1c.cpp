@@ -1,0 +1,229 @@
+#include "windows/Unit1c.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QShowEvent>
+#include <QTabWidget>
+
+#include "quantities/shown.h"
+#include "windows/Toolkit.h"
+#include "windows/Unit2d.h"
+#include "windows/Unit3d.h"
+
+namespace tarvalin {
+
+using quantities::FormatNumber;
+using quantities::NotEmpty;
+using quantities::ParseNumber;
+using quantities::ShownHundredths;
+
+namespace {
+
+const QString kEnterValues = QStringLiteral("请输入数值");
+
+QLabel* MakeFooter(QWidget* page, const char* name) {
+  auto* footer = new QLabel(QStringLiteral("Tarvalin " TARVALIN_VERSION), page);
+  footer->setObjectName(name);
+  footer->setGeometry(240, 384, 201, 16);
+  footer->setAlignment(Qt::AlignCenter);
+  SetBackground(footer, colors::kSkyBlue);
+  SetTextColor(footer, colors::kRed);
+  return footer;
+}
+
+// Read-only: only the program writes the nozzle totals.
+QLineEdit* MakeNozzleBox(QWidget* page, const char* name, QRect geometry) {
+  auto* box = new QLineEdit(page);
+  box->setObjectName(name);
+  box->setGeometry(geometry);
+  box->setFixedHeight(geometry.height());
+  box->setReadOnly(true);
+  SetBackground(box, colors::kSkyBlue);
+  return box;
+}
+
+void MakeOutputs(std::initializer_list<LabeledEdit*> edits) {
+  for (LabeledEdit* edit : edits) edit->MakeOutput(colors::kMoneyGreen, colors::kRed);
+}
+
+void Clear(std::initializer_list<QLineEdit*> edits) {
+  for (QLineEdit* edit : edits) edit->clear();
+}
+
+void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : widgets) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+}  // namespace
+
+TabSheet::TabSheet(QWidget* parent, const char* name, std::function<void()> onShow)
+    : QWidget(parent), onShow_(std::move(onShow)) {
+  setObjectName(name);
+}
+
+void TabSheet::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Spontaneous shows are the window system restoring a minimised window,
+  // not the page coming to the front.
+  if (!event->spontaneous()) RunHandler(onShow_);
+}
+
+TForm1::TForm1() {
+  setObjectName("Form1");
+  setWindowTitle("Tarvalin");
+  setFont(SansSerifFont(11));
+  SetBackground(this, colors::kGray);
+  move(205, 107);
+  resize(465, 433);  // the client area fits the page control
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setGeometry(0, 0, 465, 433);
+  PageControl1->setFont(KaiFont(13));
+  // The pages keep the ordinary face colour; only the window itself is gray.
+  QPalette pages = PageControl1->palette();
+  pages.setColor(QPalette::Window, colors::ButtonFace());
+  PageControl1->setPalette(pages);
+
+  TabSheet1 = new TabSheet(PageControl1, "TabSheet1", [this] { TabSheet1Show(); });
+  TabSheet2 = new TabSheet(PageControl1, "TabSheet2", [this] { TabSheet2Show(); });
+  PageControl1->addTab(TabSheet1, QStringLiteral("管道"));
+  PageControl1->addTab(TabSheet2, QStringLiteral("设备"));
+  BuildPipePage();
+  BuildVesselPage();
+  PageControl1->setCurrentWidget(TabSheet2);
+}
+
+void TForm1::BuildPipePage() {
+  QWidget* page = TabSheet1;
+  LabeledEdit1 = new LabeledEdit(page, "LabeledEdit1", QStringLiteral("管道直径(mm)"), {72, 48, 121, 21});
+  LabeledEdit2 = new LabeledEdit(page, "LabeledEdit2", QStringLiteral("管道长度(m)"), {72, 96, 121, 21});
+  LabeledEdit3 = new LabeledEdit(page, "LabeledEdit3", QStringLiteral("绝热层厚度(mm)"), {72, 144, 121, 21});
+  LabeledEdit4 = new LabeledEdit(page, "LabeledEdit4", QStringLiteral("防腐面积(m2)"), {248, 48, 121, 21});
+  LabeledEdit5 = new LabeledEdit(page, "LabeledEdit5", QStringLiteral("绝热层外表面积(m2)"), {248, 96, 121, 21});
+  LabeledEdit6 = new LabeledEdit(page, "LabeledEdit6", QStringLiteral("绝热层体积(m3)"), {248, 144, 121, 21});
+  MakeOutputs({LabeledEdit4, LabeledEdit5, LabeledEdit6});
+  BitBtn1 = MakeButton(page, "BitBtn1", QStringLiteral("计算"), {64, 336, 57, 33});
+  BitBtn2 = MakeButton(page, "BitBtn2", QStringLiteral("清除"), {152, 336, 57, 33});
+  BitBtn3 = MakeCloseButton(page, "BitBtn3", QStringLiteral("退出"), {240, 336, 57, 33});
+  BitBtn4 = MakeButton(page, "BitBtn4", QStringLiteral("增加伴热管"), {328, 336, 81, 33});
+  Label1 = MakeFooter(page, "Label1");
+  ChainTabOrder({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5,
+                 LabeledEdit6, BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+
+  connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+  connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
+  connect(BitBtn4, &QPushButton::clicked, this, Guarded([this] { BitBtn4Click(); }));
+}
+
+void TForm1::BuildVesselPage() {
+  QWidget* page = TabSheet2;
+  LabeledEdit7 = new LabeledEdit(page, "LabeledEdit7", QStringLiteral("设备直径(mm)"), {72, 48, 121, 21});
+  LabeledEdit8 = new LabeledEdit(page, "LabeledEdit8", QStringLiteral("设备筒体长度(mm)"), {72, 96, 121, 21});
+  LabeledEdit9 = new LabeledEdit(page, "LabeledEdit9", QStringLiteral("保温层厚度(mm)"), {72, 144, 121, 21});
+  LabeledEdit10 = new LabeledEdit(page, "LabeledEdit10", QStringLiteral("封头数量(个)"), {72, 192, 121, 21});
+  LabeledEdit11 = new LabeledEdit(page, "LabeledEdit11", QStringLiteral("设备防腐面积(m2)"), {232, 48, 121, 21});
+  LabeledEdit12 = new LabeledEdit(page, "LabeledEdit12", QStringLiteral("设备绝热后表面积(m2)"), {232, 96, 121, 21});
+  LabeledEdit13 = new LabeledEdit(page, "LabeledEdit13", QStringLiteral("设备绝热后体积(m3)"), {232, 144, 121, 21});
+  MakeOutputs({LabeledEdit11, LabeledEdit12, LabeledEdit13});
+  BitBtn5 = MakeButton(page, "BitBtn5", QStringLiteral("计算"), {64, 336, 57, 33});
+  BitBtn6 = MakeButton(page, "BitBtn6", QStringLiteral("清除"), {152, 336, 57, 33});
+  BitBtn7 = MakeCloseButton(page, "BitBtn7", QStringLiteral("退出"), {240, 336, 57, 33});
+  BitBtn8 = MakeButton(page, "BitBtn8", QStringLiteral("增加管接口"), {328, 336, 81, 33});
+  Edit1 = MakeNozzleBox(page, "Edit1", {368, 96, 49, 21});
+  Edit2 = MakeNozzleBox(page, "Edit2", {368, 144, 49, 21});
+  Label2 = MakeFooter(page, "Label2");
+  ChainTabOrder({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10, LabeledEdit11,
+                 LabeledEdit12, LabeledEdit13, BitBtn5, BitBtn6, BitBtn7, BitBtn8, Edit1, Edit2});
+
+  connect(BitBtn5, &QPushButton::clicked, this, Guarded([this] { BitBtn5Click(); }));
+  connect(BitBtn6, &QPushButton::clicked, this, Guarded([this] { BitBtn6Click(); }));
+  connect(BitBtn8, &QPushButton::clicked, this, Guarded([this] { BitBtn8Click(); }));
+}
+
+void TForm1::SetDialogs(TForm2* form2, TForm3* form3) {
+  form2_ = form2;
+  form3_ = form3;
+}
+
+void TForm1::TabSheet1Show() { SetText(LabeledEdit3, FormatNumber(0)); }
+
+void TForm1::BitBtn1Click() {
+  if (!NotEmpty(Text(LabeledEdit1)) || !NotEmpty(Text(LabeledEdit2)) ||
+      !NotEmpty(Text(LabeledEdit3))) {
+    ShowNotice(kEnterValues);
+    Clear({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6});
+    return;
+  }
+  pipe_.D = ParseNumber(Text(LabeledEdit1));
+  pipe_.L = ParseNumber(Text(LabeledEdit2));
+  pipe_.T = ParseNumber(Text(LabeledEdit3));
+  quantities::PipeQuantities(pipe_.D, pipe_.L, pipe_.T, pipe_.S1, pipe_.S2, pipe_.V);
+  SetText(LabeledEdit4, ShownHundredths(pipe_.S1));
+  SetText(LabeledEdit5, ShownHundredths(pipe_.S2));
+  SetText(LabeledEdit6, ShownHundredths(pipe_.V));
+  if (quantities::NoInsulation(pipe_.T)) SetText(LabeledEdit5, FormatNumber(0));
+}
+
+void TForm1::BitBtn2Click() {
+  Clear({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6});
+  SetBackground(LabeledEdit1, colors::WindowBackground());
+}
+
+void TForm1::BitBtn4Click() {
+  form2_->show();
+  form2_->raise();
+  form2_->activateWindow();
+}
+
+void TForm1::TabSheet2Show() {
+  SetText(LabeledEdit10, FormatNumber(1));
+  SetText(LabeledEdit9, FormatNumber(0));
+  SetText(Edit1, FormatNumber(0));
+  SetText(Edit2, FormatNumber(0));
+  form3_->ResetTotals();
+}
+
+void TForm1::BitBtn5Click() {
+  if (!NotEmpty(Text(LabeledEdit7)) || !NotEmpty(Text(LabeledEdit8)) ||
+      !NotEmpty(Text(LabeledEdit9))) {
+    ShowNotice(kEnterValues);
+    Clear({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit11, LabeledEdit12, LabeledEdit13});
+    return;
+  }
+  vessel_.D = ParseNumber(Text(LabeledEdit7));
+  vessel_.L = ParseNumber(Text(LabeledEdit8));
+  vessel_.T = ParseNumber(Text(LabeledEdit9));
+  vessel_.N = ParseNumber(Text(LabeledEdit10));
+  quantities::VesselQuantities(vessel_.D, vessel_.L, vessel_.T, vessel_.N, vessel_.S1, vessel_.S2,
+                               vessel_.V);
+  SetText(LabeledEdit11, ShownHundredths(vessel_.S1));
+  SetText(LabeledEdit12, ShownHundredths(ParseNumber(Text(Edit1)) + vessel_.S2));
+  SetText(LabeledEdit13, ShownHundredths(ParseNumber(Text(Edit2)) + vessel_.V));
+  if (quantities::NoInsulation(vessel_.T)) SetText(LabeledEdit12, FormatNumber(0));
+}
+
+void TForm1::BitBtn6Click() {
+  Clear({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit11, LabeledEdit12, LabeledEdit13});
+  // No nozzle additions: Calculate works straight after Clear.
+  SetText(Edit1, FormatNumber(0));
+  SetText(Edit2, FormatNumber(0));
+}
+
+void TForm1::BitBtn8Click() {
+  form3_->show();
+  form3_->raise();
+  form3_->activateWindow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  // Closing the main window ends the program, whatever dialogs are open.
+  QCoreApplication::quit();
+}
+
+}  // namespace tarvalin

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "quantities/quantities.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace tarvalin {
+
+class LabeledEdit;
+class TForm2;
+class TForm3;
+
+// A page of the main window; its show handler runs every time the page
+// becomes visible, by a page switch or by the window being shown.
+class TabSheet : public QWidget {
+ public:
+  TabSheet(QWidget* parent, const char* name, std::function<void()> onShow);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  std::function<void()> onShow_;
+};
+
+// The main window: the pipe page and the vessel page.
+class TForm1 : public QWidget {
+ public:
+  TForm1();
+  // The dialogs exist before the main window is first shown.
+  void SetDialogs(TForm2* form2, TForm3* form3);
+
+  QTabWidget* PageControl1;
+  TabSheet* TabSheet1;
+  TabSheet* TabSheet2;
+
+  // Pipe page.
+  LabeledEdit* LabeledEdit1;
+  LabeledEdit* LabeledEdit2;
+  LabeledEdit* LabeledEdit3;
+  LabeledEdit* LabeledEdit4;
+  LabeledEdit* LabeledEdit5;
+  LabeledEdit* LabeledEdit6;
+  QPushButton* BitBtn1;
+  QPushButton* BitBtn2;
+  QPushButton* BitBtn3;
+  QPushButton* BitBtn4;
+  QLabel* Label1;
+
+  // Vessel page.
+  LabeledEdit* LabeledEdit7;
+  LabeledEdit* LabeledEdit8;
+  LabeledEdit* LabeledEdit9;
+  LabeledEdit* LabeledEdit10;
+  LabeledEdit* LabeledEdit11;
+  LabeledEdit* LabeledEdit12;
+  LabeledEdit* LabeledEdit13;
+  QPushButton* BitBtn5;
+  QPushButton* BitBtn6;
+  QPushButton* BitBtn7;
+  QPushButton* BitBtn8;
+  QLineEdit* Edit1;
+  QLineEdit* Edit2;
+  QLabel* Label2;
+
+  void TabSheet1Show();
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn4Click();
+  void TabSheet2Show();
+  void BitBtn5Click();
+  void BitBtn6Click();
+  void BitBtn8Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildPipePage();
+  void BuildVesselPage();
+
+  TForm2* form2_ = nullptr;
+  TForm3* form3_ = nullptr;
+
+  // The last inputs and results of each Calculate.
+  struct Last {
+    quantities::Number D = 0, L = 0, T = 0, N = 0, S1 = 0, S2 = 0, V = 0;
+  };
+  Last pipe_;
+  Last vessel_;
+};
+
+}  // namespace tarvalin
