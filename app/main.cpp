@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,16 +9,23 @@
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
+struct Held {
+  QtMsgType type;
+  QString category, message;
+};
+QList<Held> held;
 
-// Qt ends a program it cannot give a window with a page of advice and an
-// abort; the user gets one plain line instead.
-void PlainFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+// While Qt looks for a window system its messages are held back: when it finds
+// none, Qt would end with a page of plugin advice and an abort, and the user
+// gets one plain line instead.
+void HoldDuringStartUp(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
-    qtHandler(type, context, message);
+    held.append({type, QString::fromUtf8(context.category), message});
     return;
   }
-  std::fprintf(stderr, "tarvalin: cannot open a window: %s\n",
-               qPrintable(message.section('\n', 0, 0)));
+  const char* display = std::getenv("DISPLAY");
+  std::fprintf(stderr, "tarvalin: cannot open a window on display '%s'; is a desktop session running?\n",
+               display != nullptr ? display : "");
   std::_Exit(1);
 }
 
@@ -38,9 +46,15 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
-  qtHandler = qInstallMessageHandler(PlainFatal);
+  qtHandler = qInstallMessageHandler(HoldDuringStartUp);
   QApplication application(argc, argv);
   qInstallMessageHandler(qtHandler);
+  for (const Held& message : held) {
+    const QByteArray category = message.category.toUtf8();
+    qtHandler(message.type, QMessageLogContext(nullptr, 0, nullptr, category.constData()),
+              message.message);
+  }
+  held.clear();
 
   tarvalin::Application windows;
   windows.ShowMainWindow();
