@@ -1,4 +1,5 @@
 #include "quantities/quantities.h"
+#include "quantities/number_layout.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -130,12 +131,14 @@ std::string FormatNumber(Number x, char decimalSeparator) {
   for (; *p != 'e'; ++p) {
     if (IsDigit(*p)) digits += *p;
   }
-  int e = std::atoi(p + 1) + 1;  // value = 0.d1d2d3... x 10^e
+  return LayOutDigits(std::move(digits), std::atoi(p + 1) + 1, decimalSeparator);
+}
 
-  // Then to 15 digits, looking only at the 16th: the last step of a double
+std::string LayOutDigits(std::string digits, int e, char decimalSeparator) {
+  // To 15 digits, looking only at the 16th: the last step of a double
   // rounding that 15-digit displays rely on.
-  const bool up = digits[15] >= '5';
-  digits.resize(15);
+  const bool up = digits.size() > 15 && digits[15] >= '5';
+  digits.resize(15, '0');
   if (up) {
     int k = 14;
     while (k >= 0 && digits[k] == '9') digits[k--] = '0';
@@ -178,14 +181,15 @@ std::string FormatNumber(Number x, char decimalSeparator) {
   return out;
 }
 
-Number ScaledRound(Number x, int k) {
+std::int64_t ScaledInteger(Number x, int k) {
   const Number y = x * k;
   if (std::isnan(y)) throw Error(kInvalidOperation);
   if (std::isinf(y)) throw Error(kOverflow);
   const Number whole = std::nearbyint(y);  // the default mode: ties to even
   if (whole < -0x1p63L || whole >= 0x1p63L) throw Error(kInvalidOperation);
-  const auto n = static_cast<std::int64_t>(whole);
-  return static_cast<Number>(n) / k;
+  return static_cast<std::int64_t>(whole);
 }
+
+Number ScaledRound(Number x, int k) { return static_cast<Number>(ScaledInteger(x, k)) / k; }
 
 }  // namespace quantities

@@ -11,6 +11,7 @@ namespace quantities {
 
 // A main-window result as shown: rounded to hundredths.
 std::string ShownHundredths(Number x);
+std::string ShownHundredths(Number x, char decimalSeparator);
 
 // With no insulation there is no insulated surface to show.
 bool NoInsulation(Number thickness);
@@ -19,5 +20,6 @@ bool NoInsulation(Number thickness);
 // values, so the totals carry exactly the three decimals the user sees.
 // The item is converted before the total.
 std::string AdvanceTotal(std::string_view total, std::string_view item);
+std::string AdvanceTotal(std::string_view total, std::string_view item, char decimalSeparator);
 
 }  // namespace quantities

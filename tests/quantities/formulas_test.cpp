@@ -1,3 +1,5 @@
+#include <cmath>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -135,6 +137,45 @@ TEST(Shown, ZeroThicknessIsTheNumberNotTheText) {
   }
   EXPECT_FALSE(NoInsulation(N("0.001")));
   EXPECT_FALSE(NoInsulation(N("1E-4000")));
+}
+
+}  // namespace
+}  // namespace quantities
+
+namespace quantities {
+namespace {
+
+// The shown texts take a shortcut past the binary-to-decimal conversion; it
+// must give exactly what formatting the rounded value gives.
+TEST(Shown, MatchesFormattingTheRoundedValue) {
+  std::mt19937_64 random(99);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  for (int run = 0; run < 200000; ++run) {
+    const int k = run % 2 == 0 ? 100 : 1000;
+    Number x = static_cast<Number>(mantissa(random)) *
+               std::pow(10.0L, static_cast<int>(random() % 23) - 5);
+    if (run % 3 == 0) x = -x;
+    if (run % 7 == 0) x = std::nearbyint(x * k) / k;  // already on the grid
+    Number rounded;
+    try {
+      rounded = ScaledRound(x, k);
+    } catch (const Error&) {
+      continue;  // beyond 64 bits: both raise, checked elsewhere
+    }
+    const std::string expected = FormatNumber(rounded, ',');
+    SCOPED_TRACE(expected);
+    if (k == 100) {
+      ASSERT_EQ(ShownHundredths(x, ','), expected);
+    } else {
+      ASSERT_EQ(AdvanceTotal(FormatNumber(x, ','), "0", ','),
+                FormatNumber(ScaledRound(ParseNumber(FormatNumber(x, ','), ','), k), ','));
+    }
+  }
+  for (Number edge : {9999999999999999.99L, 10000000000000000.0L, 92233720368547758.07L,
+                      -92233720368547758.08L, 0.005L, 0.015L, 999999999999999.995L}) {
+    SCOPED_TRACE(FormatNumber(edge, '.'));
+    EXPECT_EQ(ShownHundredths(edge, '.'), FormatNumber(ScaledRound(edge, 100), '.'));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "quantities/quantities.h"
+
+// The pieces FormatNumber and ScaledRound are made of, shared inside the
+// library so the shown texts have one source.
+namespace quantities {
+
+// Shows 0.d1d2d3... x 10^e from at least 15 significant digits (the 18 of a
+// correctly rounded conversion), as FormatNumber does.
+std::string LayOutDigits(std::string digits, int e, char decimalSeparator);
+
+// x * k rounded to an integer, ties to even; raises as ScaledRound does.
+std::int64_t ScaledInteger(Number x, int k);
+
+}  // namespace quantities
