@@ -16,4 +16,7 @@ std::string LayOutDigits(std::string digits, int e, char decimalSeparator);
 // x * k rounded to an integer, ties to even; raises as ScaledRound does.
 std::int64_t ScaledInteger(Number x, int k);
 
+// FormatNumber(n / k) for k a power of ten, straight from the digits of n.
+std::string FormatScaled(std::int64_t n, int k, char decimalSeparator);
+
 }  // namespace quantities

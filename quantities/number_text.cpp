@@ -190,6 +190,23 @@ std::int64_t ScaledInteger(Number x, int k) {
   return static_cast<std::int64_t>(whole);
 }
 
+// FormatNumber(n / k) for k a power of ten, without a binary-to-decimal
+// conversion: below 10^18 the extended quotient is within 2^-64 of the exact
+// decimal n / k, so its 18 correctly rounded digits are the digits of n.
+std::string FormatScaled(std::int64_t n, int k, char decimalSeparator) {
+  if (n == 0) return "0";
+  constexpr std::int64_t kExactDigits = 1'000'000'000'000'000'000;
+  if (n <= -kExactDigits || n >= kExactDigits) {
+    return FormatNumber(static_cast<Number>(n) / k, decimalSeparator);
+  }
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  int places = 0;
+  for (int scale = k; scale > 1; scale /= 10) ++places;
+  const int e = static_cast<int>(digits.size()) - places;
+  std::string shown = LayOutDigits(std::move(digits), e, decimalSeparator);
+  return n < 0 ? "-" + shown : shown;
+}
+
 Number ScaledRound(Number x, int k) { return static_cast<Number>(ScaledInteger(x, k)) / k; }
 
 }  // namespace quantities

@@ -1,0 +1,75 @@
+#include "batch/csv_reader.h"
+
+#include <cstring>
+#include <memory>
+
+#include "batch/input.h"
+
+namespace batch {
+
+namespace {
+// Every byte of a field is kept: number fields follow the calculator's own
+// rules for spaces, and unknown columns pass through untouched.
+int NoSpaces(unsigned char) { return 0; }
+}  // namespace
+
+CsvReader::CsvReader() {
+  if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+  csv_set_space_func(&parser_, NoSpaces);
+}
+
+CsvReader::~CsvReader() { csv_free(&parser_); }
+
+void CsvReader::OnField(void* data, std::size_t size, void* self) {
+  auto* reader = static_cast<CsvReader*>(self);
+  if (reader->fieldCount_ == reader->fields_.size()) reader->fields_.emplace_back();
+  reader->fields_[reader->fieldCount_++].assign(static_cast<const char*>(data), size);
+}
+
+void CsvReader::OnRecordEnd(int, void* self) {
+  auto* reader = static_cast<CsvReader*>(self);
+  // Field strings are reused from record to record, keeping their capacity.
+  const std::span<const std::string> fields(reader->fields_.data(), reader->fieldCount_);
+  (*reader->handler_)(reader->recordLine_ != 0 ? reader->recordLine_ : reader->line_, fields);
+  reader->fieldCount_ = 0;
+  reader->recordLine_ = 0;
+  reader->recordBytes_ = 0;
+}
+
+void CsvReader::Feed(const char* data, std::size_t size) {
+  if (csv_parse(&parser_, data, size, OnField, OnRecordEnd, this) != size) {
+    throw CsvError(recordLine_ != 0 ? recordLine_ : line_,
+                   std::string("malformed CSV: ") + csv_strerror(csv_error(&parser_)));
+  }
+}
+
+void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler) {
+  handler_ = &handler;
+  constexpr std::size_t kChunk = 1 << 16;
+  std::unique_ptr<char[]> buffer(new char[kChunk]);
+  // Fed a line at a time, so that the parser's callbacks know their line.
+  for (std::size_t n; (n = input.Read(buffer.get(), kChunk)) > 0;) {
+    const char* p = buffer.get();
+    const char* end = p + n;
+    while (p < end) {
+      const char* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
+      const char* stop = newline != nullptr ? newline + 1 : end;
+      const bool blank = stop - p <= 2 && (*p == '\n' || (*p == '\r' && stop - p == 2));
+      if (recordLine_ == 0 && !blank) recordLine_ = line_;
+      if (recordLine_ != 0) recordBytes_ += stop - p;
+      if (recordBytes_ > kMaxRecord) {
+        throw CsvError(recordLine_ != 0 ? recordLine_ : line_,
+                       "a record longer than 1 MiB (an unterminated quote?)");
+      }
+      Feed(p, stop - p);
+      if (newline != nullptr) ++line_;
+      p = stop;
+    }
+  }
+  if (csv_fini(&parser_, OnField, OnRecordEnd, this) != 0) {
+    throw CsvError(recordLine_ != 0 ? recordLine_ : line_,
+                   std::string("malformed CSV: ") + csv_strerror(csv_error(&parser_)));
+  }
+}
+
+}  // namespace batch

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <csv.h>
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace batch {
+
+class Utf8Input;
+
+// A malformed file: the line it was found on and what is wrong.
+class CsvError : public std::runtime_error {
+ public:
+  CsvError(long line, const std::string& what) : std::runtime_error(what), line(line) {}
+  long line;
+};
+
+// Reads RFC 4180 records (quoted fields with commas, quotes and line breaks;
+// CRLF or LF) one at a time, with the line each record starts on.
+class CsvReader {
+ public:
+  // The longest record accepted; a longer one is an error, not a memory hog.
+  static constexpr std::size_t kMaxRecord = 1 << 20;
+
+  using RecordHandler = std::function<void(long line, std::span<const std::string> fields)>;
+
+  CsvReader();
+  ~CsvReader();
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  // Calls handler for every record, in order. Throws CsvError.
+  void ReadAll(Utf8Input& input, const RecordHandler& handler);
+
+ private:
+  static void OnField(void* data, std::size_t size, void* self);
+  static void OnRecordEnd(int terminator, void* self);
+  void Feed(const char* data, std::size_t size);
+
+  csv_parser parser_;
+  const RecordHandler* handler_ = nullptr;
+  std::vector<std::string> fields_;
+  std::size_t fieldCount_ = 0;
+  long line_ = 1;           // the physical line being fed
+  long recordLine_ = 0;     // where the record being read began; 0 between records
+  std::size_t recordBytes_ = 0;
+};
+
+}  // namespace batch

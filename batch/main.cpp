@@ -1,0 +1,159 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/csv_reader.h"
+#include "batch/input.h"
+#include "batch/rows.h"
+#include "batch/writers.h"
+
+namespace {
+
+constexpr const char* kResultColumns[] = {
+    "equivalent_diameter",   "nozzle_area",          "nozzle_volume", "anticorrosion_area_m2",
+    "insulation_surface_m2", "insulation_volume_m3", "error"};
+
+struct Options {
+  std::string input = "-";
+  std::string output;
+  char separator = '.';
+  bool noTotals = false;
+  bool excelCsv = false;
+};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  if (text.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    char c = text[text.size() - end.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != end[i]) return false;
+  }
+  return true;
+}
+
+// Reads the line list, writes one output row per line and the totals, and
+// says whether every line could be computed.
+bool Run(const Options& options, batch::Utf8Input& input, const std::string& inputName,
+         batch::Writer& writer) {
+  batch::CsvReader reader;
+  std::optional<batch::Layout> layout;
+  std::size_t width = 0;
+  bool allComputed = true;
+  batch::Totals pipes, vessels;
+  std::vector<batch::Cell> cells;
+
+  reader.ReadAll(input, [&](long line, std::span<const std::string> fields) {
+    cells.clear();
+    if (!layout) {
+      layout = batch::LayoutOf(fields);
+      width = fields.size();
+      for (const std::string& f : fields) cells.push_back({f});
+      for (const char* name : kResultColumns) cells.push_back({name});
+      writer.Row(cells, batch::RowStyle::Header);
+      return;
+    }
+    batch::Results r;
+    if (fields.size() > width) {
+      r.errorColumn = "line";
+      r.error = "it has " + std::to_string(fields.size()) + " fields, the header " +
+                std::to_string(width);
+    } else {
+      r = batch::Compute(*layout, fields, options.separator);
+    }
+    if (!r.error.empty()) {
+      allComputed = false;
+      std::fprintf(stderr, "%s:%ld: %s: %s\n", inputName.c_str(), line, r.errorColumn.c_str(),
+                   r.error.c_str());
+      r.error = r.errorColumn + ": " + r.error;
+    }
+    (r.kind == batch::Kind::Vessel ? vessels : pipes).Add(r, options.separator);
+    for (std::size_t i = 0; i < width; ++i) {
+      cells.push_back({i < fields.size() ? std::string_view(fields[i]) : std::string_view()});
+    }
+    cells.push_back({r.equivalentDiameter, true, -1});
+    cells.push_back({r.nozzleArea, true, 3});
+    cells.push_back({r.nozzleVolume, true, 3});
+    cells.push_back({r.anticorrosionArea, true});
+    cells.push_back({r.insulationSurface, true});
+    cells.push_back({r.insulationVolume, true});
+    cells.push_back({r.error});
+    writer.Row(cells, batch::RowStyle::Body);
+  });
+  if (!layout) throw std::runtime_error(inputName + ": no header line");
+
+  if (!options.noTotals) {
+    const int kindColumn = (*layout)[batch::Column::Kind];
+    for (const auto& [totals, label] : {std::pair{&pipes, "pipe total"}, {&vessels, "vessel total"}}) {
+      if (totals->Empty()) continue;
+      const std::array<std::string, 3> shown = totals->Shown(options.separator);
+      cells.assign(width + std::size(kResultColumns), batch::Cell{});
+      cells[kindColumn] = {label};
+      for (std::size_t i = 0; i < 3; ++i) cells[width + 3 + i] = {shown[i], true};
+      writer.Row(cells, batch::RowStyle::Totals);
+    }
+  }
+  writer.Finish();
+  return allComputed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  CLI::App app{
+      "Computes the quantities of a line list of pipes and vessels: the texts the Tarvalin "
+      "calculator shows for each line, with totals per kind.",
+      "tarvalin-batch"};
+  app.add_option("input", options.input, "the line list, CSV with a header line; - or none: standard input");
+  app.add_option("-o,--output", options.output, "write here instead of standard output; a name ending in .xlsx writes an Excel workbook");
+  app.add_option("--decimal-separator", options.separator, "the decimal separator of numbers read and written")
+      ->capture_default_str();
+  app.add_flag("--no-totals", options.noTotals, "leave out the totals lines");
+  app.add_flag("--excel-csv", options.excelCsv, "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
+  app.set_version_flag("--version", "tarvalin-batch " TARVALIN_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::fprintf(stderr, "tarvalin-batch: %s (see --help)\n", e.what());
+    return 2;
+  }
+
+  const std::string inputName = options.input == "-" ? "<stdin>" : options.input;
+  try {
+    batch::Utf8Input input(options.input);
+    if (input.IsGb18030()) {
+      std::fprintf(stderr, "tarvalin-batch: %s is not UTF-8; reading it as GB18030\n",
+                   inputName.c_str());
+    }
+    bool allComputed;
+    if (options.output.empty() || options.output == "-") {
+      batch::CsvWriter writer(stdout, "standard output", options.excelCsv);
+      allComputed = Run(options, input, inputName, writer);
+    } else {
+      batch::AtomicOutput output(options.output);
+      if (EndsWith(options.output, ".xlsx")) {
+        output.Close();
+        batch::XlsxWriter writer(output.TemporaryPath(), options.separator);
+        allComputed = Run(options, input, inputName, writer);
+      } else {
+        batch::CsvWriter writer(output.File(), options.output, options.excelCsv);
+        allComputed = Run(options, input, inputName, writer);
+      }
+      output.Commit();
+    }
+    return allComputed ? 0 : 1;
+  } catch (const batch::CsvError& e) {
+    std::fprintf(stderr, "%s:%ld: %s\n", inputName.c_str(), e.line, e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarvalin-batch: %s\n", e.what());
+  }
+  return 2;
+}

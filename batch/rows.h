@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace batch {
+
+enum class Column { Kind, Diameter, Length, Thickness, Heads, TracingDiameter, TracingGap, Tracing, Nozzles };
+inline constexpr std::size_t kColumnCount = 9;
+
+std::string_view ColumnName(Column column);
+// The column a header names, by its own name or a window caption, ignoring
+// ASCII case and surrounding spaces.
+std::optional<Column> ColumnNamed(std::string_view header);
+
+// Where each known column sits in the file, -1 where it is absent.
+struct Layout {
+  std::array<int, kColumnCount> index;
+  int operator[](Column c) const { return index[static_cast<std::size_t>(c)]; }
+};
+// Throws std::runtime_error for a missing required or a repeated column.
+Layout LayoutOf(std::span<const std::string> header);
+
+enum class Kind { None, Pipe, Vessel };
+
+// The texts the calculator's windows would show for one line.
+struct Results {
+  Kind kind = Kind::None;
+  std::string equivalentDiameter;  // a traced pipe
+  std::string nozzleArea;          // a vessel: totals the nozzle dialog hands over
+  std::string nozzleVolume;
+  std::string anticorrosionArea;
+  std::string insulationSurface;
+  std::string insulationVolume;
+  std::string errorColumn;  // empty when the line was computed
+  std::string error;
+};
+
+// Computes one line; a line that cannot be read comes back with its error and
+// no results. A line of empty fields is left alone.
+Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator);
+
+// Running sums of the shown hundredths of one kind, kept exactly.
+class Totals {
+ public:
+  void Add(const Results& results, char decimalSeparator);
+  bool Empty() const { return lines_ == 0; }
+  std::array<std::string, 3> Shown(char decimalSeparator) const;
+
+ private:
+  long lines_ = 0;
+  std::array<__int128, 3> hundredths_{};
+};
+
+}  // namespace batch

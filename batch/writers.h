@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace batch {
+
+struct Cell {
+  std::string_view text;
+  bool number = false;  // a shown quantity
+  int places = 2;       // its decimal places in a workbook; -1 for as many as it has
+};
+
+enum class RowStyle { Header, Body, Totals };
+
+class Writer {
+ public:
+  virtual ~Writer() = default;
+  virtual void Row(std::span<const Cell> cells, RowStyle style) = 0;
+  // Throws std::runtime_error when the output could not be written whole.
+  virtual void Finish() = 0;
+};
+
+// RFC 4180 CSV. For spreadsheets: a UTF-8 byte order mark and CRLF.
+class CsvWriter : public Writer {
+ public:
+  CsvWriter(std::FILE* file, std::string name, bool forSpreadsheets);
+  void Row(std::span<const Cell> cells, RowStyle style) override;
+  void Finish() override;
+
+ private:
+  void Flush();
+
+  std::FILE* file_;
+  std::string name_;
+  const char* lineEnd_;
+  std::string buffer_;
+};
+
+// An Excel workbook written row by row in constant memory: quantities as
+// numbers, the header row frozen, totals in bold.
+class XlsxWriter : public Writer {
+ public:
+  XlsxWriter(const std::string& path, char decimalSeparator);
+  ~XlsxWriter() override;
+  void Row(std::span<const Cell> cells, RowStyle style) override;
+  void Finish() override;
+
+ private:
+  lxw_workbook* workbook_;
+  lxw_worksheet* sheet_;
+  lxw_format* bold_;
+  lxw_format* places_[2][4];  // [totals][decimal places]
+  char separator_;
+  unsigned row_ = 0;
+};
+
+// The output appears whole or not at all: it is written beside the requested
+// file under a temporary name and renamed over it only once complete.
+class AtomicOutput {
+ public:
+  explicit AtomicOutput(std::string path);
+  ~AtomicOutput();
+  AtomicOutput(const AtomicOutput&) = delete;
+  AtomicOutput& operator=(const AtomicOutput&) = delete;
+
+  const std::string& TemporaryPath() const { return temporary_; }
+  std::FILE* File();  // the temporary file opened for writing
+  void Close();       // for a writer that opens the temporary path itself
+  void Commit();      // closes what is open and renames; throws on failure
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+  bool committed_ = false;
+};
+
+}  // namespace batch
