@@ -34,6 +34,30 @@ Number PowerOfTen(std::uint64_t n) {
   return power;
 }
 
+// The x87 instructions themselves: the library's rounding helpers save and
+// restore the whole floating-point environment on every call, which cost a
+// third of a line list's run time.
+Number RoundToEven(Number y) {
+#if defined(__x86_64__) || defined(__i386__)
+  Number whole;
+  asm("frndint" : "=t"(whole) : "0"(y));  // the default mode: ties to even
+  return whole;
+#else
+  return std::nearbyint(y);
+#endif
+}
+
+// whole is an integer within the 64-bit range.
+std::int64_t ToInt64(Number whole) {
+#if defined(__x86_64__) || defined(__i386__)
+  std::int64_t n;
+  asm("fistpll %0" : "=m"(n) : "t"(whole) : "st");
+  return n;
+#else
+  return static_cast<std::int64_t>(whole);
+#endif
+}
+
 }  // namespace
 
 char LocaleDecimalSeparator() {
@@ -121,7 +145,7 @@ std::string FormatNumber(Number x) { return FormatNumber(x, LocaleDecimalSeparat
 std::string FormatNumber(Number x, char decimalSeparator) {
   if (!std::isfinite(x)) throw Error(std::isnan(x) ? kInvalidOperation : kOverflow);
   if (x == 0) return "0";
-  if (x < 0) return "-" + FormatNumber(-x, decimalSeparator);
+  if (x < 0) return FormatNumber(-x, decimalSeparator).insert(0, 1, '-');
 
   // 18 significant digits, correctly rounded: "d.ddddddddddddddddde+XXXX".
   char buffer[64];
@@ -162,7 +186,7 @@ std::string LayOutDigits(std::string digits, int e, char decimalSeparator) {
         out += digits.substr(e);
       }
     } else {
-      out = "0";
+      out.push_back('0');
       out += decimalSeparator;
       out.append(-e, '0');
       out += digits;
@@ -185,9 +209,9 @@ std::int64_t ScaledInteger(Number x, int k) {
   const Number y = x * k;
   if (std::isnan(y)) throw Error(kInvalidOperation);
   if (std::isinf(y)) throw Error(kOverflow);
-  const Number whole = std::nearbyint(y);  // the default mode: ties to even
+  const Number whole = RoundToEven(y);
   if (whole < -0x1p63L || whole >= 0x1p63L) throw Error(kInvalidOperation);
-  return static_cast<std::int64_t>(whole);
+  return ToInt64(whole);
 }
 
 // FormatNumber(n / k) for k a power of ten, without a binary-to-decimal
@@ -204,7 +228,8 @@ std::string FormatScaled(std::int64_t n, int k, char decimalSeparator) {
   for (int scale = k; scale > 1; scale /= 10) ++places;
   const int e = static_cast<int>(digits.size()) - places;
   std::string shown = LayOutDigits(std::move(digits), e, decimalSeparator);
-  return n < 0 ? "-" + shown : shown;
+  if (n < 0) shown.insert(shown.begin(), '-');
+  return shown;
 }
 
 Number ScaledRound(Number x, int k) { return static_cast<Number>(ScaledInteger(x, k)) / k; }
