@@ -36,10 +36,15 @@ void CsvReader::OnRecordEnd(int, void* self) {
   reader->recordBytes_ = 0;
 }
 
+void CsvReader::Fail(const char* what) const {
+  throw CsvError(recordLine_ != 0 ? recordLine_ : line_, std::string("malformed CSV: ") + what);
+}
+
 void CsvReader::Feed(const char* data, std::size_t size) {
   if (csv_parse(&parser_, data, size, OnField, OnRecordEnd, this) != size) {
-    throw CsvError(recordLine_ != 0 ? recordLine_ : line_,
-                   std::string("malformed CSV: ") + csv_strerror(csv_error(&parser_)));
+    Fail(csv_error(&parser_) == CSV_EPARSE
+             ? "a quote inside a field that does not start with one, or text after a closing quote"
+             : csv_strerror(csv_error(&parser_)));
   }
 }
 
@@ -67,8 +72,8 @@ void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler) {
     }
   }
   if (csv_fini(&parser_, OnField, OnRecordEnd, this) != 0) {
-    throw CsvError(recordLine_ != 0 ? recordLine_ : line_,
-                   std::string("malformed CSV: ") + csv_strerror(csv_error(&parser_)));
+    Fail(csv_error(&parser_) == CSV_EPARSE ? "a quoted field never ends"
+                                           : csv_strerror(csv_error(&parser_)));
   }
 }
 

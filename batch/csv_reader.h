@@ -41,6 +41,7 @@ class CsvReader {
   static void OnField(void* data, std::size_t size, void* self);
   static void OnRecordEnd(int terminator, void* self);
   void Feed(const char* data, std::size_t size);
+  [[noreturn]] void Fail(const char* what) const;
 
   csv_parser parser_;
   const RecordHandler* handler_ = nullptr;

@@ -1,0 +1,250 @@
+#include <iconv.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+// Runs tarvalin-batch as a user would, on the fixture line list and on small
+// files made for each case.
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Write(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+class Batch : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("tarvalin-batch-" + std::to_string(::getpid()) + "-" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // arguments are passed through the shell: keep them simple.
+  Outcome RunBatch(const std::string& arguments) {
+    const std::string command = std::string(TARVALIN_BATCH_EXE) + " " + arguments + " > " +
+                                (dir / "stdout").string() + " 2> " + (dir / "stderr").string() +
+                                " < /dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir / "stdout"),
+            Read(dir / "stderr")};
+  }
+
+  fs::path Fixture(const char* name) const { return fs::path(TARVALIN_FIXTURES) / name; }
+
+  fs::path dir;
+};
+
+const std::string kHeader = "kind,diameter,length,thickness\n";
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST_F(Batch, TheFixtureLineListGivesTheExpectedQuantities) {
+  fs::copy_file(Fixture("lines.csv"), dir / "lines.csv");
+  const std::string command = "cd " + dir.string() + " && " + TARVALIN_BATCH_EXE +
+                              " lines.csv > out.csv 2> err.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // some lines are meant to fail
+  EXPECT_EQ(Read(dir / "out.csv"), Read(Fixture("expected.csv")));
+  EXPECT_EQ(Read(dir / "err.txt"), Read(Fixture("expected.err")));
+}
+
+TEST_F(Batch, ReadsStandardInputAndWritesTheSameAsFromAFile) {
+  const Outcome fromFile = RunBatch(Fixture("lines.csv").string());
+  const std::string command = "cat " + Fixture("lines.csv").string() + " | " + TARVALIN_BATCH_EXE +
+                              " > " + (dir / "piped").string() + " 2>/dev/null";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(Read(dir / "piped"), fromFile.out);
+  EXPECT_EQ(fromFile.out, Read(Fixture("expected.csv")));
+}
+
+TEST_F(Batch, ExitStatusTellsWhetherEveryLineWasComputed) {
+  Write(dir / "good.csv", kHeader + "pipe,100,10,50\nvessel,1000,3000,50\n");
+  Outcome run = RunBatch((dir / "good.csv").string() + " --no-totals");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "kind,diameter,length,thickness,equivalent_diameter,nozzle_area,nozzle_volume,"
+            "anticorrosion_area_m2,insulation_surface_m2,insulation_volume_m3,error\n"
+            "pipe,100,10,50,,,,3.14,6.7,0.25,\n"
+            "vessel,1000,3000,50,,0,0,10.68,12.03,0.58,\n");
+
+  Write(dir / "extra.csv", kHeader + "pipe,100,10,50,7\n");
+  run = RunBatch((dir / "extra.csv").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(":2: line: it has 5 fields, the header 4"), std::string::npos) << run.err;
+}
+
+TEST_F(Batch, UsageAndInputErrorsExitWithTwoAndOneLine) {
+  Write(dir / "nolength.csv", "kind,diameter,thickness\npipe,100,50\n");
+  Write(dir / "twice.csv", "kind,diameter,管道直径(mm),length,thickness\n");
+  Write(dir / "empty.csv", "");
+  struct Case {
+    std::string arguments, message;
+  } cases[] = {
+      {(dir / "missing.csv").string(), "No such file or directory"},
+      {(dir / "nolength.csv").string(), "the header has no length column"},
+      {(dir / "twice.csv").string(), "the header names the diameter column twice"},
+      {(dir / "empty.csv").string(), "no header line"},
+      {(dir / "nolength.csv").string() + " --bogus", "--bogus"},
+      {Fixture("lines.csv").string() + " -o " + (dir / "no/such/dir/out.csv").string(),
+       "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome run = RunBatch(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
+TEST_F(Batch, AFailedRunLeavesNoFileUnderTheRequestedName) {
+  Write(dir / "out.csv", "yesterday's results\n");
+  Write(dir / "open-quote.csv", kHeader + "pipe,100,10,50\npipe,\"100,10,50\npipe,1,1,1\n");
+  const Outcome run = RunBatch((dir / "open-quote.csv").string() + " -o " + (dir / "out.csv").string());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("open-quote.csv:3: malformed CSV"), std::string::npos) << run.err;
+  EXPECT_EQ(Read(dir / "out.csv"), "yesterday's results\n");
+  const Outcome fresh = RunBatch((dir / "open-quote.csv").string() + " -o " + (dir / "new.csv").string());
+  EXPECT_EQ(fresh.status, 2);
+  EXPECT_FALSE(fs::exists(dir / "new.csv"));
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    files += entry.path().filename().string().find(".csv.") != std::string::npos;
+  }
+  EXPECT_EQ(files, 0) << "a temporary file was left behind";
+
+  const Outcome good = RunBatch(Fixture("lines.csv").string() + " -o " + (dir / "out.csv").string());
+  EXPECT_EQ(good.status, 1);
+  EXPECT_EQ(Read(dir / "out.csv"), Read(Fixture("expected.csv")));
+}
+
+TEST_F(Batch, MalformedFilesAreErrorsWithTheirLineNumbers) {
+  struct Case {
+    std::string name, text, message;
+  } cases[] = {
+      {"stray-quote.csv", kHeader + "pipe,100,10,50\npipe,1\"00,10,50\n", ":3: malformed CSV"},
+      {"after-quote.csv", kHeader + "pipe,\"100\"x,10,50\n", ":2: malformed CSV"},
+      {"open-quote.csv", kHeader + "pipe,100,10,50\npipe,\"100,10,50\n", ":3: malformed CSV: a quoted field never ends"},
+      {"huge-line.csv", kHeader + "pipe,100,10,50\npipe," + std::string(3 << 20, '1') + ",1,1\n",
+       ":3: a record longer than 1 MiB"},
+      {"huge-quote.csv", kHeader + "pipe,\"" + Repeated(std::string(99, 'x') + "\n", 12000),
+       ":2: a record longer than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(dir / c.name, c.text);
+    const Outcome run = RunBatch((dir / c.name).string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.name + c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(Batch, LineEndsByteOrderMarkAndDecimalCommas) {
+  Write(dir / "crlf.csv", "\xEF\xBB\xBFkind,diameter,length,thickness\r\npipe,100,10,50\r\n\r\n");
+  Outcome run = RunBatch((dir / "crlf.csv").string() + " --no-totals");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\npipe,100,10,50,,,,3.14,6.7,0.25,\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.rfind("kind,", 0), 0u);
+
+  run = RunBatch((dir / "crlf.csv").string() + " --excel-csv");
+  EXPECT_EQ(run.out.rfind("\xEF\xBB\xBFkind,diameter", 0), 0u);
+  EXPECT_NE(run.out.find("\r\npipe,100,10,50,,,,3.14,6.7,0.25,\r\n"), std::string::npos);
+
+  Write(dir / "comma.csv", kHeader + "pipe,\"219\",\"25,5\",60\n");
+  run = RunBatch((dir / "comma.csv").string() + " --no-totals --decimal-separator ,");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"17,54\",\"28,3\",\"1,4\""), std::string::npos) << run.out;
+}
+
+std::string ToGb18030(const std::string& utf8) {
+  iconv_t cd = iconv_open("GB18030", "UTF-8");
+  std::string in = utf8, out(utf8.size() * 2, '\0');
+  char* inp = in.data();
+  char* outp = out.data();
+  std::size_t inLeft = in.size(), outLeft = out.size();
+  iconv(cd, &inp, &inLeft, &outp, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+TEST_F(Batch, Gb18030IsReadWhenTheFileIsNotUtf8) {
+  const std::string gb = ToGb18030(Read(Fixture("lines.csv")));
+  ASSERT_NE(gb, Read(Fixture("lines.csv")));
+  Write(dir / "gb.csv", gb);
+  const Outcome run = RunBatch((dir / "gb.csv").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, Read(Fixture("expected.csv")));
+  EXPECT_NE(run.err.find("gb.csv is not UTF-8; reading it as GB18030"), std::string::npos);
+}
+
+TEST_F(Batch, AWorkbookHoldsNumbersAFrozenHeaderAndBoldTotals) {
+  const fs::path book = dir / "lines.xlsx";
+  const Outcome run = RunBatch(Fixture("lines.csv").string() + " -o " + book.string());
+  EXPECT_EQ(run.status, 1);
+  ASSERT_TRUE(fs::exists(book));
+  const std::string unzip = "unzip -p " + book.string() + " ";
+  ASSERT_EQ(std::system((unzip + "xl/worksheets/sheet1.xml > " + (dir / "sheet.xml").string()).c_str()), 0);
+  ASSERT_EQ(std::system((unzip + "xl/styles.xml > " + (dir / "styles.xml").string()).c_str()), 0);
+  const std::string sheet = Read(dir / "sheet.xml");
+  const std::string styles = Read(dir / "styles.xml");
+
+  EXPECT_NE(sheet.find("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"),
+            std::string::npos);
+  // P-1 on row 2: columns O, P, Q hold 3.14, 6.7 and 0.25 as numbers.
+  std::smatch cell;
+  ASSERT_TRUE(std::regex_search(sheet, cell, std::regex("<c r=\"O2\" s=\"(\\d+)\"><v>3.14</v></c>")));
+  const std::string twoPlaces = cell[1];
+  EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"P2\" s=\"" + twoPlaces + "\"><v>6.7</v></c>")));
+  EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"Q2\" s=\"" + twoPlaces + "\"><v>0.25</v></c>")));
+  EXPECT_NE(sheet.find("<t>P-1</t>"), std::string::npos);
+  // The last row is the vessel total, in a bold two-place style.
+  ASSERT_TRUE(std::regex_search(sheet, cell, std::regex("<c r=\"O20\" s=\"(\\d+)\"><v>100.43</v></c>")));
+  const int boldStyle = std::stoi(cell[1]);
+  EXPECT_NE(boldStyle, std::stoi(twoPlaces));
+  EXPECT_NE(styles.find("formatCode=\"0.00\""), std::string::npos);
+  // cellXfs lists styles in order; the bold one refers to a font with <b/>.
+  const std::size_t xfs = styles.find("<cellXfs");
+  std::size_t at = xfs;
+  for (int i = 0; i <= boldStyle; ++i) at = styles.find("<xf ", at + 1);
+  std::smatch font;
+  const std::string xf = styles.substr(at, styles.find('>', at) - at);
+  ASSERT_TRUE(std::regex_search(xf, font, std::regex("fontId=\"(\\d+)\"")));
+  std::size_t f = styles.find("<fonts");
+  for (int i = 0; i <= std::stoi(font[1]); ++i) f = styles.find("<font>", f + 1);
+  EXPECT_EQ(styles.compare(f, 10, "<font><b/>"), 0) << styles.substr(f, 40);
+}
+
+}  // namespace
