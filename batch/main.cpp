@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/csv_reader.h"
-#include "batch/input.h"
-#include "batch/rows.h"
-#include "batch/writers.h"
+#include "linelist/csv_reader.h"
+#include "linelist/input.h"
+#include "linelist/rows.h"
+#include "linelist/writers.h"
 
 namespace {
 
@@ -37,32 +37,32 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 // Reads the line list, writes one output row per line and the totals, and
 // says whether every line could be computed.
-bool Run(const Options& options, batch::Utf8Input& input, const std::string& inputName,
-         batch::Writer& writer) {
-  batch::CsvReader reader;
-  std::optional<batch::Layout> layout;
+bool Run(const Options& options, linelist::Utf8Input& input, const std::string& inputName,
+         linelist::Writer& writer) {
+  linelist::CsvReader reader;
+  std::optional<linelist::Layout> layout;
   std::size_t width = 0;
   bool allComputed = true;
-  batch::Totals pipes, vessels;
-  std::vector<batch::Cell> cells;
+  linelist::Totals pipes, vessels;
+  std::vector<linelist::Cell> cells;
 
   reader.ReadAll(input, [&](long line, std::span<const std::string> fields) {
     cells.clear();
     if (!layout) {
-      layout = batch::LayoutOf(fields);
+      layout = linelist::LayoutOf(fields);
       width = fields.size();
       for (const std::string& f : fields) cells.push_back({f});
       for (const char* name : kResultColumns) cells.push_back({name});
-      writer.Row(cells, batch::RowStyle::Header);
+      writer.Row(cells, linelist::RowStyle::Header);
       return;
     }
-    batch::Results r;
+    linelist::Results r;
     if (fields.size() > width) {
       r.errorColumn = "line";
       r.error = "it has " + std::to_string(fields.size()) + " fields, the header " +
                 std::to_string(width);
     } else {
-      r = batch::Compute(*layout, fields, options.separator);
+      r = linelist::Compute(*layout, fields, options.separator);
     }
     if (!r.error.empty()) {
       allComputed = false;
@@ -70,7 +70,7 @@ bool Run(const Options& options, batch::Utf8Input& input, const std::string& inp
                    r.error.c_str());
       r.error = r.errorColumn + ": " + r.error;
     }
-    (r.kind == batch::Kind::Vessel ? vessels : pipes).Add(r, options.separator);
+    (r.kind == linelist::Kind::Vessel ? vessels : pipes).Add(r, options.separator);
     for (std::size_t i = 0; i < width; ++i) {
       cells.push_back({i < fields.size() ? std::string_view(fields[i]) : std::string_view()});
     }
@@ -81,19 +81,19 @@ bool Run(const Options& options, batch::Utf8Input& input, const std::string& inp
     cells.push_back({r.insulationSurface, true});
     cells.push_back({r.insulationVolume, true});
     cells.push_back({r.error});
-    writer.Row(cells, batch::RowStyle::Body);
+    writer.Row(cells, linelist::RowStyle::Body);
   });
   if (!layout) throw std::runtime_error(inputName + ": no header line");
 
   if (!options.noTotals) {
-    const int kindColumn = (*layout)[batch::Column::Kind];
+    const int kindColumn = (*layout)[linelist::Column::Kind];
     for (const auto& [totals, label] : {std::pair{&pipes, "pipe total"}, {&vessels, "vessel total"}}) {
       if (totals->Empty()) continue;
       const std::array<std::string, 3> shown = totals->Shown(options.separator);
-      cells.assign(width + std::size(kResultColumns), batch::Cell{});
+      cells.assign(width + std::size(kResultColumns), linelist::Cell{});
       cells[kindColumn] = {label};
       for (std::size_t i = 0; i < 3; ++i) cells[width + 3 + i] = {shown[i], true};
-      writer.Row(cells, batch::RowStyle::Totals);
+      writer.Row(cells, linelist::RowStyle::Totals);
     }
   }
   writer.Finish();
@@ -128,29 +128,29 @@ int main(int argc, char** argv) {
 
   const std::string inputName = options.input == "-" ? "<stdin>" : options.input;
   try {
-    batch::Utf8Input input(options.input);
+    linelist::Utf8Input input(options.input);
     if (input.IsGb18030()) {
       std::fprintf(stderr, "tarvalin-batch: %s is not UTF-8; reading it as GB18030\n",
                    inputName.c_str());
     }
     bool allComputed;
     if (options.output.empty() || options.output == "-") {
-      batch::CsvWriter writer(stdout, "standard output", options.excelCsv);
+      linelist::CsvWriter writer(stdout, "standard output", options.excelCsv);
       allComputed = Run(options, input, inputName, writer);
     } else {
-      batch::AtomicOutput output(options.output);
+      linelist::AtomicOutput output(options.output);
       if (EndsWith(options.output, ".xlsx")) {
         output.Close();
-        batch::XlsxWriter writer(output.TemporaryPath(), options.separator);
+        linelist::XlsxWriter writer(output.TemporaryPath(), options.separator);
         allComputed = Run(options, input, inputName, writer);
       } else {
-        batch::CsvWriter writer(output.File(), options.output, options.excelCsv);
+        linelist::CsvWriter writer(output.File(), options.output, options.excelCsv);
         allComputed = Run(options, input, inputName, writer);
       }
       output.Commit();
     }
     return allComputed ? 0 : 1;
-  } catch (const batch::CsvError& e) {
+  } catch (const linelist::CsvError& e) {
     std::fprintf(stderr, "%s:%ld: %s\n", inputName.c_str(), e.line, e.what());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tarvalin-batch: %s\n", e.what());

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace batch {
+namespace linelist {
 
 // The line list as UTF-8, read in chunks whatever its size. A file that is not
 // valid UTF-8 is taken as GB18030, what spreadsheets on Chinese Windows write.
@@ -32,4 +32,4 @@ class Utf8Input {
   std::unique_ptr<char[]> raw_;
 };
 
-}  // namespace batch
+}  // namespace linelist

@@ -1,4 +1,4 @@
-#include "batch/input.h"
+#include "linelist/input.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace batch {
+namespace linelist {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
@@ -143,4 +143,4 @@ std::size_t Utf8Input::Read(char* buffer, std::size_t size) {
   return produced;
 }
 
-}  // namespace batch
+}  // namespace linelist

@@ -10,7 +10,7 @@ struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 
-namespace batch {
+namespace linelist {
 
 struct Cell {
   std::string_view text;
@@ -83,4 +83,4 @@ class AtomicOutput {
   bool committed_ = false;
 };
 
-}  // namespace batch
+}  // namespace linelist

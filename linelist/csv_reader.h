@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace batch {
+namespace linelist {
 
 class Utf8Input;
 
@@ -52,4 +52,4 @@ class CsvReader {
   std::size_t recordBytes_ = 0;
 };
 
-}  // namespace batch
+}  // namespace linelist

@@ -1,11 +1,11 @@
-#include "batch/csv_reader.h"
+#include "linelist/csv_reader.h"
 
 #include <cstring>
 #include <memory>
 
-#include "batch/input.h"
+#include "linelist/input.h"
 
-namespace batch {
+namespace linelist {
 
 namespace {
 // Every byte of a field is kept: number fields follow the calculator's own
@@ -77,4 +77,4 @@ void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler) {
   }
 }
 
-}  // namespace batch
+}  // namespace linelist

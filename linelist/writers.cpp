@@ -1,4 +1,4 @@
-#include "batch/writers.h"
+#include "linelist/writers.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 
 #include "quantities/quantities.h"
 
-namespace batch {
+namespace linelist {
 
 CsvWriter::CsvWriter(std::FILE* file, std::string name, bool forSpreadsheets)
     : file_(file), name_(std::move(name)), lineEnd_(forSpreadsheets ? "\r\n" : "\n") {
@@ -144,4 +144,4 @@ void AtomicOutput::Commit() {
   committed_ = true;
 }
 
-}  // namespace batch
+}  // namespace linelist

@@ -1,4 +1,4 @@
-#include "batch/rows.h"
+#include "linelist/rows.h"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
 
-namespace batch {
+namespace linelist {
 
 using quantities::Number;
 
@@ -280,4 +280,4 @@ std::array<std::string, 3> Totals::Shown(char decimalSeparator) const {
   return out;
 }
 
-}  // namespace batch
+}  // namespace linelist

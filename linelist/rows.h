@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace batch {
+namespace linelist {
 
 enum class Column { Kind, Diameter, Length, Thickness, Heads, TracingDiameter, TracingGap, Tracing, Nozzles };
 inline constexpr std::size_t kColumnCount = 9;
@@ -57,4 +57,4 @@ class Totals {
   std::array<__int128, 3> hundredths_{};
 };
 
-}  // namespace batch
+}  // namespace linelist
