@@ -1,5 +1,7 @@
 #include "windows/Application.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QWindow>
 
 #include "windows/Unit1c.h"
@@ -24,6 +26,7 @@ Application::Application()
     : form1_(std::make_unique<TForm1>()),
       form2_(std::make_unique<TForm2>(form1_.get())),
       form3_(std::make_unique<TForm3>(form1_.get())) {
+  QApplication::setWindowIcon(QIcon(":/tarvalin-32.png"));
   form1_->SetDialogs(form2_.get(), form3_.get());
   KeepAbove(form2_.get(), form1_.get());
   KeepAbove(form3_.get(), form1_.get());
