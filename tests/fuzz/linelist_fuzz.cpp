@@ -1,0 +1,52 @@
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "linelist/csv_reader.h"
+#include "linelist/input.h"
+#include "linelist/rows.h"
+#include "linelist/writers.h"
+
+// Any file is read to its end or rejected with an error; lines that cannot
+// be computed come back with their error, and nothing crashes.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = [] {
+    char name[] = "/tmp/linelist-fuzz-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) std::abort();
+    close(fd);
+    return std::string(name);
+  }();
+  static std::FILE* sink = std::fopen("/dev/null", "wb");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr || std::fwrite(data, 1, size, file) != size) std::abort();
+  std::fclose(file);
+
+  try {
+    linelist::Utf8Input input(path);
+    linelist::CsvReader reader;
+    linelist::CsvWriter writer(sink, "/dev/null", false);
+    std::optional<linelist::Layout> layout;
+    reader.ReadAll(input, [&](long, std::span<const std::string> fields) {
+      if (!layout) {
+        layout = linelist::LayoutOf(fields);
+        return;
+      }
+      const linelist::Results r = linelist::Compute(*layout, fields, '.');
+      if (r.error.empty() != r.errorColumn.empty()) std::abort();
+      const linelist::Cell cells[] = {{r.anticorrosionArea}, {r.insulationSurface}, {r.error}};
+      writer.Row(cells, linelist::RowStyle::Body);
+    });
+    writer.Finish();
+  } catch (const linelist::CsvError& e) {
+    if (e.line < 1) std::abort();
+  } catch (const std::runtime_error&) {
+  }
+  return 0;
+}
