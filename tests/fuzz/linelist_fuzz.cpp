@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     close(fd);
     return std::string(name);
   }();
-  static std::FILE* sink = std::fopen("/dev/null", "wb");
+  static linelist::CsvWriter writer(std::fopen("/dev/null", "wb"), "/dev/null", false);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr || std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     linelist::Utf8Input input(path);
     linelist::CsvReader reader;
-    linelist::CsvWriter writer(sink, "/dev/null", false);
     std::optional<linelist::Layout> layout;
     reader.ReadAll(input, [&](long, std::span<const std::string> fields) {
       if (!layout) {
