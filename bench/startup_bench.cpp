@@ -1,0 +1,117 @@
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "windows/Application.h"
+#include "windows/Toolkit.h"
+#include "windows/Unit1c.h"
+
+// Start-up and footprint of the calculator beside a bare Qt window, both from
+// this one binary, so both are built with the same flags:
+//   startup_bench launch bare|tarvalin   -> "MS KB": ms to first paint, peak RSS
+//   startup_bench calculate             -> µs of one Calculate press
+extern char** environ;
+
+namespace {
+
+long long Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
+
+// Runs this binary again in the given mode, timed from just before the spawn.
+int Launch(char* self, const char* mode) {
+  const std::string start = "TARVALIN_BENCH_START=" + std::to_string(Now());
+  char* argv[] = {self, const_cast<char*>("run"), const_cast<char*>(mode), nullptr};
+  std::vector<char*> env;
+  for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+  env.push_back(const_cast<char*>(start.c_str()));
+  env.push_back(nullptr);
+  pid_t child;
+  if (posix_spawn(&child, self, nullptr, nullptr, argv, env.data()) != 0) return 2;
+  int status;
+  rusage usage;
+  wait4(child, &status, 0, &usage);
+  std::printf(" %ld\n", usage.ru_maxrss);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+// Reports the time from spawn to the end of the window's first paint, then quits.
+class FirstPaint : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      QTimer::singleShot(0, [] {
+        const long long start = std::atoll(std::getenv("TARVALIN_BENCH_START"));
+        std::printf("%.2f", (Now() - start) / 1e6);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool seen_ = false;
+};
+
+int Run(int argc, char** argv, bool tarvalin) {
+  QApplication application(argc, argv);
+  FirstPaint paint;
+  if (!tarvalin) {
+    QWidget window;
+    window.resize(465, 433);
+    window.installEventFilter(&paint);
+    window.show();
+    return application.exec();
+  }
+  tarvalin::Application windows;
+  windows.Form1()->installEventFilter(&paint);
+  windows.ShowMainWindow();
+  return application.exec();
+}
+
+int Calculate(int argc, char** argv) {
+  QApplication application(argc, argv);
+  tarvalin::Application windows;
+  windows.ShowMainWindow();
+  tarvalin::TForm1* form1 = windows.Form1();
+  form1->LabeledEdit1->setText("219");
+  form1->LabeledEdit2->setText("25.5");
+  form1->LabeledEdit3->setText("60");
+  constexpr int kPresses = 10000;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kPresses; ++i) form1->BitBtn1->click();
+  const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+  if (form1->LabeledEdit5->text() != "28.3") return 1;
+  std::printf("%.2f\n", took.count() / kPresses);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "launch") == 0) return Launch(argv[0], argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "run") == 0) {
+    return Run(argc, argv, std::strcmp(argv[2], "tarvalin") == 0);
+  }
+  if (argc == 2 && std::strcmp(argv[1], "calculate") == 0) return Calculate(argc, argv);
+  std::fprintf(stderr, "usage: startup_bench launch bare|tarvalin | calculate\n");
+  return 2;
+}
