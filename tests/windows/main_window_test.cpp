@@ -53,7 +53,7 @@ TEST_F(MainWindow, ControlsSitWhereDesignedWithTheirColours) {
     EXPECT_EQ(footer->geometry(), QRect(240, 384, 201, 16));
     EXPECT_EQ(Background(footer), colors::kSkyBlue);
     EXPECT_EQ(TextColor(footer), colors::kRed);
-    EXPECT_TRUE(footer->text().startsWith("Tarvalin "));
+    EXPECT_EQ(footer->text(), "Tarvalin " TARVALIN_VERSION);
   }
   EXPECT_EQ(Background(form1()), colors::kGray);
 }
