@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QList>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,7 +23,8 @@ void HoldDuringStartUp(QtMsgType type, const QMessageLogContext& context, const 
     return;
   }
   const char* display = std::getenv("DISPLAY");
-  std::fprintf(stderr, "tarvalin: cannot open a window on display '%s'; is a desktop session running?\n",
+  std::fprintf(stderr,
+               "tarvalin: cannot open a window on display '%s'; is a desktop session running?\n",
                display != nullptr ? display : "");
   std::_Exit(1);
 }
@@ -41,9 +41,10 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
   if (!HasDisplay()) {
-    std::fputs("tarvalin: no display to open a window on (DISPLAY is not set); "
-               "start it from a desktop session\n",
-               stderr);
+    std::fputs(
+        "tarvalin: no display to open a window on (DISPLAY is not set); "
+        "start it from a desktop session\n",
+        stderr);
     return 1;
   }
   qtHandler = qInstallMessageHandler(HoldDuringStartUp);

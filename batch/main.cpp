@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -87,7 +86,8 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
 
   if (!options.noTotals) {
     const int kindColumn = (*layout)[linelist::Column::Kind];
-    for (const auto& [totals, label] : {std::pair{&pipes, "pipe total"}, {&vessels, "vessel total"}}) {
+    for (const auto& [totals, label] :
+         {std::pair{&pipes, "pipe total"}, {&vessels, "vessel total"}}) {
       if (totals->Empty()) continue;
       const std::array<std::string, 3> shown = totals->Shown(options.separator);
       cells.assign(width + std::size(kResultColumns), linelist::Cell{});
@@ -108,12 +108,17 @@ int main(int argc, char** argv) {
       "Computes the quantities of a line list of pipes and vessels: the texts the Tarvalin "
       "calculator shows for each line, with totals per kind.",
       "tarvalin-batch"};
-  app.add_option("input", options.input, "the line list, CSV with a header line; - or none: standard input");
-  app.add_option("-o,--output", options.output, "write here instead of standard output; a name ending in .xlsx writes an Excel workbook");
-  app.add_option("--decimal-separator", options.separator, "the decimal separator of numbers read and written")
+  app.add_option("input", options.input,
+                 "the line list, CSV with a header line; - or none: standard input");
+  app.add_option(
+      "-o,--output", options.output,
+      "write here instead of standard output; a name ending in .xlsx writes an Excel workbook");
+  app.add_option("--decimal-separator", options.separator,
+                 "the decimal separator of numbers read and written")
       ->capture_default_str();
   app.add_flag("--no-totals", options.noTotals, "leave out the totals lines");
-  app.add_flag("--excel-csv", options.excelCsv, "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
+  app.add_flag("--excel-csv", options.excelCsv,
+               "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
   app.set_version_flag("--version", "tarvalin-batch " TARVALIN_VERSION);
   try {
     app.parse(argc, argv);

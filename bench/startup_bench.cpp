@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

@@ -10,7 +10,9 @@ namespace linelist {
 namespace {
 // Every byte of a field is kept: number fields follow the calculator's own
 // rules for spaces, and unknown columns pass through untouched.
-int NoSpaces(unsigned char) { return 0; }
+int NoSpaces(unsigned char) {
+  return 0;
+}
 }  // namespace
 
 CsvReader::CsvReader() {
@@ -18,7 +20,9 @@ CsvReader::CsvReader() {
   csv_set_space_func(&parser_, NoSpaces);
 }
 
-CsvReader::~CsvReader() { csv_free(&parser_); }
+CsvReader::~CsvReader() {
+  csv_free(&parser_);
+}
 
 void CsvReader::OnField(void* data, std::size_t size, void* self) {
   auto* reader = static_cast<CsvReader*>(self);

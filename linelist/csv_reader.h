@@ -47,8 +47,8 @@ class CsvReader {
   const RecordHandler* handler_ = nullptr;
   std::vector<std::string> fields_;
   std::size_t fieldCount_ = 0;
-  long line_ = 1;           // the physical line being fed
-  long recordLine_ = 0;     // where the record being read began; 0 between records
+  long line_ = 1;        // the physical line being fed
+  long recordLine_ = 0;  // where the record being read began; 0 between records
   std::size_t recordBytes_ = 0;
 };
 

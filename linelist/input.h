@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstdio>
 #include <iconv.h>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 

@@ -70,7 +70,7 @@ class Line {
   std::string_view Text(Column column) const {
     const int i = layout_[column];
     return i >= 0 && static_cast<std::size_t>(i) < fields_.size() ? std::string_view(fields_[i])
-                                                                    : std::string_view();
+                                                                  : std::string_view();
   }
 
   Number Required(Column column) const {
@@ -136,10 +136,14 @@ void ComputePipe(const Line& line, Results& out) {
   }
   Number S1, S2, V;
   In(kAreaColumn, [&] { quantities::PipeQuantities(D, L, T, S1, S2, V); });
-  out.anticorrosionArea = In(kAreaColumn, [&] { return quantities::ShownHundredths(S1, line.separator()); });
-  out.insulationSurface = In(kSurfaceColumn, [&] { return quantities::ShownHundredths(S2, line.separator()); });
-  out.insulationVolume = In(kVolumeColumn, [&] { return quantities::ShownHundredths(V, line.separator()); });
-  if (quantities::NoInsulation(T)) out.insulationSurface = quantities::FormatNumber(0, line.separator());
+  out.anticorrosionArea =
+      In(kAreaColumn, [&] { return quantities::ShownHundredths(S1, line.separator()); });
+  out.insulationSurface =
+      In(kSurfaceColumn, [&] { return quantities::ShownHundredths(S2, line.separator()); });
+  out.insulationVolume =
+      In(kVolumeColumn, [&] { return quantities::ShownHundredths(V, line.separator()); });
+  if (quantities::NoInsulation(T))
+    out.insulationSurface = quantities::FormatNumber(0, line.separator());
 }
 
 // Adds each "DxH" item as the nozzle dialog's Add would, from totals of "0".
@@ -163,8 +167,10 @@ void AddNozzles(const Line& line, Number T, Results& out) {
     In(column, [&] {
       Number S, V;
       quantities::NozzleAddition(d, h, T, S, V);
-      out.nozzleArea = quantities::AdvanceTotal(out.nozzleArea, quantities::FormatNumber(S, separator), separator);
-      out.nozzleVolume = quantities::AdvanceTotal(out.nozzleVolume, quantities::FormatNumber(V, separator), separator);
+      out.nozzleArea = quantities::AdvanceTotal(out.nozzleArea,
+                                                quantities::FormatNumber(S, separator), separator);
+      out.nozzleVolume = quantities::AdvanceTotal(
+          out.nozzleVolume, quantities::FormatNumber(V, separator), separator);
     });
   }
 }
@@ -178,12 +184,15 @@ void ComputeVessel(const Line& line, Results& out) {
   AddNozzles(line, T, out);
   Number S1, S2, V;
   In(kAreaColumn, [&] { quantities::VesselQuantities(D, L, T, N, S1, S2, V); });
-  out.anticorrosionArea = In(kAreaColumn, [&] { return quantities::ShownHundredths(S1, separator); });
+  out.anticorrosionArea =
+      In(kAreaColumn, [&] { return quantities::ShownHundredths(S1, separator); });
   out.insulationSurface = In(kSurfaceColumn, [&] {
-    return quantities::ShownHundredths(quantities::ParseNumber(out.nozzleArea, separator) + S2, separator);
+    return quantities::ShownHundredths(quantities::ParseNumber(out.nozzleArea, separator) + S2,
+                                       separator);
   });
   out.insulationVolume = In(kVolumeColumn, [&] {
-    return quantities::ShownHundredths(quantities::ParseNumber(out.nozzleVolume, separator) + V, separator);
+    return quantities::ShownHundredths(quantities::ParseNumber(out.nozzleVolume, separator) + V,
+                                       separator);
   });
   if (quantities::NoInsulation(T)) out.insulationSurface = quantities::FormatNumber(0, separator);
 }
@@ -220,7 +229,8 @@ Layout LayoutOf(std::span<const std::string> header) {
   }
   for (Column required : kRequired) {
     if (layout[required] < 0) {
-      throw std::runtime_error("the header has no " + std::string(ColumnName(required)) + " column");
+      throw std::runtime_error("the header has no " + std::string(ColumnName(required)) +
+                               " column");
     }
   }
   return layout;
@@ -263,7 +273,8 @@ void Totals::Add(const Results& results, char decimalSeparator) {
                                 &results.insulationVolume};
   for (std::size_t i = 0; i < 3; ++i) {
     // Shown values are whole hundredths: summed as integers, they add up exactly.
-    hundredths_[i] += quantities::ScaledInteger(quantities::ParseNumber(*shown[i], decimalSeparator), 100);
+    hundredths_[i] +=
+        quantities::ScaledInteger(quantities::ParseNumber(*shown[i], decimalSeparator), 100);
   }
   ++lines_;
 }

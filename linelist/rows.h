@@ -10,7 +10,17 @@
 
 namespace linelist {
 
-enum class Column { Kind, Diameter, Length, Thickness, Heads, TracingDiameter, TracingGap, Tracing, Nozzles };
+enum class Column {
+  Kind,
+  Diameter,
+  Length,
+  Thickness,
+  Heads,
+  TracingDiameter,
+  TracingGap,
+  Tracing,
+  Nozzles
+};
 inline constexpr std::size_t kColumnCount = 9;
 
 std::string_view ColumnName(Column column);

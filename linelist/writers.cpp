@@ -83,10 +83,10 @@ void XlsxWriter::Row(std::span<const Cell> cells, RowStyle style) {
     if (cell.text.empty()) continue;
     lxw_error error;
     if (cell.number) {
-      const double value =
-          static_cast<double>(quantities::ParseNumber(cell.text, separator_));
+      const double value = static_cast<double>(quantities::ParseNumber(cell.text, separator_));
       lxw_format* format = strong ? bold_ : nullptr;
-      if (cell.places >= 0) format = places_[style == RowStyle::Totals][cell.places > 3 ? 3 : cell.places];
+      if (cell.places >= 0)
+        format = places_[style == RowStyle::Totals][cell.places > 3 ? 3 : cell.places];
       error = worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(col), value, format);
     } else {
       const std::string text(cell.text);
@@ -126,7 +126,9 @@ AtomicOutput::~AtomicOutput() {
   if (!committed_) unlink(temporary_.c_str());
 }
 
-std::FILE* AtomicOutput::File() { return file_; }
+std::FILE* AtomicOutput::File() {
+  return file_;
+}
 
 void AtomicOutput::Close() {
   if (file_ != nullptr && std::fclose(file_) != 0) {

@@ -1,6 +1,6 @@
-#include "quantities/quantities.h"
-
 #include <cmath>
+
+#include "quantities/quantities.h"
 
 // Each formula is written in the exact order of its operations: every step is
 // rounded to the extended type, and reordering would change shown digits.
@@ -31,8 +31,7 @@ void PipeQuantities(Number D, Number L, Number T, Number& S1, Number& S2, Number
   V = v;
 }
 
-void VesselQuantities(Number D, Number L, Number T, Number N, Number& S1, Number& S2,
-                      Number& V) {
+void VesselQuantities(Number D, Number L, Number T, Number N, Number& S1, Number& S2, Number& V) {
   const Number d = D / 1000;
   const Number l = L / 1000;
   const Number t = T / 1000;

@@ -1,12 +1,12 @@
-#include "quantities/quantities.h"
-#include "quantities/number_layout.h"
-
 #include <langinfo.h>
 #include <locale.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+
+#include "quantities/number_layout.h"
+#include "quantities/quantities.h"
 
 namespace quantities {
 namespace {
@@ -15,14 +15,16 @@ namespace {
   throw Error("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // 10^n built from tables of powers; exact up to 10^27, since 5^27 < 2^64.
 Number PowerOfTen(std::uint64_t n) {
-  static constexpr Number kSmall[32] = {
-      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-      1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-      1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
+  static constexpr Number kSmall[32] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+                                        1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
+                                        1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
+                                        1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
   static constexpr Number kLarge[8] = {1e32L,  1e64L,   1e128L,  1e256L,
                                        1e512L, 1e1024L, 1e2048L, 1e4096L};
   Number power = kSmall[n & 31];
@@ -73,9 +75,13 @@ char LocaleDecimalSeparator() {
   return separator;
 }
 
-bool NotEmpty(std::string_view text) { return !text.empty(); }
+bool NotEmpty(std::string_view text) {
+  return !text.empty();
+}
 
-Number ParseNumber(std::string_view text) { return ParseNumber(text, LocaleDecimalSeparator()); }
+Number ParseNumber(std::string_view text) {
+  return ParseNumber(text, LocaleDecimalSeparator());
+}
 
 Number ParseNumber(std::string_view text, char decimalSeparator) {
   std::size_t i = 0;
@@ -140,7 +146,9 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
   return negative ? -value : value;
 }
 
-std::string FormatNumber(Number x) { return FormatNumber(x, LocaleDecimalSeparator()); }
+std::string FormatNumber(Number x) {
+  return FormatNumber(x, LocaleDecimalSeparator());
+}
 
 std::string FormatNumber(Number x, char decimalSeparator) {
   if (!std::isfinite(x)) throw Error(std::isnan(x) ? kInvalidOperation : kOverflow);
@@ -232,6 +240,8 @@ std::string FormatScaled(std::int64_t n, int k, char decimalSeparator) {
   return shown;
 }
 
-Number ScaledRound(Number x, int k) { return static_cast<Number>(ScaledInteger(x, k)) / k; }
+Number ScaledRound(Number x, int k) {
+  return static_cast<Number>(ScaledInteger(x, k)) / k;
+}
 
 }  // namespace quantities

@@ -41,8 +41,7 @@ Number ScaledRound(Number x, int k);
 void PipeQuantities(Number D, Number L, Number T, Number& S1, Number& S2, Number& V);
 
 // Vessel: D, L and T in mm, N heads. Results in m² and m³.
-void VesselQuantities(Number D, Number L, Number T, Number N, Number& S1, Number& S2,
-                      Number& V);
+void VesselQuantities(Number D, Number L, Number T, Number N, Number& S1, Number& S2, Number& V);
 
 enum class Arrangement {
   Single,  // one tracing pipe, or two at most 90 degrees apart

@@ -5,13 +5,17 @@
 #include "quantities/number_layout.h"
 
 namespace quantities {
-std::string ShownHundredths(Number x) { return ShownHundredths(x, LocaleDecimalSeparator()); }
+std::string ShownHundredths(Number x) {
+  return ShownHundredths(x, LocaleDecimalSeparator());
+}
 
 std::string ShownHundredths(Number x, char decimalSeparator) {
   return FormatScaled(ScaledInteger(x, 100), 100, decimalSeparator);
 }
 
-bool NoInsulation(Number thickness) { return thickness == 0; }
+bool NoInsulation(Number thickness) {
+  return thickness == 0;
+}
 
 std::string AdvanceTotal(std::string_view total, std::string_view item) {
   return AdvanceTotal(total, item, LocaleDecimalSeparator());

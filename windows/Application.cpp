@@ -34,6 +34,8 @@ Application::Application()
 
 Application::~Application() = default;
 
-void Application::ShowMainWindow() { form1_->show(); }
+void Application::ShowMainWindow() {
+  form1_->show();
+}
 
 }  // namespace tarvalin

@@ -3,18 +3,24 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPalette>
-#include <QKeyEvent>
 #include <QStyle>
 
 namespace tarvalin {
 
 namespace colors {
-QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
-QColor WindowBackground() { return QApplication::palette().color(QPalette::Base); }
-QColor TooltipBackground() { return QApplication::palette().color(QPalette::ToolTipBase); }
+QColor ButtonFace() {
+  return QApplication::palette().color(QPalette::Button);
+}
+QColor WindowBackground() {
+  return QApplication::palette().color(QPalette::Base);
+}
+QColor TooltipBackground() {
+  return QApplication::palette().color(QPalette::ToolTipBase);
+}
 }  // namespace colors
 
 QFont SansSerifFont(int pixelHeight) {
@@ -73,18 +79,23 @@ void SetTextColor(QWidget* widget, const QColor& color) {
   widget->setPalette(palette);
 }
 
-QColor Background(const QWidget* widget) { return widget->palette().color(widget->backgroundRole()); }
-QColor TextColor(const QWidget* widget) { return widget->palette().color(widget->foregroundRole()); }
+QColor Background(const QWidget* widget) {
+  return widget->palette().color(widget->backgroundRole());
+}
+QColor TextColor(const QWidget* widget) {
+  return widget->palette().color(widget->foregroundRole());
+}
 
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+std::string Text(const QLineEdit* edit) {
+  return edit->text().toStdString();
+}
 void SetText(QLineEdit* edit, const std::string& text) {
   edit->setText(QString::fromStdString(text));
   // Show a long number from its first digit, not scrolled to its end.
   edit->setCursorPosition(0);
 }
 
-LabeledEdit::LabeledEdit(QWidget* parent, const char* name, const QString& caption,
-                         QRect geometry)
+LabeledEdit::LabeledEdit(QWidget* parent, const char* name, const QString& caption, QRect geometry)
     : QLineEdit(parent), label_(new QLabel(caption, parent)) {
   setObjectName(name);
   setGeometry(geometry);
@@ -161,9 +172,13 @@ MessageSink& Sink() {
 
 }  // namespace
 
-void SetMessageSink(MessageSink* sink) { installedSink = sink; }
+void SetMessageSink(MessageSink* sink) {
+  installedSink = sink;
+}
 
-void ShowNotice(const QString& text) { Sink().Notice(text); }
+void ShowNotice(const QString& text) {
+  Sink().Notice(text);
+}
 
 QString ErrorBoxText(const QString& message) {
   if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';

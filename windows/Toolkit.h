@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
-
 #include <exception>
 #include <functional>
 #include <string>

@@ -100,20 +100,26 @@ TForm1::TForm1() {
 
 void TForm1::BuildPipePage() {
   QWidget* page = TabSheet1;
-  LabeledEdit1 = new LabeledEdit(page, "LabeledEdit1", QStringLiteral("管道直径(mm)"), {72, 48, 121, 21});
-  LabeledEdit2 = new LabeledEdit(page, "LabeledEdit2", QStringLiteral("管道长度(m)"), {72, 96, 121, 21});
-  LabeledEdit3 = new LabeledEdit(page, "LabeledEdit3", QStringLiteral("绝热层厚度(mm)"), {72, 144, 121, 21});
-  LabeledEdit4 = new LabeledEdit(page, "LabeledEdit4", QStringLiteral("防腐面积(m2)"), {248, 48, 121, 21});
-  LabeledEdit5 = new LabeledEdit(page, "LabeledEdit5", QStringLiteral("绝热层外表面积(m2)"), {248, 96, 121, 21});
-  LabeledEdit6 = new LabeledEdit(page, "LabeledEdit6", QStringLiteral("绝热层体积(m3)"), {248, 144, 121, 21});
+  LabeledEdit1 =
+      new LabeledEdit(page, "LabeledEdit1", QStringLiteral("管道直径(mm)"), {72, 48, 121, 21});
+  LabeledEdit2 =
+      new LabeledEdit(page, "LabeledEdit2", QStringLiteral("管道长度(m)"), {72, 96, 121, 21});
+  LabeledEdit3 =
+      new LabeledEdit(page, "LabeledEdit3", QStringLiteral("绝热层厚度(mm)"), {72, 144, 121, 21});
+  LabeledEdit4 =
+      new LabeledEdit(page, "LabeledEdit4", QStringLiteral("防腐面积(m2)"), {248, 48, 121, 21});
+  LabeledEdit5 = new LabeledEdit(page, "LabeledEdit5", QStringLiteral("绝热层外表面积(m2)"),
+                                 {248, 96, 121, 21});
+  LabeledEdit6 =
+      new LabeledEdit(page, "LabeledEdit6", QStringLiteral("绝热层体积(m3)"), {248, 144, 121, 21});
   MakeOutputs({LabeledEdit4, LabeledEdit5, LabeledEdit6});
   BitBtn1 = MakeButton(page, "BitBtn1", QStringLiteral("计算"), {64, 336, 57, 33});
   BitBtn2 = MakeButton(page, "BitBtn2", QStringLiteral("清除"), {152, 336, 57, 33});
   BitBtn3 = MakeCloseButton(page, "BitBtn3", QStringLiteral("退出"), {240, 336, 57, 33});
   BitBtn4 = MakeButton(page, "BitBtn4", QStringLiteral("增加伴热管"), {328, 336, 81, 33});
   Label1 = MakeFooter(page, "Label1");
-  ChainTabOrder({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5,
-                 LabeledEdit6, BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+  ChainTabOrder({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6,
+                 BitBtn1, BitBtn2, BitBtn3, BitBtn4});
 
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
@@ -122,13 +128,20 @@ void TForm1::BuildPipePage() {
 
 void TForm1::BuildVesselPage() {
   QWidget* page = TabSheet2;
-  LabeledEdit7 = new LabeledEdit(page, "LabeledEdit7", QStringLiteral("设备直径(mm)"), {72, 48, 121, 21});
-  LabeledEdit8 = new LabeledEdit(page, "LabeledEdit8", QStringLiteral("设备筒体长度(mm)"), {72, 96, 121, 21});
-  LabeledEdit9 = new LabeledEdit(page, "LabeledEdit9", QStringLiteral("保温层厚度(mm)"), {72, 144, 121, 21});
-  LabeledEdit10 = new LabeledEdit(page, "LabeledEdit10", QStringLiteral("封头数量(个)"), {72, 192, 121, 21});
-  LabeledEdit11 = new LabeledEdit(page, "LabeledEdit11", QStringLiteral("设备防腐面积(m2)"), {232, 48, 121, 21});
-  LabeledEdit12 = new LabeledEdit(page, "LabeledEdit12", QStringLiteral("设备绝热后表面积(m2)"), {232, 96, 121, 21});
-  LabeledEdit13 = new LabeledEdit(page, "LabeledEdit13", QStringLiteral("设备绝热后体积(m3)"), {232, 144, 121, 21});
+  LabeledEdit7 =
+      new LabeledEdit(page, "LabeledEdit7", QStringLiteral("设备直径(mm)"), {72, 48, 121, 21});
+  LabeledEdit8 =
+      new LabeledEdit(page, "LabeledEdit8", QStringLiteral("设备筒体长度(mm)"), {72, 96, 121, 21});
+  LabeledEdit9 =
+      new LabeledEdit(page, "LabeledEdit9", QStringLiteral("保温层厚度(mm)"), {72, 144, 121, 21});
+  LabeledEdit10 =
+      new LabeledEdit(page, "LabeledEdit10", QStringLiteral("封头数量(个)"), {72, 192, 121, 21});
+  LabeledEdit11 = new LabeledEdit(page, "LabeledEdit11", QStringLiteral("设备防腐面积(m2)"),
+                                  {232, 48, 121, 21});
+  LabeledEdit12 = new LabeledEdit(page, "LabeledEdit12", QStringLiteral("设备绝热后表面积(m2)"),
+                                  {232, 96, 121, 21});
+  LabeledEdit13 = new LabeledEdit(page, "LabeledEdit13", QStringLiteral("设备绝热后体积(m3)"),
+                                  {232, 144, 121, 21});
   MakeOutputs({LabeledEdit11, LabeledEdit12, LabeledEdit13});
   BitBtn5 = MakeButton(page, "BitBtn5", QStringLiteral("计算"), {64, 336, 57, 33});
   BitBtn6 = MakeButton(page, "BitBtn6", QStringLiteral("清除"), {152, 336, 57, 33});
@@ -150,7 +163,9 @@ void TForm1::SetDialogs(TForm2* form2, TForm3* form3) {
   form3_ = form3;
 }
 
-void TForm1::TabSheet1Show() { SetText(LabeledEdit3, FormatNumber(0)); }
+void TForm1::TabSheet1Show() {
+  SetText(LabeledEdit3, FormatNumber(0));
+}
 
 void TForm1::BitBtn1Click() {
   if (!NotEmpty(Text(LabeledEdit1)) || !NotEmpty(Text(LabeledEdit2)) ||

@@ -35,14 +35,16 @@ TForm2::TForm2(TForm1* form1) : QWidget(nullptr, Qt::Dialog), form1_(form1) {
 
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("加入"), {72, 168, 65, 33});
   BitBtn2 = MakeCancelButton(this, "BitBtn2", QStringLiteral("Cancel"), {184, 168, 65, 33});
-  RadioButton1 = MakeRadioButton(this, "RadioButton1",
-                                 QStringLiteral("单管伴热、双管伴热夹角≤90°"), {56, 16, 209, 25});
-  RadioButton2 = MakeRadioButton(this, "RadioButton2",
-                                 QStringLiteral("双管伴热、双伴热管间间隙＞90°"), {56, 56, 217, 25});
+  RadioButton1 = MakeRadioButton(this, "RadioButton1", QStringLiteral("单管伴热、双管伴热夹角≤90°"),
+                                 {56, 16, 209, 25});
+  RadioButton2 = MakeRadioButton(
+      this, "RadioButton2", QStringLiteral("双管伴热、双伴热管间间隙＞90°"), {56, 56, 217, 25});
   RadioButton1->setChecked(true);
   Highlight(RadioButton1, RadioButton2);
-  LabeledEdit7 = new LabeledEdit(this, "LabeledEdit7", QStringLiteral("伴热管直径(mm)"), {48, 120, 81, 24});
-  LabeledEdit8 = new LabeledEdit(this, "LabeledEdit8", QStringLiteral("主管与伴热管间隙(mm)"), {168, 120, 97, 24});
+  LabeledEdit7 =
+      new LabeledEdit(this, "LabeledEdit7", QStringLiteral("伴热管直径(mm)"), {48, 120, 81, 24});
+  LabeledEdit8 = new LabeledEdit(this, "LabeledEdit8", QStringLiteral("主管与伴热管间隙(mm)"),
+                                 {168, 120, 97, 24});
   LabeledEdit8->setFixedHeight(24);
   setTabOrder(BitBtn1, BitBtn2);
   setTabOrder(BitBtn2, RadioButton1);
@@ -57,7 +59,9 @@ TForm2::TForm2(TForm1* form1) : QWidget(nullptr, Qt::Dialog), form1_(form1) {
   RunHandler([this] { FormCreate(); });
 }
 
-void TForm2::FormCreate() { SetText(LabeledEdit8, quantities::FormatNumber(15)); }
+void TForm2::FormCreate() {
+  SetText(LabeledEdit8, quantities::FormatNumber(15));
+}
 
 void TForm2::Highlight(QRadioButton* chosen, QRadioButton* other) {
   SetBackground(chosen, colors::kDesktop);
@@ -93,11 +97,14 @@ void TForm2::BitBtn1Click() {
   const auto arrangement =
       RadioButton1->isChecked() ? quantities::Arrangement::Single : quantities::Arrangement::Wide;
   const quantities::Number D = ParseNumber(Text(diameter));
-  SetText(diameter, quantities::FormatNumber(quantities::TracedPipeDiameter(D, d2, gap, arrangement)));
+  SetText(diameter,
+          quantities::FormatNumber(quantities::TracedPipeDiameter(D, d2, gap, arrangement)));
   SetBackground(diameter, colors::kSkyBlue);
   close();
 }
 
-void TForm2::BitBtn2Click() { close(); }
+void TForm2::BitBtn2Click() {
+  close();
+}
 
 }  // namespace tarvalin

@@ -26,12 +26,18 @@ TForm3::TForm3(TForm1* form1) : QWidget(nullptr, Qt::Dialog), form1_(form1) {
   SetBackground(Label1, colors::TooltipBackground());
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("计入"), {48, 192, 57, 33});
   BitBtn2 = MakeCancelButton(this, "BitBtn2", QStringLiteral("退出"), {208, 192, 57, 33});
-  LabeledEdit1 = new LabeledEdit(this, "LabeledEdit1", QStringLiteral("人孔、管口直径(mm)"), {40, 40, 97, 24});
-  LabeledEdit2 = new LabeledEdit(this, "LabeledEdit2", QStringLiteral("人孔、管口长度(mm)"), {184, 40, 97, 24});
-  LabeledEdit3 = new LabeledEdit(this, "LabeledEdit3", QStringLiteral("增加的绝热后面积(m2)"), {40, 96, 97, 24});
-  LabeledEdit4 = new LabeledEdit(this, "LabeledEdit4", QStringLiteral("增加的绝热后体积(m3)"), {184, 96, 97, 24});
-  LabeledEdit5 = new LabeledEdit(this, "LabeledEdit5", QStringLiteral("累计增加绝热面积(m2)"), {40, 152, 97, 24});
-  LabeledEdit6 = new LabeledEdit(this, "LabeledEdit6", QStringLiteral("累计增加绝热体积(m3)"), {184, 152, 97, 24});
+  LabeledEdit1 =
+      new LabeledEdit(this, "LabeledEdit1", QStringLiteral("人孔、管口直径(mm)"), {40, 40, 97, 24});
+  LabeledEdit2 = new LabeledEdit(this, "LabeledEdit2", QStringLiteral("人孔、管口长度(mm)"),
+                                 {184, 40, 97, 24});
+  LabeledEdit3 = new LabeledEdit(this, "LabeledEdit3", QStringLiteral("增加的绝热后面积(m2)"),
+                                 {40, 96, 97, 24});
+  LabeledEdit4 = new LabeledEdit(this, "LabeledEdit4", QStringLiteral("增加的绝热后体积(m3)"),
+                                 {184, 96, 97, 24});
+  LabeledEdit5 = new LabeledEdit(this, "LabeledEdit5", QStringLiteral("累计增加绝热面积(m2)"),
+                                 {40, 152, 97, 24});
+  LabeledEdit6 = new LabeledEdit(this, "LabeledEdit6", QStringLiteral("累计增加绝热体积(m3)"),
+                                 {184, 152, 97, 24});
   LabeledEdit3->MakeOutput(colors::kMoneyGreen, colors::kBlack);
   LabeledEdit4->MakeOutput(colors::kMoneyGreen, colors::kBlack);
   LabeledEdit5->MakeOutput(colors::kDesktop, colors::kBlack);
@@ -64,7 +70,9 @@ void TForm3::FormShow() {
   Label1->setText("0");
 }
 
-void TForm3::FormClose() { form1_->setEnabled(true); }
+void TForm3::FormClose() {
+  form1_->setEnabled(true);
+}
 
 void TForm3::BitBtn1Click() {
   const quantities::Number d = ParseNumber(Text(LabeledEdit1));

@@ -1,16 +1,15 @@
+#include <gtest/gtest.h>
 #include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 // Runs tarvalin-batch as a user would, on the fixture line list and on small
 // files made for each case.
@@ -37,9 +36,9 @@ struct Outcome {
 class Batch : public testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tarvalin-batch-" + std::to_string(::getpid()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir =
+        fs::temp_directory_path() / ("tarvalin-batch-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -70,8 +69,8 @@ std::string Repeated(const std::string& text, int times) {
 
 TEST_F(Batch, TheFixtureLineListGivesTheExpectedQuantities) {
   fs::copy_file(Fixture("lines.csv"), dir / "lines.csv");
-  const std::string command = "cd " + dir.string() + " && " + TARVALIN_BATCH_EXE +
-                              " lines.csv > out.csv 2> err.txt";
+  const std::string command =
+      "cd " + dir.string() + " && " + TARVALIN_BATCH_EXE + " lines.csv > out.csv 2> err.txt";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);  // some lines are meant to fail
   EXPECT_EQ(Read(dir / "out.csv"), Read(Fixture("expected.csv")));
@@ -132,11 +131,13 @@ TEST_F(Batch, UsageAndInputErrorsExitWithTwoAndOneLine) {
 TEST_F(Batch, AFailedRunLeavesNoFileUnderTheRequestedName) {
   Write(dir / "out.csv", "yesterday's results\n");
   Write(dir / "open-quote.csv", kHeader + "pipe,100,10,50\npipe,\"100,10,50\npipe,1,1,1\n");
-  const Outcome run = RunBatch((dir / "open-quote.csv").string() + " -o " + (dir / "out.csv").string());
+  const Outcome run =
+      RunBatch((dir / "open-quote.csv").string() + " -o " + (dir / "out.csv").string());
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("open-quote.csv:3: malformed CSV"), std::string::npos) << run.err;
   EXPECT_EQ(Read(dir / "out.csv"), "yesterday's results\n");
-  const Outcome fresh = RunBatch((dir / "open-quote.csv").string() + " -o " + (dir / "new.csv").string());
+  const Outcome fresh =
+      RunBatch((dir / "open-quote.csv").string() + " -o " + (dir / "new.csv").string());
   EXPECT_EQ(fresh.status, 2);
   EXPECT_FALSE(fs::exists(dir / "new.csv"));
   int files = 0;
@@ -145,7 +146,8 @@ TEST_F(Batch, AFailedRunLeavesNoFileUnderTheRequestedName) {
   }
   EXPECT_EQ(files, 0) << "a temporary file was left behind";
 
-  const Outcome good = RunBatch(Fixture("lines.csv").string() + " -o " + (dir / "out.csv").string());
+  const Outcome good =
+      RunBatch(Fixture("lines.csv").string() + " -o " + (dir / "out.csv").string());
   EXPECT_EQ(good.status, 1);
   EXPECT_EQ(Read(dir / "out.csv"), Read(Fixture("expected.csv")));
 }
@@ -156,7 +158,8 @@ TEST_F(Batch, MalformedFilesAreErrorsWithTheirLineNumbers) {
   } cases[] = {
       {"stray-quote.csv", kHeader + "pipe,100,10,50\npipe,1\"00,10,50\n", ":3: malformed CSV"},
       {"after-quote.csv", kHeader + "pipe,\"100\"x,10,50\n", ":2: malformed CSV"},
-      {"open-quote.csv", kHeader + "pipe,100,10,50\npipe,\"100,10,50\n", ":3: malformed CSV: a quoted field never ends"},
+      {"open-quote.csv", kHeader + "pipe,100,10,50\npipe,\"100,10,50\n",
+       ":3: malformed CSV: a quoted field never ends"},
       {"huge-line.csv", kHeader + "pipe,100,10,50\npipe," + std::string(3 << 20, '1') + ",1,1\n",
        ":3: a record longer than 1 MiB"},
       {"huge-quote.csv", kHeader + "pipe,\"" + Repeated(std::string(99, 'x') + "\n", 12000),
@@ -216,22 +219,30 @@ TEST_F(Batch, AWorkbookHoldsNumbersAFrozenHeaderAndBoldTotals) {
   EXPECT_EQ(run.status, 1);
   ASSERT_TRUE(fs::exists(book));
   const std::string unzip = "unzip -p " + book.string() + " ";
-  ASSERT_EQ(std::system((unzip + "xl/worksheets/sheet1.xml > " + (dir / "sheet.xml").string()).c_str()), 0);
+  ASSERT_EQ(
+      std::system((unzip + "xl/worksheets/sheet1.xml > " + (dir / "sheet.xml").string()).c_str()),
+      0);
   ASSERT_EQ(std::system((unzip + "xl/styles.xml > " + (dir / "styles.xml").string()).c_str()), 0);
   const std::string sheet = Read(dir / "sheet.xml");
   const std::string styles = Read(dir / "styles.xml");
 
-  EXPECT_NE(sheet.find("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"),
-            std::string::npos);
+  EXPECT_NE(
+      sheet.find(
+          "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"),
+      std::string::npos);
   // P-1 on row 2: columns O, P, Q hold 3.14, 6.7 and 0.25 as numbers.
   std::smatch cell;
-  ASSERT_TRUE(std::regex_search(sheet, cell, std::regex("<c r=\"O2\" s=\"(\\d+)\"><v>3.14</v></c>")));
+  ASSERT_TRUE(
+      std::regex_search(sheet, cell, std::regex("<c r=\"O2\" s=\"(\\d+)\"><v>3.14</v></c>")));
   const std::string twoPlaces = cell[1];
-  EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"P2\" s=\"" + twoPlaces + "\"><v>6.7</v></c>")));
-  EXPECT_TRUE(std::regex_search(sheet, std::regex("<c r=\"Q2\" s=\"" + twoPlaces + "\"><v>0.25</v></c>")));
+  EXPECT_TRUE(
+      std::regex_search(sheet, std::regex("<c r=\"P2\" s=\"" + twoPlaces + "\"><v>6.7</v></c>")));
+  EXPECT_TRUE(
+      std::regex_search(sheet, std::regex("<c r=\"Q2\" s=\"" + twoPlaces + "\"><v>0.25</v></c>")));
   EXPECT_NE(sheet.find("<t>P-1</t>"), std::string::npos);
   // The last row is the vessel total, in a bold two-place style.
-  ASSERT_TRUE(std::regex_search(sheet, cell, std::regex("<c r=\"O20\" s=\"(\\d+)\"><v>100.43</v></c>")));
+  ASSERT_TRUE(
+      std::regex_search(sheet, cell, std::regex("<c r=\"O20\" s=\"(\\d+)\"><v>100.43</v></c>")));
   const int boldStyle = std::stoi(cell[1]);
   EXPECT_NE(boldStyle, std::stoi(twoPlaces));
   EXPECT_NE(styles.find("formatCode=\"0.00\""), std::string::npos);

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
@@ -10,8 +10,12 @@
 namespace quantities {
 namespace {
 
-Number N(const char* text) { return ParseNumber(text, '.'); }
-std::string Shown(Number x) { return FormatNumber(ScaledRound(x, 100), '.'); }
+Number N(const char* text) {
+  return ParseNumber(text, '.');
+}
+std::string Shown(Number x) {
+  return FormatNumber(ScaledRound(x, 100), '.');
+}
 
 std::string ErrorOf(auto&& call) {
   try {
@@ -122,8 +126,7 @@ TEST(Formulas, OverflowIsReportedNotShown) {
             "Floating point overflow");
   EXPECT_EQ(ErrorOf([&] { TracedPipeDiameter(1e4932L, 1e4932L, 0, Arrangement::Single); }),
             "Floating point overflow");
-  EXPECT_EQ(ErrorOf([&] { NozzleAddition(1e4000L, 1e4000L, 1, a, b); }),
-            "Floating point overflow");
+  EXPECT_EQ(ErrorOf([&] { NozzleAddition(1e4000L, 1e4000L, 1, a, b); }), "Floating point overflow");
   // Large but finite results fail only when rounded for display.
   EXPECT_EQ(ErrorOf([&] { PipeQuantities(1e20L, 1, 0, a, b, c); }), "(no error)");
   EXPECT_EQ(ErrorOf([&] { ScaledRound(a, 100); }), "Invalid floating point operation");

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "quantities/quantities.h"
 
@@ -19,16 +19,27 @@ std::string ErrorOf(auto&& call) {
   return "(no error)";
 }
 
-bool SameBits(Number a, Number b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(Number a, Number b) {
+  return std::memcmp(&a, &b, 10) == 0;
+}
 
 TEST(ParseNumber, AcceptsTheWrittenForms) {
   struct Case {
     const char* text;
     Number value;
   } cases[] = {
-      {"12.5", 12.5L},      {"  12.5  ", 12.5L}, {".", 0},          {"-.5", -0.5L},
-      {"+3", 3},            {"1e3", 1000},       {"1E", 1},         {"1E+", 1},
-      {"2.5e-2", 0.025L},   {"0.1", 0.1L},       {"007", 7},        {"5.", 5},
+      {"12.5", 12.5L},
+      {"  12.5  ", 12.5L},
+      {".", 0},
+      {"-.5", -0.5L},
+      {"+3", 3},
+      {"1e3", 1000},
+      {"1E", 1},
+      {"1E+", 1},
+      {"2.5e-2", 0.025L},
+      {"0.1", 0.1L},
+      {"007", 7},
+      {"5.", 5},
       {"1E4932", 1e4932L},
       {"0E99999", 0},
       {"1234567890123456789", 1234567890123456789.0L},
@@ -46,9 +57,8 @@ TEST(ParseNumber, AcceptsTheWrittenForms) {
 }
 
 TEST(ParseNumber, RejectsWithTheTextAsItStood) {
-  const char* texts[] = {"",     "-",    "+",    "12,5",  " \t1", "1\t",   "1 2",  "1.2.3",
-                         "E5",   "e",    "INF",  "NAN",   "inf",  "0x10",  "1,000", "1e5x",
-                         "--1",  "1-",   "1E4933", "1E+-2",
+  const char* texts[] = {"", "-", "+", "12,5", " \t1", "1\t", "1 2", "1.2.3", "E5", "e", "INF",
+                         "NAN", "inf", "0x10", "1,000", "1e5x", "--1", "1-", "1E4933", "1E+-2",
                          // The power of ten overflows before it divides.
                          "1e-4940", "１２", "12 .5"};
   for (const char* text : texts) {
@@ -76,8 +86,10 @@ TEST(ParseNumber, AgreesWithStrtoldOnRandomShortDecimals) {
     std::string text = mantissa.substr(0, digits - fraction);
     if (fraction > 0) text += "." + mantissa.substr(digits - fraction);
     const int exponent = static_cast<int>(random() % 55) - 27 + fraction;
-    if (random() % 2) text += "e" + std::to_string(exponent);
-    else if (fraction == 0 && exponent != 0) text += "E" + std::to_string(exponent);
+    if (random() % 2)
+      text += "e" + std::to_string(exponent);
+    else if (fraction == 0 && exponent != 0)
+      text += "E" + std::to_string(exponent);
     if (random() % 4 == 0) text = "-" + text;
     SCOPED_TRACE(text);
     ASSERT_TRUE(SameBits(ParseNumber(text, '.'), std::strtold(text.c_str(), nullptr)));
@@ -138,9 +150,15 @@ TEST(ScaledRound, RoundsTiesToEven) {
     int k;
     const char* shown;
   } cases[] = {
-      {0.125L, 100, "0.12"},   {0.375L, 100, "0.38"},   {-0.125L, 100, "-0.12"},
-      {6.7L, 100, "6.7"},      {46.004L, 100, "46"},    {0.0225258275923763L, 1000, "0.023"},
-      {0.0625L, 1000, "0.062"}, {-0.001L, 100, "0"},    {92233720368547758.07L, 100, "9.22337203685478E16"},
+      {0.125L, 100, "0.12"},
+      {0.375L, 100, "0.38"},
+      {-0.125L, 100, "-0.12"},
+      {6.7L, 100, "6.7"},
+      {46.004L, 100, "46"},
+      {0.0225258275923763L, 1000, "0.023"},
+      {0.0625L, 1000, "0.062"},
+      {-0.001L, 100, "0"},
+      {92233720368547758.07L, 100, "9.22337203685478E16"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);

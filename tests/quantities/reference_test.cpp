@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
@@ -13,8 +13,12 @@
 namespace quantities {
 namespace {
 
-Number N(const std::string& text) { return ParseNumber(text, '.'); }
-std::string Shown(Number x) { return FormatNumber(ScaledRound(x, 100), '.'); }
+Number N(const std::string& text) {
+  return ParseNumber(text, '.');
+}
+std::string Shown(Number x) {
+  return FormatNumber(ScaledRound(x, 100), '.');
+}
 
 std::vector<std::string> Words(const std::string& text) {
   std::istringstream in(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,12 +10,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "windows/Application.h"
 #include "windows/Toolkit.h"

@@ -59,13 +59,13 @@ std::vector<std::vector<std::string>> BatchResults(const std::vector<Line>& line
     std::ofstream csv(dir + "/lines.csv");
     csv << "kind,diameter,length,thickness,heads,tracing_diameter,tracing_gap,tracing,nozzles\n";
     for (const Line& l : lines) {
-      csv << l.kind << ',' << l.diameter << ',' << l.length << ',' << l.thickness << ','
-          << l.heads << ',' << l.tracingDiameter << ',' << l.tracingGap << ',' << l.tracing << ','
-          << l.nozzles << '\n';
+      csv << l.kind << ',' << l.diameter << ',' << l.length << ',' << l.thickness << ',' << l.heads
+          << ',' << l.tracingDiameter << ',' << l.tracingGap << ',' << l.tracing << ',' << l.nozzles
+          << '\n';
     }
   }
-  const std::string command = std::string(TARVALIN_BATCH_EXE) + " --no-totals " + dir +
-                              "/lines.csv > " + dir + "/out.csv";
+  const std::string command =
+      std::string(TARVALIN_BATCH_EXE) + " --no-totals " + dir + "/lines.csv > " + dir + "/out.csv";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::ifstream out(dir + "/out.csv");
@@ -98,7 +98,8 @@ class BatchAgreement : public WindowTest {
         Click(form1(), "BitBtn4");
         Set(form2(), "LabeledEdit7", l.tracingDiameter);
         Set(form2(), "LabeledEdit8", l.tracingGap.empty() ? "15" : l.tracingGap);
-        form2()->findChild<QRadioButton*>(l.tracing == "wide" ? "RadioButton2" : "RadioButton1")
+        form2()
+            ->findChild<QRadioButton*>(l.tracing == "wide" ? "RadioButton2" : "RadioButton1")
             ->setChecked(true);
         Click(form2(), "BitBtn1");
         widened = TextOf(form1(), "LabeledEdit1");
@@ -106,7 +107,11 @@ class BatchAgreement : public WindowTest {
       Set(form1(), "LabeledEdit2", l.length);
       Set(form1(), "LabeledEdit3", l.thickness);
       Click(form1(), "BitBtn1");
-      return {widened, "", "", TextOf(form1(), "LabeledEdit4"), TextOf(form1(), "LabeledEdit5"),
+      return {widened,
+              "",
+              "",
+              TextOf(form1(), "LabeledEdit4"),
+              TextOf(form1(), "LabeledEdit5"),
               TextOf(form1(), "LabeledEdit6")};
     }
     ShowPipePage();
@@ -125,8 +130,11 @@ class BatchAgreement : public WindowTest {
     }
     Click(form3(), "BitBtn2");
     Click(form1(), "BitBtn5");
-    return {"", TextOf(form1(), "Edit1"), TextOf(form1(), "Edit2"),
-            TextOf(form1(), "LabeledEdit11"), TextOf(form1(), "LabeledEdit12"),
+    return {"",
+            TextOf(form1(), "Edit1"),
+            TextOf(form1(), "Edit2"),
+            TextOf(form1(), "LabeledEdit11"),
+            TextOf(form1(), "LabeledEdit12"),
             TextOf(form1(), "LabeledEdit13")};
   }
 };

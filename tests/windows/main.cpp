@@ -1,8 +1,7 @@
-#include <QApplication>
-
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   // Also when CTest lists the tests at build time, where no display exists.

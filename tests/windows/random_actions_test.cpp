@@ -10,10 +10,11 @@
 namespace {
 
 const char* kTexts[] = {
-    "",       "0",        "00",      "0.0",     " 0",       "100",     "57",     "-10",
-    "12.5",   "  12.5  ", "1,5",     ".",       "-",        "+",       "1E",     "1e3",
-    "1E4000", "1E4932",   "1E19",    "1e-4000", "99999999999999999999", "abc",  "管道",
-    "５０",   "\t1",      "3.14159", "2000",    "0.5",      "1E17",    "-0",     "1e5000"};
+    "",     "0",    "00",       "0.0",    " 0",      "100",     "57",
+    "-10",  "12.5", "  12.5  ", "1,5",    ".",       "-",       "+",
+    "1E",   "1e3",  "1E4000",   "1E4932", "1E19",    "1e-4000", "99999999999999999999",
+    "abc",  "管道", "５０",     "\t1",    "3.14159", "2000",    "0.5",
+    "1E17", "-0",   "1e5000"};
 
 bool IsNumberText(const std::string& text) {
   try {
@@ -99,7 +100,8 @@ class RandomActions : public WindowTest {
       EXPECT_TRUE(filled(form1(), {"LabeledEdit11", "LabeledEdit12", "LabeledEdit13"}));
     }
     if (button->window() == form3() && name == "BitBtn1") {
-      EXPECT_TRUE(filled(form3(), {"LabeledEdit3", "LabeledEdit4", "LabeledEdit5", "LabeledEdit6"}));
+      EXPECT_TRUE(
+          filled(form3(), {"LabeledEdit3", "LabeledEdit4", "LabeledEdit5", "LabeledEdit6"}));
     }
     if (button->window() == form2() && name == "BitBtn1") {
       EXPECT_FALSE(form2()->isVisible());
@@ -115,7 +117,10 @@ TEST_F(RandomActions, NothingBreaksWhateverTheUserDoes) {
     std::string action;
     const std::size_t before = messages.said.size();
     switch (random() % 10) {
-      case 0: case 1: case 2: case 3: {
+      case 0:
+      case 1:
+      case 2:
+      case 3: {
         auto fields = Usable<QLineEdit>(+[](QLineEdit* f) { return !f->isReadOnly(); });
         if (fields.empty()) break;
         QLineEdit* field = pick(fields);
@@ -124,7 +129,9 @@ TEST_F(RandomActions, NothingBreaksWhateverTheUserDoes) {
         TypeAnything(field, text);
         break;
       }
-      case 4: case 5: case 6: {
+      case 4:
+      case 5:
+      case 6: {
         auto buttons = Usable<QPushButton>(+[](QPushButton* b) {
           // The main window's Exit ends the program; it is tested on its own.
           return !(b->window()->objectName() == "Form1" &&

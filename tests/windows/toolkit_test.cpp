@@ -1,6 +1,5 @@
 #include <QMessageBox>
 #include <QTimer>
-
 #include <stdexcept>
 
 #include "WindowTest.h"
@@ -58,8 +57,7 @@ TEST(ErrorBox, AnErrorEndsTheHandlerAndTheProgramCarriesOn) {
   tarvalin::RunHandler([&] { ++steps; });
   tarvalin::SetMessageSink(nullptr);
   EXPECT_EQ(steps, 2);
-  EXPECT_EQ(messages.said,
-            std::vector<std::string>{"error: Invalid floating point operation."});
+  EXPECT_EQ(messages.said, std::vector<std::string>{"error: Invalid floating point operation."});
 }
 
 // The real boxes: modal, titled with the application title, one OK button.
