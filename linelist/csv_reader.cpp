@@ -1,6 +1,7 @@
 #include "linelist/csv_reader.h"
 
 #include <cstring>
+#include <exception>
 #include <memory>
 
 #include "linelist/input.h"
@@ -34,7 +35,15 @@ void CsvReader::OnRecordEnd(int, void* self) {
   auto* reader = static_cast<CsvReader*>(self);
   // Field strings are reused from record to record, keeping their capacity.
   const std::span<const std::string> fields(reader->fields_.data(), reader->fieldCount_);
-  (*reader->handler_)(reader->recordLine_ != 0 ? reader->recordLine_ : reader->line_, fields);
+  // Nothing may unwind through the parser's C frames: a failure is kept, the
+  // records after it are ignored, and it is raised once the parser returns.
+  if (!reader->failure_) {
+    try {
+      (*reader->handler_)(reader->recordLine_ != 0 ? reader->recordLine_ : reader->line_, fields);
+    } catch (...) {
+      reader->failure_ = std::current_exception();
+    }
+  }
   reader->fieldCount_ = 0;
   reader->recordLine_ = 0;
   reader->recordBytes_ = 0;
@@ -45,7 +54,9 @@ void CsvReader::Fail(const char* what) const {
 }
 
 void CsvReader::Feed(const char* data, std::size_t size) {
-  if (csv_parse(&parser_, data, size, OnField, OnRecordEnd, this) != size) {
+  const std::size_t parsed = csv_parse(&parser_, data, size, OnField, OnRecordEnd, this);
+  if (failure_) std::rethrow_exception(failure_);
+  if (parsed != size) {
     Fail(csv_error(&parser_) == CSV_EPARSE
              ? "a quote inside a field that does not start with one, or text after a closing quote"
              : csv_strerror(csv_error(&parser_)));
@@ -75,7 +86,9 @@ void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler) {
       p = stop;
     }
   }
-  if (csv_fini(&parser_, OnField, OnRecordEnd, this) != 0) {
+  const int finished = csv_fini(&parser_, OnField, OnRecordEnd, this);
+  if (failure_) std::rethrow_exception(failure_);
+  if (finished != 0) {
     Fail(csv_error(&parser_) == CSV_EPARSE ? "a quoted field never ends"
                                            : csv_strerror(csv_error(&parser_)));
   }

@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <span>
 #include <stdexcept>
@@ -50,6 +51,7 @@ class CsvReader {
   long line_ = 1;        // the physical line being fed
   long recordLine_ = 0;  // where the record being read began; 0 between records
   std::size_t recordBytes_ = 0;
+  std::exception_ptr failure_;  // raised by the handler inside the parser
 };
 
 }  // namespace linelist
