@@ -134,6 +134,14 @@ QPushButton* MakeCancelButton(QWidget* parent, const char* name, const QString& 
   return button;
 }
 
+void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
+  QWidget* previous = nullptr;
+  for (QWidget* widget : widgets) {
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
 QString TitleFromExecutable(const QString& path) {
   QString name = QFileInfo(path).fileName();
   const qsizetype dot = name.indexOf('.');

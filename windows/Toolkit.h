@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 class QLabel;
@@ -62,6 +63,9 @@ QPushButton* MakeCloseButton(QWidget* parent, const char* name, const QString& c
 // Cancel kind: the standard cancel glyph; Esc in its window presses it.
 QPushButton* MakeCancelButton(QWidget* parent, const char* name, const QString& caption,
                               QRect geometry);
+
+// Tab order as numbered: each widget after the one before it.
+void ChainTabOrder(std::initializer_list<QWidget*> widgets);
 
 // The caption of notices and error boxes: the executable's file name up to its
 // first ".", first character kept and the rest lower-cased.

@@ -50,14 +50,6 @@ void Clear(std::initializer_list<QLineEdit*> edits) {
   for (QLineEdit* edit : edits) edit->clear();
 }
 
-void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
-  QWidget* previous = nullptr;
-  for (QWidget* widget : widgets) {
-    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
-    previous = widget;
-  }
-}
-
 }  // namespace
 
 TabSheet::TabSheet(QWidget* parent, const char* name, std::function<void()> onShow)

@@ -46,11 +46,7 @@ TForm2::TForm2(TForm1* form1) : QWidget(nullptr, Qt::Dialog), form1_(form1) {
   LabeledEdit8 = new LabeledEdit(this, "LabeledEdit8", QStringLiteral("主管与伴热管间隙(mm)"),
                                  {168, 120, 97, 24});
   LabeledEdit8->setFixedHeight(24);
-  setTabOrder(BitBtn1, BitBtn2);
-  setTabOrder(BitBtn2, RadioButton1);
-  setTabOrder(RadioButton1, RadioButton2);
-  setTabOrder(RadioButton2, LabeledEdit7);
-  setTabOrder(LabeledEdit7, LabeledEdit8);
+  ChainTabOrder({BitBtn1, BitBtn2, RadioButton1, RadioButton2, LabeledEdit7, LabeledEdit8});
 
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));

@@ -42,13 +42,8 @@ TForm3::TForm3(TForm1* form1) : QWidget(nullptr, Qt::Dialog), form1_(form1) {
   LabeledEdit4->MakeOutput(colors::kMoneyGreen, colors::kBlack);
   LabeledEdit5->MakeOutput(colors::kDesktop, colors::kBlack);
   LabeledEdit6->MakeOutput(colors::kDesktop, colors::kBlack);
-  setTabOrder(BitBtn1, BitBtn2);
-  setTabOrder(BitBtn2, LabeledEdit1);
-  setTabOrder(LabeledEdit1, LabeledEdit2);
-  setTabOrder(LabeledEdit2, LabeledEdit3);
-  setTabOrder(LabeledEdit3, LabeledEdit4);
-  setTabOrder(LabeledEdit4, LabeledEdit5);
-  setTabOrder(LabeledEdit5, LabeledEdit6);
+  ChainTabOrder({BitBtn1, BitBtn2, LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4,
+                 LabeledEdit5, LabeledEdit6});
 
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "ErrorOf.h"
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
 
@@ -15,15 +16,6 @@ Number N(const char* text) {
 }
 std::string Shown(Number x) {
   return FormatNumber(ScaledRound(x, 100), '.');
-}
-
-std::string ErrorOf(auto&& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 TEST(PipeQuantities, ShownValues) {

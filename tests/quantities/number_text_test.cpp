@@ -5,19 +5,11 @@
 #include <random>
 #include <string>
 
+#include "ErrorOf.h"
 #include "quantities/quantities.h"
 
 namespace quantities {
 namespace {
-
-std::string ErrorOf(auto&& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 bool SameBits(Number a, Number b) {
   return std::memcmp(&a, &b, 10) == 0;
