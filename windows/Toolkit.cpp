@@ -11,6 +11,11 @@
 
 namespace tarvalin {
 
+namespace {
+// What a sizeable window frame with its caption adds to the client area.
+const QSize kFrame{8, 33};
+}  // namespace
+
 namespace colors {
 QColor ButtonFace() {
   return QApplication::palette().color(QPalette::Button);
@@ -132,6 +137,17 @@ QPushButton* MakeCancelButton(QWidget* parent, const char* name, const QString& 
   button->setIcon(button->style()->standardIcon(QStyle::SP_DialogCancelButton));
   button->window()->installEventFilter(new EscapePresses(button));
   return button;
+}
+
+void SetUpWindow(QWidget* window, const char* name, const QString& caption, const QFont& font,
+                 QRect outer) {
+  window->setObjectName(name);
+  window->setWindowTitle(caption);
+  window->setFont(font);
+  // Qt places the frame but sizes the client area: take off a sizeable
+  // frame's borders and caption.
+  window->move(outer.topLeft());
+  window->resize(outer.width() - kFrame.width(), outer.height() - kFrame.height());
 }
 
 void ChainTabOrder(std::initializer_list<QWidget*> widgets) {

@@ -64,6 +64,10 @@ QPushButton* MakeCloseButton(QWidget* parent, const char* name, const QString& c
 QPushButton* MakeCancelButton(QWidget* parent, const char* name, const QString& caption,
                               QRect geometry);
 
+// A window's object name, caption, font, and place and outer size in pixels.
+void SetUpWindow(QWidget* window, const char* name, const QString& caption, const QFont& font,
+                 QRect outer);
+
 // Tab order as numbered: each widget after the one before it.
 void ChainTabOrder(std::initializer_list<QWidget*> widgets);
 

@@ -65,12 +65,9 @@ void TabSheet::showEvent(QShowEvent* event) {
 }
 
 TForm1::TForm1() {
-  setObjectName("Form1");
-  setWindowTitle("Tarvalin");
-  setFont(SansSerifFont(11));
+  // Sized to fit its page control, 465 x 433 inside the frame.
+  SetUpWindow(this, "Form1", "Tarvalin", SansSerifFont(11), {205, 107, 473, 466});
   SetBackground(this, colors::kGray);
-  move(205, 107);
-  resize(465, 433);  // the client area fits the page control
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName("PageControl1");

@@ -27,11 +27,8 @@ QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& 
 }  // namespace
 
 TForm2::TForm2(TForm1* form1) : QWidget(nullptr, Qt::Dialog), form1_(form1) {
-  setObjectName("Form2");
-  setWindowTitle(QStringLiteral("加入伴热管工程量"));
-  setFont(SansSerifFont(13));
-  move(397, 203);
-  resize(309, 226);
+  SetUpWindow(this, "Form2", QStringLiteral("加入伴热管工程量"), SansSerifFont(13),
+              {397, 203, 317, 259});
 
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("加入"), {72, 168, 65, 33});
   BitBtn2 = MakeCancelButton(this, "BitBtn2", QStringLiteral("Cancel"), {184, 168, 65, 33});

@@ -13,11 +13,8 @@ using quantities::FormatNumber;
 using quantities::ParseNumber;
 
 TForm3::TForm3(TForm1* form1) : QWidget(nullptr, Qt::Dialog), form1_(form1) {
-  setObjectName("Form3");
-  setWindowTitle(QStringLiteral("人孔、管口增加的绝热工程量"));
-  setFont(SansSerifFont(13));
-  move(305, 196);
-  resize(328, 257);
+  SetUpWindow(this, "Form3", QStringLiteral("人孔、管口增加的绝热工程量"), SansSerifFont(13),
+              {305, 196, 336, 290});
 
   Label1 = new QLabel("Label1", this);
   Label1->setObjectName("Label1");
