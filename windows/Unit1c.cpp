@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QWindow>
 
 #include "quantities/shown.h"
 #include "windows/Toolkit.h"
@@ -152,6 +153,20 @@ void TForm1::SetDialogs(TForm2* form2, TForm3* form3) {
   form3_ = form3;
 }
 
+void TForm1::ShowDialog(QWidget* dialog) {
+  // The dialogs stay above the main window. They are not its Qt children: a
+  // disabled parent would disable them too, and Form3 disables Form1. Their
+  // native windows are made on first use, not at start-up.
+  if (dialog->windowHandle() == nullptr || dialog->windowHandle()->transientParent() == nullptr) {
+    dialog->winId();
+    winId();
+    dialog->windowHandle()->setTransientParent(windowHandle());
+  }
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+}
+
 void TForm1::TabSheet1Show() {
   SetText(LabeledEdit3, FormatNumber(0));
 }
@@ -179,9 +194,7 @@ void TForm1::BitBtn2Click() {
 }
 
 void TForm1::BitBtn4Click() {
-  form2_->show();
-  form2_->raise();
-  form2_->activateWindow();
+  ShowDialog(form2_);
 }
 
 void TForm1::TabSheet2Show() {
@@ -219,9 +232,7 @@ void TForm1::BitBtn6Click() {
 }
 
 void TForm1::BitBtn8Click() {
-  form3_->show();
-  form3_->raise();
-  form3_->activateWindow();
+  ShowDialog(form3_);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

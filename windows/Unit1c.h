@@ -84,6 +84,7 @@ class TForm1 : public QWidget {
  private:
   void BuildPipePage();
   void BuildVesselPage();
+  void ShowDialog(QWidget* dialog);
 
   TForm2* form2_ = nullptr;
   TForm3* form3_ = nullptr;

@@ -15,6 +15,7 @@ class HeatTracing : public WindowTest {
   void OpenDialog() {
     Click(form1(), "BitBtn4");
     ASSERT_TRUE(form2()->isVisible());
+    ASSERT_EQ(form2()->windowHandle()->transientParent(), form1()->windowHandle());
   }
   void Choose(const char* radio) {
     auto* button = form2()->findChild<QRadioButton*>(radio);
@@ -163,6 +164,7 @@ class Nozzles : public WindowTest {
   void OpenDialog() {
     Click(form1(), "BitBtn8");
     ASSERT_TRUE(form3()->isVisible());
+    ASSERT_EQ(form3()->windowHandle()->transientParent(), form1()->windowHandle());
   }
   void Add(const char* d, const char* h) {
     Type(form3(), "LabeledEdit1", d);
