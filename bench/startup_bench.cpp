@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -20,7 +21,7 @@
 
 // Start-up and footprint of the calculator beside a bare Qt window, both from
 // this one binary, so both are built with the same flags:
-//   startup_bench launch bare|tarvalin   -> "MS KB": ms to first paint, peak RSS
+//   startup_bench launch bare|label|tarvalin -> "MS KB": ms to first paint, peak RSS
 //   startup_bench calculate             -> µs of one Calculate press
 extern char** environ;
 
@@ -70,12 +71,17 @@ class FirstPaint : public QObject {
   bool seen_ = false;
 };
 
-int Run(int argc, char** argv, bool tarvalin) {
+int Run(int argc, char** argv, const std::string& kind) {
   QApplication application(argc, argv);
   FirstPaint paint;
-  if (!tarvalin) {
+  if (kind != "tarvalin") {
     QWidget window;
     window.resize(465, 433);
+    // For scale: what showing any Chinese text costs, with the same Kai face.
+    if (kind == "label") {
+      auto* label = new QLabel(QString::fromUtf8("管道直径(mm)"), &window);
+      label->setFont(tarvalin::KaiFont(13));
+    }
     window.installEventFilter(&paint);
     window.show();
     return application.exec();
@@ -108,9 +114,9 @@ int Calculate(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "launch") == 0) return Launch(argv[0], argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "run") == 0) {
-    return Run(argc, argv, std::strcmp(argv[2], "tarvalin") == 0);
+    return Run(argc, argv, argv[2]);
   }
   if (argc == 2 && std::strcmp(argv[1], "calculate") == 0) return Calculate(argc, argv);
-  std::fprintf(stderr, "usage: startup_bench launch bare|tarvalin | calculate\n");
+  std::fprintf(stderr, "usage: startup_bench launch bare|label|tarvalin | calculate\n");
   return 2;
 }
