@@ -112,6 +112,18 @@ constexpr std::string_view kAreaColumn = "anticorrosion_area_m2";
 constexpr std::string_view kSurfaceColumn = "insulation_surface_m2";
 constexpr std::string_view kVolumeColumn = "insulation_volume_m3";
 
+// The three results as the page shows them: hundredths, and no insulated
+// surface without insulation. An overflow left in a sum is raised here.
+void ShowQuantities(Number S1, Number S2, Number V, Number T, char separator, Results& out) {
+  out.anticorrosionArea =
+      In(kAreaColumn, [&] { return quantities::ShownHundredths(S1, separator); });
+  out.insulationSurface =
+      In(kSurfaceColumn, [&] { return quantities::ShownHundredths(S2, separator); });
+  out.insulationVolume =
+      In(kVolumeColumn, [&] { return quantities::ShownHundredths(V, separator); });
+  if (quantities::NoInsulation(T)) out.insulationSurface = quantities::FormatNumber(0, separator);
+}
+
 void ComputePipe(const Line& line, Results& out) {
   Number D = line.Required(Column::Diameter);
   const Number L = line.Required(Column::Length);
@@ -136,14 +148,7 @@ void ComputePipe(const Line& line, Results& out) {
   }
   Number S1, S2, V;
   In(kAreaColumn, [&] { quantities::PipeQuantities(D, L, T, S1, S2, V); });
-  out.anticorrosionArea =
-      In(kAreaColumn, [&] { return quantities::ShownHundredths(S1, line.separator()); });
-  out.insulationSurface =
-      In(kSurfaceColumn, [&] { return quantities::ShownHundredths(S2, line.separator()); });
-  out.insulationVolume =
-      In(kVolumeColumn, [&] { return quantities::ShownHundredths(V, line.separator()); });
-  if (quantities::NoInsulation(T))
-    out.insulationSurface = quantities::FormatNumber(0, line.separator());
+  ShowQuantities(S1, S2, V, T, line.separator(), out);
 }
 
 // Adds each "DxH" item as the nozzle dialog's Add would, from totals of "0".
@@ -184,17 +189,9 @@ void ComputeVessel(const Line& line, Results& out) {
   AddNozzles(line, T, out);
   Number S1, S2, V;
   In(kAreaColumn, [&] { quantities::VesselQuantities(D, L, T, N, S1, S2, V); });
-  out.anticorrosionArea =
-      In(kAreaColumn, [&] { return quantities::ShownHundredths(S1, separator); });
-  out.insulationSurface = In(kSurfaceColumn, [&] {
-    return quantities::ShownHundredths(quantities::ParseNumber(out.nozzleArea, separator) + S2,
-                                       separator);
-  });
-  out.insulationVolume = In(kVolumeColumn, [&] {
-    return quantities::ShownHundredths(quantities::ParseNumber(out.nozzleVolume, separator) + V,
-                                       separator);
-  });
-  if (quantities::NoInsulation(T)) out.insulationSurface = quantities::FormatNumber(0, separator);
+  // The nozzle totals join the insulated results, as the vessel page adds its boxes.
+  ShowQuantities(S1, quantities::ParseNumber(out.nozzleArea, separator) + S2,
+                 quantities::ParseNumber(out.nozzleVolume, separator) + V, T, separator, out);
 }
 
 }  // namespace
