@@ -124,7 +124,7 @@ void ShowQuantities(Number S1, Number S2, Number V, Number T, char separator, Re
   if (quantities::NoInsulation(T)) out.insulationSurface = quantities::FormatNumber(0, separator);
 }
 
-void ComputePipe(const Line& line, Results& out) {
+void ComputePipe(const Line& line, Results& out, Used& used) {
   Number D = line.Required(Column::Diameter);
   const Number L = line.Required(Column::Length);
   const Number T = line.Required(Column::Thickness);
@@ -144,15 +144,23 @@ void ComputePipe(const Line& line, Results& out) {
       return quantities::FormatNumber(quantities::TracedPipeDiameter(D, d2, gap, chosen),
                                       line.separator());
     });
+    used.traced = true;
+    used.typedD = D;
+    used.tracingDiameter = d2;
+    used.tracingGap = gap;
+    used.arrangement = chosen;
     D = quantities::ParseNumber(out.equivalentDiameter, line.separator());
   }
+  used.D = D;
+  used.L = L;
+  used.T = T;
   Number S1, S2, V;
   In(kAreaColumn, [&] { quantities::PipeQuantities(D, L, T, S1, S2, V); });
   ShowQuantities(S1, S2, V, T, line.separator(), out);
 }
 
 // Adds each "DxH" item as the nozzle dialog's Add would, from totals of "0".
-void AddNozzles(const Line& line, Number T, Results& out) {
+void AddNozzles(const Line& line, Number T, Results& out, Used& used, bool keepNozzles) {
   const char separator = line.separator();
   out.nozzleArea = quantities::FormatNumber(0, separator);
   out.nozzleVolume = quantities::FormatNumber(0, separator);
@@ -176,17 +184,22 @@ void AddNozzles(const Line& line, Number T, Results& out) {
                                                 quantities::FormatNumber(S, separator), separator);
       out.nozzleVolume = quantities::AdvanceTotal(
           out.nozzleVolume, quantities::FormatNumber(V, separator), separator);
+      if (keepNozzles) used.nozzles.push_back({d, h, S, V, out.nozzleArea, out.nozzleVolume});
     });
   }
 }
 
-void ComputeVessel(const Line& line, Results& out) {
+void ComputeVessel(const Line& line, Results& out, Used& used, bool keepNozzles) {
   const char separator = line.separator();
   const Number D = line.Required(Column::Diameter);
   const Number L = line.Required(Column::Length);
   const Number T = line.Required(Column::Thickness);
   const Number N = line.Optional(Column::Heads, 1);
-  AddNozzles(line, T, out);
+  used.D = D;
+  used.L = L;
+  used.T = T;
+  used.N = N;
+  AddNozzles(line, T, out, used, keepNozzles);
   Number S1, S2, V;
   In(kAreaColumn, [&] { quantities::VesselQuantities(D, L, T, N, S1, S2, V); });
   // The nozzle totals join the insulated results, as the vessel page adds its boxes.
@@ -233,8 +246,11 @@ Layout LayoutOf(std::span<const std::string> header) {
   return layout;
 }
 
-Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator) {
+Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
+                Used* used) {
   Results out;
+  Used ignored;  // the plain numbers cost nothing; the nozzle list is kept only on request
+  Used& record = used != nullptr ? *used : ignored;
   bool blank = true;
   for (const std::string& f : fields) blank = blank && f.empty();
   if (blank) return out;
@@ -244,10 +260,10 @@ Results Compute(const Layout& layout, std::span<const std::string> fields, char 
     const std::string kind = Lower(Trimmed(line.Text(Column::Kind)));
     if (kind == "pipe" || kind == "管道") {
       out.kind = Kind::Pipe;
-      ComputePipe(line, out);
+      ComputePipe(line, out, record);
     } else if (kind == "vessel" || kind == "设备") {
       out.kind = Kind::Vessel;
-      ComputeVessel(line, out);
+      ComputeVessel(line, out, record, used != nullptr);
     } else if (kind.empty()) {
       throw FieldError{ColumnName(Column::Kind), "empty"};
     } else {

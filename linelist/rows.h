@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quantities/quantities.h"
+
 namespace linelist {
 
 enum class Column {
@@ -51,9 +53,26 @@ struct Results {
   std::string error;
 };
 
+// The numbers one computation used, as it went: what a calculation sheet
+// writes into its formulas. Only what the line's kind reached is filled in.
+struct Used {
+  quantities::Number D = 0, L = 0, T = 0, N = 0;  // D after any widening
+  bool traced = false;                            // a pipe widened for tracing
+  quantities::Number typedD = 0, tracingDiameter = 0, tracingGap = 0;
+  quantities::Arrangement arrangement = quantities::Arrangement::Single;
+  // A vessel's nozzles and manholes, in the order they were added.
+  struct Nozzle {
+    quantities::Number d = 0, h = 0, S = 0, V = 0;
+    std::string area, volume;  // the running totals after this one
+  };
+  std::vector<Nozzle> nozzles;
+};
+
 // Computes one line; a line that cannot be read comes back with its error and
-// no results. A line of empty fields is left alone.
-Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator);
+// no results. A line of empty fields is left alone. With used, also records
+// the numbers the computation went through.
+Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
+                Used* used = nullptr);
 
 // Running sums of the shown hundredths of one kind, kept exactly.
 class Totals {

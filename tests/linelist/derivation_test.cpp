@@ -1,0 +1,107 @@
+#include "linelist/derivation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> kHeader = {"kind",        "diameter", "length",
+                                          "thickness",   "heads",    "tracing_diameter",
+                                          "tracing_gap", "tracing",  "nozzles"};
+
+linelist::Derivation DeriveLine(const std::vector<std::string>& fields, char separator = '.') {
+  return linelist::Derive(linelist::LayoutOf(kHeader), fields, separator);
+}
+
+// The formulas joined one per line, to search in.
+std::string Written(const linelist::Derivation& d) {
+  std::string out;
+  for (const linelist::Step& s : d.steps) out += s.caption + ": " + s.formula + "\n";
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> fields;
+  char separator;
+  std::vector<std::string> expected;  // substrings of the written formulas
+};
+
+const Case kCases[] = {
+    {"plain pipe",
+     {"pipe", "100", "10", "50"},
+     '.',
+     {"d = D / 1000 = 100 mm / 1000 = 0.1 m; t = T / 1000 = 50 mm / 1000 = 0.05 m",
+      "S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²",
+      "S2 = π × L × (d + 2.1t + 0.0082) = π × 10 m × (0.1 m + 2.1 × 0.05 m + 0.0082 m) = 6.7 m²",
+      "V = π × L × (d + 1.033t) × 1.033t = π × 10 m × (0.1 m + 1.033 × 0.05 m) × 1.033 × 0.05 m "
+      "= 0.25 m³"}},
+    // The typed text's number, not its spelling; the decimal comma throughout.
+    {"comma separator",
+     {"管道", " 57,0 ", "100", "40"},
+     ',',
+     {"π × 100 m × 0,057 m = 17,91 m²", "= 46,87 m²", "= 1,28 m³"}},
+    {"traced pipe, one tracing pipe",
+     {"pipe", "100", "10", "50", "", "32", "", "single"},
+     '.',
+     {"伴热后当量直径（单管或夹角≤90°）: D = D0 + d2 + g = 100 mm + 32 mm + 15 mm = 147 mm",
+      "π × 10 m × 0.147 m = 4.62 m²"}},
+    {"traced pipe, two wide apart",
+     {"pipe", "100", "10", "50", "", "32", "10", "wide"},
+     '.',
+     {"D = D0 + 1.5 × d2 + g = 100 mm + 1.5 × 32 mm + 10 mm = 158 mm", "× 0.158 m = 4.96 m²"}},
+    {"no insulation",
+     {"pipe", "100", "10", "0"},
+     '.',
+     {"S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²", "S2 = 0 m²（绝热层厚度为 0，不计）",
+      "× 1.033 × 0 m = 0 m³"}},
+    {"vessel with nozzles",
+     {"vessel", "1000", "3000", "50", "1", "", "", "", "500x200;100x150"},
+     '.',
+     {"l = L / 1000 = 3000 mm / 1000 = 3 m",
+      "S1 = π × l × d + 1.6 × π × (D / 2000)² × N = π × 3 m × 1 m + 1.6 × π × (0.5 m)² × 1 = "
+      "10.68 m²",
+      "管口 1（500 × 200 mm）增加面积: s = π × (2.1t + d) × (1.05t + h) = π × (2.1 × 0.05 m + 0.5 "
+      "m) × (1.05 × 0.05 m + 0.2 m) = 0.479917547744011 m²，累计 0.48 m²",
+      "管口 2（100 × 150 mm）增加体积:", "累计 0.028 m³",
+      "管口、人孔合计: Sn = 0.61 m²; Vn = 0.028 m³",
+      "+ 1.6 × π × ((2.1 × 0.05 m + 1 m) / 2)² × 1 + 0.61 m² = 12.64 m²",
+      "/ 2)² × 1.033 × 0.05 m × 1 + 0.028 m³ = 0.61 m³"}},
+    {"half a head, no nozzles",
+     {"设备", "1000", "3000", "50", "0.5"},
+     '.',
+     {"(0.5 m)² × 0.5 = 10.05 m²", "Sn = 0 m²; Vn = 0 m³", "× 0.5 + 0 m² = "}},
+};
+
+TEST(Derivation, WritesTheComputedNumbersAndShownResults) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const linelist::Derivation d = DeriveLine(c.fields, c.separator);
+    ASSERT_EQ(d.results.error, "");
+    const std::string written = Written(d);
+    for (const std::string& part : c.expected)
+      EXPECT_NE(written.find(part), std::string::npos) << part << "\nin:\n" << written;
+  }
+}
+
+TEST(Derivation, EveryShownResultEndsAFormula) {
+  const linelist::Derivation d =
+      DeriveLine({"vessel", "2400", "8000", "80", "2", "", "", "", "600x300"});
+  const std::string written = Written(d);
+  for (const std::string* shown :
+       {&d.results.anticorrosionArea, &d.results.insulationSurface, &d.results.insulationVolume}) {
+    ASSERT_FALSE(shown->empty());
+    EXPECT_NE(written.find("= " + *shown + " m"), std::string::npos) << *shown << "\n" << written;
+  }
+}
+
+TEST(Derivation, ALineThatFailsHasItsErrorAndNoFormulas) {
+  const linelist::Derivation bad = DeriveLine({"vessel", "1000", "3000", "5o"});
+  EXPECT_EQ(bad.results.errorColumn, "thickness");
+  EXPECT_TRUE(bad.steps.empty());
+  EXPECT_TRUE(DeriveLine({"", "", "", ""}).steps.empty());
+}
+
+}  // namespace
