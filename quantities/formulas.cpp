@@ -17,14 +17,35 @@ void RequireFinite(std::initializer_list<Number> results) {
   }
 }
 
+// The thickness allowance: 1.033 and its 0.033 in 2000, 1.03 and 0.03 in 2015.
+Number Allowance(Edition edition) {
+  return edition == Edition::E2000 ? 1.033L : 1.03L;
+}
+Number AllowanceRate(Edition edition) {
+  return edition == Edition::E2000 ? 0.033L : 0.03L;
+}
+
+// The insulated diameter of a pipe or shell surface: 2000 adds the binding
+// wire and the felt, one addition each.
+Number SurfaceDiameter(Number d, Number t, Edition edition) {
+  const Number insulated = ((t * 2) + d) + ((t * 2) * 0.05L);
+  return edition == Edition::E2000 ? insulated + 0.0032L + 0.005L : insulated;
+}
+
 }  // namespace
 
 void PipeQuantities(Number D, Number L, Number T, Number& S1, Number& S2, Number& V) {
+  PipeQuantities(D, L, T, Edition::E2000, S1, S2, V);
+}
+
+void PipeQuantities(Number D, Number L, Number T, Edition edition, Number& S1, Number& S2,
+                    Number& V) {
   const Number d = D / 1000;
   const Number t = T / 1000;
+  const Number rate = AllowanceRate(edition);
   const Number s1 = (kPi * L) * d;
-  const Number s2 = (kPi * L) * ((((t * 2) + d) + ((t * 2) * 0.05L)) + 0.0032L + 0.005L);
-  const Number v = ((kPi * L) * ((d + t) + (t * 0.033L))) * (t + (t * 0.033L));
+  const Number s2 = (kPi * L) * SurfaceDiameter(d, t, edition);
+  const Number v = ((kPi * L) * ((d + t) + (t * rate))) * (t + (t * rate));
   RequireFinite({s1, s2, v});
   S1 = s1;
   S2 = s2;
@@ -32,17 +53,49 @@ void PipeQuantities(Number D, Number L, Number T, Number& S1, Number& S2, Number
 }
 
 void VesselQuantities(Number D, Number L, Number T, Number N, Number& S1, Number& S2, Number& V) {
+  VesselQuantities(D, L, T, N, Edition::E2000, kHeadFactor, S1, S2, V);
+}
+
+void VesselQuantities(Number D, Number L, Number T, Number N, Edition edition, Number headFactor,
+                      Number& S1, Number& S2, Number& V) {
   const Number d = D / 1000;
   const Number l = L / 1000;
   const Number t = T / 1000;
   const Number r = D / 2000;
-  const Number s1 = ((l * kPi) * d) + ((((r * r) * kPi) * 1.6L) * N);
+  const Number a = Allowance(edition);
+  const Number rate = AllowanceRate(edition);
+  const Number s1 = ((l * kPi) * d) + ((((r * r) * kPi) * headFactor) * N);
   const Number g = ((t * 2.1L) + d) / 2;
-  const Number s2 = ((l * kPi) * ((((t * 2) + d) + ((t * 2) * 0.05L)) + 0.0032L + 0.005L)) +
-                    ((((g * g) * kPi) * 1.6L) * N);
-  const Number h = ((t * 1.033L) + d) / 2;
-  const Number v = (((l * kPi) * ((d + t) + (t * 0.033L))) * (t + (t * 0.033L))) +
-                   ((((((h * h) * kPi) * 1.6L) * 1.033L) * t) * N);
+  const Number s2 =
+      ((l * kPi) * SurfaceDiameter(d, t, edition)) + ((((g * g) * kPi) * headFactor) * N);
+  const Number h = ((t * a) + d) / 2;
+  const Number v = (((l * kPi) * ((d + t) + (t * rate))) * (t + (t * rate))) +
+                   ((((((h * h) * kPi) * headFactor) * a) * t) * N);
+  RequireFinite({s1, s2, v});
+  S1 = s1;
+  S2 = s2;
+  V = v;
+}
+
+void FittingQuantities(Fitting fitting, Number D, Number T, Number N, Edition edition, Number& S1,
+                       Number& S2, Number& V) {
+  constexpr Number K = 1.05L;
+  const Number d = D / 1000;
+  const Number t = T / 1000;
+  const Number at = Allowance(edition) * t;
+  const Number length = (fitting == Fitting::Valve ? 2.5L : 1.5L) * d;
+  Number s1, s2, v;
+  if (fitting == Fitting::Valve || fitting == Fitting::Flange) {
+    s1 = (((kPi * d) * length) * K) * N;
+    v = ((((kPi * (d + at)) * length) * at) * K) * N;
+    s2 = (((kPi * (d + (2.1L * t))) * length) * K) * N;
+  } else {
+    const Number B = fitting == Fitting::Elbow90 ? 4 : 8;
+    const Number turn = 2 * kPi;
+    s1 = (((((kPi * d) * length) * K) * turn) * N) / B;
+    v = (((((kPi * (d + at)) * length) * turn) * at) * N) / B;
+    s2 = ((((kPi * (d + (2.1L * t))) * length) * turn) * N) / B;
+  }
   RequireFinite({s1, s2, v});
   S1 = s1;
   S2 = s2;

@@ -37,11 +37,41 @@ std::string FormatNumber(Number x, char decimalSeparator);
 // x rounded to 1/k, ties to even, through a 64-bit integer.
 Number ScaledRound(Number x, int k);
 
-// Pipe: D and T in mm, L in m. Results in m² and m³.
-void PipeQuantities(Number D, Number L, Number T, Number& S1, Number& S2, Number& V);
+// The edition of the budgeting norm's formula book a result follows. 2015
+// lowers the thickness allowance from 3.3 % to 3 % (0.033 -> 0.03, 1.033 ->
+// 1.03) and drops the binding-wire and felt terms (+ 0.0032 + 0.005 m) from
+// pipe and shell surfaces; the order of evaluation is otherwise the same.
+enum class Edition { E2000, E2015 };
 
-// Vessel: D, L and T in mm, N heads. Results in m² and m³.
+// This program's head factor; the norm prints 1.5.
+inline constexpr Number kHeadFactor = 1.6L;
+
+// Every formula below: S1 anti-corrosion area (m²), S2 insulation outer
+// surface (m²), V insulation volume (m³).
+
+// Pipe: D and T in mm, L in m. The 2000 edition.
+void PipeQuantities(Number D, Number L, Number T, Number& S1, Number& S2, Number& V);
+void PipeQuantities(Number D, Number L, Number T, Edition edition, Number& S1, Number& S2,
+                    Number& V);
+
+// Vessel: D, L and T in mm, N heads. The 2000 edition, head factor kHeadFactor.
 void VesselQuantities(Number D, Number L, Number T, Number N, Number& S1, Number& S2, Number& V);
+void VesselQuantities(Number D, Number L, Number T, Number N, Edition edition, Number headFactor,
+                      Number& S1, Number& S2, Number& V);
+
+// Valves, flanges and elbows on a pipe of outer diameter D (mm) insulated with
+// thickness T (mm), N of them. With d = D/1000, t = T/1000, K = 1.05, a the
+// edition's 1.033 or 1.03, and B = 4 (90°) or 8 (45°), each result is a chain
+// of factors multiplied left to right, one rounding per operation; a term
+// such as 2.5d, a·t or 2π is its own product, and a sum in brackets its own
+// sum, each computed before it joins the chain:
+//   valve   S1 = π·d·2.5d·K·N       V = π·(d + a·t)·2.5d·a·t·K·N       S2 = π·(d + 2.1t)·2.5d·K·N
+//   flange  as the valve with 1.5d in place of 2.5d
+//   elbow   S1 = π·d·1.5d·K·2π·N/B  V = π·(d + a·t)·1.5d·2π·a·t·N/B   S2 = π·(d + 2.1t)·1.5d·2π·N/B
+// (the elbow's insulation carries no K; N and then B come last).
+enum class Fitting { Valve, Flange, Elbow90, Elbow45 };
+void FittingQuantities(Fitting fitting, Number D, Number T, Number N, Edition edition, Number& S1,
+                       Number& S2, Number& V);
 
 enum class Arrangement {
   Single,  // one tracing pipe, or two at most 90 degrees apart

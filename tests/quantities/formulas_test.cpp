@@ -68,6 +68,73 @@ TEST(VesselQuantities, ShownValues) {
   EXPECT_EQ(Shown(vv), Shown(pv));
 }
 
+// The head factor and the edition, on the vessels above: the program's 1.6
+// against the norm's printed 1.5; 2015 drops 0.0082 m from the shell surface
+// and lowers the allowance to 3 %.
+TEST(VesselQuantities, HeadFactorAndEdition) {
+  struct Case {
+    Edition edition;
+    const char *D, *L, *T, *heads, *factor, *S1, *S2, *V;
+  } cases[] = {
+      {Edition::E2000, "1000", "3000", "50", "1", "1.6", "10.68", "12.03", "0.58"},
+      {Edition::E2000, "1000", "3000", "50", "1", "1.5", "10.6", "11.93", "0.58"},
+      {Edition::E2015, "1000", "3000", "50", "1", "1.6", "10.68", "11.95", "0.58"},
+      {Edition::E2015, "1000", "3000", "50", "1", "1.5", "10.6", "11.85", "0.58"},
+      {Edition::E2000, "2000", "5000", "80", "2", "1.6", "41.47", "46", "3.6"},
+      {Edition::E2000, "2000", "5000", "80", "2", "1.5", "40.84", "45.26", "3.55"},
+      {Edition::E2015, "2000", "5000", "80", "2", "1.5", "40.84", "45.13", "3.54"},
+      {Edition::E2015, "1600", "4200", "0", "2", "1.5", "27.14", "27.14", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.D) + " " + c.L + " " + c.T + " " + c.heads + " x" + c.factor +
+                 (c.edition == Edition::E2015 ? " 2015" : " 2000"));
+    Number s1, s2, v;
+    VesselQuantities(N(c.D), N(c.L), N(c.T), N(c.heads), c.edition, N(c.factor), s1, s2, v);
+    EXPECT_EQ(Shown(s1), c.S1);
+    EXPECT_EQ(Shown(s2), c.S2);
+    EXPECT_EQ(Shown(v), c.V);
+  }
+}
+
+TEST(PipeQuantities, Edition2015) {
+  Number s1, s2, v;
+  PipeQuantities(N("57"), N("100"), N("40"), Edition::E2015, s1, s2, v);
+  EXPECT_EQ(Shown(s1), "17.91");
+  EXPECT_EQ(Shown(s2), "44.3");  // 46.87 in 2000
+  EXPECT_EQ(Shown(v), "1.27");   // 1.28 in 2000
+}
+
+TEST(FittingQuantities, KindsAnglesAndEditions) {
+  struct Case {
+    Fitting fitting;
+    Edition edition;
+    const char *D, *T, *count, *S1, *S2, *V;
+  } cases[] = {
+      {Fitting::Valve, Edition::E2000, "1020", "100", "1", "8.58", "10.35", "0.98"},
+      {Fitting::Valve, Edition::E2015, "1020", "100", "1", "8.58", "10.35", "0.97"},
+      {Fitting::Flange, Edition::E2000, "1020", "100", "1", "5.15", "6.21", "0.59"},
+      {Fitting::Flange, Edition::E2015, "1020", "100", "1", "5.15", "6.21", "0.58"},
+      {Fitting::Elbow90, Edition::E2000, "1020", "100", "1", "8.09", "9.29", "0.88"},
+      {Fitting::Elbow90, Edition::E2015, "1020", "100", "1", "8.09", "9.29", "0.87"},
+      {Fitting::Elbow45, Edition::E2000, "1020", "100", "1", "4.04", "4.64", "0.44"},
+      {Fitting::Valve, Edition::E2000, "219", "60", "4", "1.58", "2.49", "0.13"},
+      {Fitting::Flange, Edition::E2015, "219", "60", "4", "0.95", "1.5", "0.08"},
+      {Fitting::Elbow45, Edition::E2015, "219", "60", "4", "0.75", "1.12", "0.06"},
+      // The elbow's anti-corrosion area carries K = 1.05, its insulation does not.
+      {Fitting::Elbow90, Edition::E2000, "219", "0", "1", "0.37", "0.36", "0"},
+      {Fitting::Valve, Edition::E2000, "219", "60", "0", "0", "0", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.fitting)) + " " + c.D + " " + c.T + " " +
+                 c.count + (c.edition == Edition::E2015 ? " 2015" : " 2000"));
+    Number s1, s2, v;
+    FittingQuantities(c.fitting, N(c.D), N(c.T), N(c.count), c.edition, s1, s2, v);
+    EXPECT_EQ(Shown(s1), c.S1);
+    EXPECT_EQ(Shown(s2), c.S2);
+    EXPECT_EQ(Shown(v), c.V);
+  }
+}
+
 TEST(TracedPipeDiameter, SingleAndWide) {
   EXPECT_EQ(FormatNumber(TracedPipeDiameter(57, 25, 15, Arrangement::Single), '.'), "97");
   EXPECT_EQ(FormatNumber(TracedPipeDiameter(57, 25, 15, Arrangement::Wide), '.'), "109.5");
@@ -119,6 +186,14 @@ TEST(Formulas, OverflowIsReportedNotShown) {
   EXPECT_EQ(ErrorOf([&] { TracedPipeDiameter(1e4932L, 1e4932L, 0, Arrangement::Single); }),
             "Floating point overflow");
   EXPECT_EQ(ErrorOf([&] { NozzleAddition(1e4000L, 1e4000L, 1, a, b); }), "Floating point overflow");
+  EXPECT_EQ(ErrorOf([&] { VesselQuantities(1e6L, 1, 1, 1, Edition::E2015, 1e4932L, a, b, c); }),
+            "Floating point overflow");
+  for (Fitting f : {Fitting::Valve, Fitting::Flange, Fitting::Elbow90, Fitting::Elbow45}) {
+    EXPECT_EQ(ErrorOf([&] { FittingQuantities(f, 1e2470L, 1, 1, Edition::E2000, a, b, c); }),
+              "Floating point overflow");
+    EXPECT_EQ(ErrorOf([&] { FittingQuantities(f, 1e6L, 1, 1e4932L, Edition::E2015, a, b, c); }),
+              "Floating point overflow");
+  }
   // Large but finite results fail only when rounded for display.
   EXPECT_EQ(ErrorOf([&] { PipeQuantities(1e20L, 1, 0, a, b, c); }), "(no error)");
   EXPECT_EQ(ErrorOf([&] { ScaledRound(a, 100); }), "Invalid floating point operation");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +48,37 @@ std::string Computed(const std::vector<std::string>& in) {
   return "unknown kind " + kind;
 }
 
+// The exact value as reference.txt writes it: n p e is n * 2^e, n of 64 bits.
+std::string Bits(Number x) {
+  if (x == 0) return "0";
+  int e;
+  const Number m = std::frexp(std::fabs(x), &e);
+  const auto n = static_cast<unsigned long long>(std::ldexp(m, 64));
+  return (x < 0 ? "-" : "") + std::to_string(n) + "p" + std::to_string(e - 64);
+}
+
+// "norm EDITION KIND inputs": the edition-aware formulas; a vessel's head
+// factor comes last. Shown and unrounded results.
+std::string ComputedByNorm(const std::vector<std::string>& in) {
+  const Edition edition = in[1] == "2015" ? Edition::E2015 : Edition::E2000;
+  const std::string& kind = in[2];
+  Number a, b, c;
+  if (kind == "pipe") {
+    PipeQuantities(N(in[3]), N(in[4]), N(in[5]), edition, a, b, c);
+  } else if (kind == "vessel") {
+    VesselQuantities(N(in[3]), N(in[4]), N(in[5]), N(in[6]), edition, N(in[7]), a, b, c);
+  } else {
+    const std::map<std::string, Fitting> fittings = {{"valve", Fitting::Valve},
+                                                     {"flange", Fitting::Flange},
+                                                     {"elbow90", Fitting::Elbow90},
+                                                     {"elbow45", Fitting::Elbow45}};
+    if (!fittings.contains(kind)) return "unknown kind " + kind;
+    FittingQuantities(fittings.at(kind), N(in[3]), N(in[4]), N(in[5]), edition, a, b, c);
+  }
+  return Shown(a) + " " + Shown(b) + " " + Shown(c) + " = " + Bits(a) + " " + Bits(b) + " " +
+         Bits(c);
+}
+
 // Nozzle lines hold a sequence: each item with its shown results and totals.
 std::string ComputedNozzles(const std::string& thickness, const std::vector<std::string>& items) {
   std::string area = "0", volume = "0", out;
@@ -75,12 +108,14 @@ TEST(Reference, EveryShownTextAgreesWithExactArithmetic) {
     SCOPED_TRACE(line);
     if (in[0] == "nozzles") {
       ASSERT_EQ(ComputedNozzles(in[1], Words(expected)), expected);
+    } else if (in[0] == "norm") {
+      ASSERT_EQ(ComputedByNorm(in), expected);
     } else {
       ASSERT_EQ(Computed(in), expected);
     }
     ++checked;
   }
-  EXPECT_GT(checked, 9000);
+  EXPECT_GT(checked, 12000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ independent account of what the library must show. Run it again only to
 change the cases; the test reads the file.
 """
 import random
+import re
 from fractions import Fraction
 from pathlib import Path
 
@@ -35,7 +36,10 @@ def div(a, b): return ext(a / b)
 
 
 PI = ext(Fraction("3.1415926535897932385"))
-C = {t: ext(Fraction(t)) for t in ("2.1", "1.05", "1.033", "0.05", "0.0032", "0.005", "0.033", "1.6", "1.5")}
+C = {t: ext(Fraction(t)) for t in ("2.1", "1.05", "1.033", "0.05", "0.0032", "0.005", "0.033", "1.6", "1.5",
+                                   "1.03", "0.03")}
+# The thickness allowance a and its rate, by edition of the norm.
+ALLOWANCE = {"2000": (C["1.033"], C["0.033"]), "2015": (C["1.03"], C["0.03"])}
 
 
 def round_half_even(q):
@@ -83,30 +87,93 @@ def shown(x):
     return fmt(scaled_round(x, 100))
 
 
-def pipe(D, L, T):
+def bits(x):
+    """The exact value as a 64-bit significand and a power of two: n p e is n * 2^e."""
+    if x == 0:
+        return "0"
+    a = abs(x)
+    e = a.numerator.bit_length() - a.denominator.bit_length()
+    if Fraction(2) ** e > a:
+        e -= 1
+    n = a / Fraction(2) ** (e - 63)
+    assert n.denominator == 1
+    return ("-" if x < 0 else "") + f"{n.numerator}p{e - 63}"
+
+
+def surface_diameter(d, t, edition):
+    t2 = mul(t, 2)
+    insulated = add(add(t2, d), mul(t2, C["0.05"]))
+    return add(add(insulated, C["0.0032"]), C["0.005"]) if edition == "2000" else insulated
+
+
+def pipe(D, L, T, edition="2000"):
+    a, rate = ALLOWANCE[edition]
     d, t = div(D, 1000), div(T, 1000)
     pl = mul(PI, L)
     s1 = mul(pl, d)
-    t2 = mul(t, 2)
-    s2 = mul(pl, add(add(add(add(t2, d), mul(t2, C["0.05"])), C["0.0032"]), C["0.005"]))
-    t33 = mul(t, C["0.033"])
+    s2 = mul(pl, surface_diameter(d, t, edition))
+    t33 = mul(t, rate)
     v = mul(mul(pl, add(add(d, t), t33)), add(t, t33))
     return s1, s2, v
 
 
-def vessel(D, L, T, N):
+def vessel(D, L, T, N, edition="2000", head=C["1.6"]):
+    a, rate = ALLOWANCE[edition]
     d, l, t, r = div(D, 1000), div(L, 1000), div(T, 1000), div(D, 2000)
     lp = mul(l, PI)
-    s1 = add(mul(lp, d), mul(mul(mul(mul(r, r), PI), C["1.6"]), N))
+    s1 = add(mul(lp, d), mul(mul(mul(mul(r, r), PI), head), N))
     g = div(add(mul(t, C["2.1"]), d), 2)
-    t2 = mul(t, 2)
-    shell = mul(lp, add(add(add(add(t2, d), mul(t2, C["0.05"])), C["0.0032"]), C["0.005"]))
-    s2 = add(shell, mul(mul(mul(mul(g, g), PI), C["1.6"]), N))
-    h = div(add(mul(t, C["1.033"]), d), 2)
-    t33 = mul(t, C["0.033"])
+    shell = mul(lp, surface_diameter(d, t, edition))
+    s2 = add(shell, mul(mul(mul(mul(g, g), PI), head), N))
+    h = div(add(mul(t, a), d), 2)
+    t33 = mul(t, rate)
     body = mul(mul(lp, add(add(d, t), t33)), add(t, t33))
-    heads = mul(mul(mul(mul(mul(mul(h, h), PI), C["1.6"]), C["1.033"]), t), N)
+    heads = mul(mul(mul(mul(mul(mul(h, h), PI), head), a), t), N)
     return s1, s2, add(body, heads)
+
+
+# The fittings' formulas exactly as the norm's table prints them (anti-corrosion
+# area, insulation volume, insulation surface), read by evaluate() below.
+FITTINGS = {
+    "valve": ("π · D · 2.5D · K · N", "π · (D + aδ) · 2.5D · aδ · K · N", "π · (D + 2.1δ) · 2.5D · K · N"),
+    "flange": ("π · D · 1.5D · K · N", "π · (D + aδ) · 1.5D · aδ · K · N", "π · (D + 2.1δ) · 1.5D · K · N"),
+    "elbow": ("π · D · 1.5D · K · 2π · N / B", "π · (D + aδ) · 1.5D · 2π · aδ · N / B",
+              "π · (D + 2.1δ) · 1.5D · 2π · N / B"),
+}
+
+
+def term(text, env):
+    """A coefficient and symbols written together (2.5D, aδ, 2π): one product."""
+    coefficient, symbols = re.fullmatch(r"([0-9.]*)(\D*)", text).groups()
+    values = ([ext(Fraction(coefficient))] if coefficient else []) + [env[c] for c in symbols]
+    out = values[0]
+    for v in values[1:]:
+        out = mul(out, v)
+    return out
+
+
+def factor(text, env):
+    if text.startswith("("):
+        left, right = text[1:-1].split(" + ")
+        return add(term(left, env), term(right, env))
+    return term(text, env)
+
+
+def evaluate(formula, env):
+    """Left to right, one rounding per operation."""
+    parts = re.split(r" ([·/]) ", formula)
+    out = factor(parts[0], env)
+    for op, text in zip(parts[1::2], parts[2::2]):
+        out = mul(out, factor(text, env)) if op == "·" else div(out, factor(text, env))
+    return out
+
+
+def fitting(kind, D, T, N, edition):
+    base, angle = (kind[:5], kind[5:]) if kind.startswith("elbow") else (kind, "")
+    env = {"π": PI, "D": div(D, 1000), "δ": div(T, 1000), "K": C["1.05"], "N": N,
+           "a": ALLOWANCE[edition][0], "B": Fraction(4 if angle == "90" else 8)}
+    area, volume, surface = (evaluate(f, env) for f in FITTINGS[base])
+    return area, surface, volume
 
 
 def traced(D, d2, gap, wide):
@@ -165,6 +232,34 @@ def main():
         cut = rng.randint(0, len(digits))
         text = (digits[:cut] or "0") + "." + digits[cut:] + f"e{rng.randint(-30, 30)}"
         lines.append(f"format {text} | {fmt(parse(text))}")
+    # The two editions and the head factor; the first lines are the worked
+    # vessel at the program's 1.6 and the norm's printed 1.5.
+    norm = [("2000", "vessel", "1000 3000 50 1", "1.6"), ("2000", "vessel", "1000 3000 50 1", "1.5"),
+            ("2015", "vessel", "1000 3000 50 1", "1.6"), ("2015", "vessel", "1000 3000 50 1", "1.5")]
+    for _ in range(600):
+        norm.append((rng.choice(["2000", "2015"]), "pipe", " ".join(
+            [decimal(rng, 3000, [0, 0, 1, 2]), decimal(rng, 2000, [0, 1, 2, 3]), decimal(rng, 250, [0, 0, 0, 1])]), ""))
+    for _ in range(600):
+        inputs = [decimal(rng, 6000, [0, 0, 1]), decimal(rng, 30000, [0, 0, 1]), decimal(rng, 250, [0, 0, 1]),
+                  rng.choice(["0", "1", "2", "2", "3", "0.5"])]
+        head = rng.choice(["1.6", "1.5", "1.5", decimal(rng, 3, [1, 2])])
+        norm.append((rng.choice(["2000", "2015"]), "vessel", " ".join(inputs), head))
+    for _ in range(1600):
+        kind = rng.choice(["valve", "flange", "elbow90", "elbow45"])
+        inputs = [decimal(rng, 1600, [0, 0, 1, 2]), decimal(rng, 250, [0, 0, 0, 1]),
+                  rng.choice(["1", "1", "2", "3", "12", "0", "0.5", str(rng.randint(1, 400))])]
+        norm.append((rng.choice(["2000", "2015"]), kind, " ".join(inputs), ""))
+    for edition, kind, inputs, head in norm:
+        values = [parse(x) for x in inputs.split()]
+        if kind == "pipe":
+            results = pipe(*values, edition)
+        elif kind == "vessel":
+            results = vessel(*values, edition, parse(head))
+        else:
+            results = fitting(kind, *values, edition)
+        words = " ".join(x for x in (edition, kind, inputs, head) if x)
+        # Unrounded too: a change in the order of operations shows there first.
+        lines.append(f"norm {words} | {' '.join(shown(x) for x in results)} = {' '.join(bits(x) for x in results)}")
     Path(__file__).with_name("reference.txt").write_text("\n".join(lines) + "\n")
 
 
