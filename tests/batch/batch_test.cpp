@@ -67,14 +67,24 @@ std::string Repeated(const std::string& text, int times) {
   return out;
 }
 
-TEST_F(Batch, TheFixtureLineListGivesTheExpectedQuantities) {
-  fs::copy_file(Fixture("lines.csv"), dir / "lines.csv");
-  const std::string command =
-      "cd " + dir.string() + " && " + TARVALIN_BATCH_EXE + " lines.csv > out.csv 2> err.txt";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 1);  // some lines are meant to fail
-  EXPECT_EQ(Read(dir / "out.csv"), Read(Fixture("expected.csv")));
-  EXPECT_EQ(Read(dir / "err.txt"), Read(Fixture("expected.err")));
+// Output byte for byte: the hand-made list of cases, and 3,000 lines of
+// bench/make_linelist.py's mixed kind (pipes, traced pipes, vessels with
+// nozzles, quoted notes, failing lines) that span several read chunks.
+TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
+  const struct {
+    const char *input, *output, *errors;
+  } fixtures[] = {{"lines.csv", "expected.csv", "expected.err"},
+                  {"mixed.csv", "mixed-expected.csv", "mixed-expected.err"}};
+  for (const auto& f : fixtures) {
+    SCOPED_TRACE(f.input);
+    fs::copy_file(Fixture(f.input), dir / f.input);
+    const std::string command = "cd " + dir.string() + " && " + TARVALIN_BATCH_EXE + " " + f.input +
+                                " > out.csv 2> err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);  // some lines are meant to fail
+    EXPECT_TRUE(Read(dir / "out.csv") == Read(Fixture(f.output))) << "differs from " << f.output;
+    EXPECT_EQ(Read(dir / "err.txt"), Read(Fixture(f.errors)));
+  }
 }
 
 TEST_F(Batch, ReadsStandardInputAndWritesTheSameAsFromAFile) {
