@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "linelist/csv_reader.h"
+#include "linelist/document.h"
 #include "linelist/input.h"
 #include "linelist/rows.h"
 #include "linelist/writers.h"
 
 namespace {
-
-constexpr const char* kResultColumns[] = {
-    "equivalent_diameter",   "nozzle_area",          "nozzle_volume", "anticorrosion_area_m2",
-    "insulation_surface_m2", "insulation_volume_m3", "error"};
 
 struct Options {
   std::string input = "-";
@@ -44,17 +41,34 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   bool allComputed = true;
   linelist::Totals pipes, vessels;
   std::vector<linelist::Cell> cells;
+  // The result columns of a list this tool wrote are recomputed, not kept.
+  std::vector<int> inputs;
+  std::size_t fileWidth = 0;
+  std::vector<std::string> kept;
 
-  reader.ReadAll(input, [&](long line, std::span<const std::string> fields) {
+  reader.ReadAll(input, [&](long line, std::span<const std::string> record) {
     cells.clear();
     if (!layout) {
-      layout = linelist::LayoutOf(fields);
-      width = fields.size();
-      for (const std::string& f : fields) cells.push_back({f});
-      for (const char* name : kResultColumns) cells.push_back({name});
+      inputs = linelist::InputColumns(record);
+      fileWidth = record.size();
+      for (int i : inputs) kept.push_back(record[i]);
+      layout = linelist::LayoutOf(kept);
+      width = kept.size();
+      for (const std::string& f : kept) cells.push_back({f});
+      for (std::string_view name : linelist::kResultColumns) cells.push_back({name});
       writer.Row(cells, linelist::RowStyle::Header);
       return;
     }
+    std::span<const std::string> fields = record;
+    if (width != fileWidth) {
+      kept.clear();
+      for (int i : inputs) {
+        kept.push_back(static_cast<std::size_t>(i) < record.size() ? record[i] : std::string());
+      }
+      for (std::size_t i = fileWidth; i < record.size(); ++i) kept.push_back(record[i]);
+      fields = kept;
+    }
+    if (linelist::IsTotalsRow(*layout, fields)) return;
     linelist::Results r;
     if (fields.size() > width) {
       r.errorColumn = "line";
@@ -86,11 +100,12 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
 
   if (!options.noTotals) {
     const int kindColumn = (*layout)[linelist::Column::Kind];
-    for (const auto& [totals, label] :
-         {std::pair{&pipes, "pipe total"}, {&vessels, "vessel total"}}) {
+    for (const auto& [totals, kind] :
+         {std::pair{&pipes, linelist::Kind::Pipe}, {&vessels, linelist::Kind::Vessel}}) {
       if (totals->Empty()) continue;
+      const std::string label = linelist::TotalsLabel(kind);
       const std::array<std::string, 3> shown = totals->Shown(options.separator);
-      cells.assign(width + std::size(kResultColumns), linelist::Cell{});
+      cells.assign(width + linelist::kResultColumns.size(), linelist::Cell{});
       cells[kindColumn] = {label};
       for (std::size_t i = 0; i < 3; ++i) cells[width + 3 + i] = {shown[i], true};
       writer.Row(cells, linelist::RowStyle::Totals);

@@ -40,6 +40,11 @@ constexpr Naming kNames[] = {
     {Column::Nozzles, "nozzles"},
 };
 
+constexpr KindNaming kKinds[] = {
+    {Kind::Pipe, "pipe", "管道"},
+    {Kind::Vessel, "vessel", "设备"},
+};
+
 constexpr Column kRequired[] = {Column::Kind, Column::Diameter, Column::Length, Column::Thickness};
 
 std::string Lower(std::string_view text) {
@@ -78,8 +83,10 @@ class Line {
     return Parse(column, Text(column));
   }
 
-  Number Optional(Column column, Number otherwise) const {
-    return Text(column).empty() ? otherwise : Parse(column, Text(column));
+  // An empty field takes its column's default.
+  Number Optional(Column column) const {
+    const std::string_view text = Text(column);
+    return Parse(column, text.empty() ? DefaultText(column) : text);
   }
 
   Number Parse(Column column, std::string_view text) const {
@@ -130,7 +137,7 @@ void ComputePipe(const Line& line, Results& out, Used& used) {
   const Number T = line.Required(Column::Thickness);
   if (!line.Text(Column::TracingDiameter).empty()) {
     const Number d2 = line.Required(Column::TracingDiameter);
-    const Number gap = line.Optional(Column::TracingGap, 15);
+    const Number gap = line.Optional(Column::TracingGap);
     const std::string arrangement = Lower(Trimmed(line.Text(Column::Tracing)));
     if (arrangement != "" && arrangement != "single" && arrangement != "wide") {
       throw FieldError{ColumnName(Column::Tracing),
@@ -194,7 +201,7 @@ void ComputeVessel(const Line& line, Results& out, Used& used, bool keepNozzles)
   const Number D = line.Required(Column::Diameter);
   const Number L = line.Required(Column::Length);
   const Number T = line.Required(Column::Thickness);
-  const Number N = line.Optional(Column::Heads, 1);
+  const Number N = line.Optional(Column::Heads);
   used.D = D;
   used.L = L;
   used.T = T;
@@ -208,6 +215,30 @@ void ComputeVessel(const Line& line, Results& out, Used& used, bool keepNozzles)
 }
 
 }  // namespace
+
+std::span<const KindNaming> Kinds() {
+  return kKinds;
+}
+
+std::string_view KindName(Kind kind) {
+  for (const KindNaming& k : kKinds) {
+    if (k.kind == kind) return k.name;
+  }
+  return {};
+}
+
+std::string_view DefaultText(Column column) {
+  switch (column) {
+    case Column::Heads:
+      return "1";
+    case Column::TracingGap:
+      return "15";
+    case Column::Tracing:
+      return "single";
+    default:
+      return {};
+  }
+}
 
 std::string_view ColumnName(Column column) {
   for (const Naming& n : kNames) {
@@ -258,11 +289,12 @@ Results Compute(const Layout& layout, std::span<const std::string> fields, char 
   const Line line(layout, fields, decimalSeparator);
   try {
     const std::string kind = Lower(Trimmed(line.Text(Column::Kind)));
-    if (kind == "pipe" || kind == "管道") {
-      out.kind = Kind::Pipe;
+    for (const KindNaming& k : kKinds) {
+      if (kind == k.name || kind == k.caption) out.kind = k.kind;
+    }
+    if (out.kind == Kind::Pipe) {
       ComputePipe(line, out, record);
-    } else if (kind == "vessel" || kind == "设备") {
-      out.kind = Kind::Vessel;
+    } else if (out.kind == Kind::Vessel) {
       ComputeVessel(line, out, record, used != nullptr);
     } else if (kind.empty()) {
       throw FieldError{ColumnName(Column::Kind), "empty"};

@@ -40,6 +40,21 @@ Layout LayoutOf(std::span<const std::string> header);
 
 enum class Kind { None, Pipe, Vessel };
 
+// Each kind of line with the names its kind column accepts: its own and the
+// window's caption.
+struct KindNaming {
+  Kind kind;
+  std::string_view name;
+  std::string_view caption;
+};
+std::span<const KindNaming> Kinds();
+// A kind's own name ("pipe"), empty for Kind::None.
+std::string_view KindName(Kind kind);
+
+// The text an empty field of an optional column stands for; empty for a
+// column without a default.
+std::string_view DefaultText(Column column);
+
 // The texts the calculator's windows would show for one line.
 struct Results {
   Kind kind = Kind::None;

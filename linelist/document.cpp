@@ -1,0 +1,312 @@
+#include "linelist/document.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "linelist/csv_reader.h"
+#include "linelist/input.h"
+#include "linelist/writers.h"
+#include "quantities/number_layout.h"
+#include "quantities/quantities.h"
+
+namespace linelist {
+
+namespace {
+
+constexpr std::string_view kProjectColumn = "project";
+constexpr std::string_view kTotalSuffix = " total";
+
+bool SameName(std::string_view header, std::string_view name) {
+  while (!header.empty() && header.front() == ' ') header.remove_prefix(1);
+  while (!header.empty() && header.back() == ' ') header.remove_suffix(1);
+  if (header.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = header[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> NewHeader() {
+  std::vector<std::string> header;
+  header.emplace_back(ColumnName(Column::Kind));
+  header.emplace_back("line");
+  for (std::size_t c = 0; c < kColumnCount; ++c) {
+    if (static_cast<Column>(c) != Column::Kind) {
+      header.emplace_back(ColumnName(static_cast<Column>(c)));
+    }
+  }
+  header.emplace_back("notes");
+  return header;
+}
+
+// A shown result as whole hundredths; the result texts are hundredths already.
+std::int64_t Hundredths(const std::string& shown, char separator) {
+  return static_cast<std::int64_t>(
+      quantities::ScaledInteger(quantities::ParseNumber(shown, separator), 100));
+}
+
+}  // namespace
+
+std::vector<int> InputColumns(std::span<const std::string> header) {
+  std::vector<int> inputs;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const bool result = std::any_of(kResultColumns.begin(), kResultColumns.end(),
+                                    [&](std::string_view name) { return header[i] == name; });
+    if (!result) inputs.push_back(static_cast<int>(i));
+  }
+  return inputs;
+}
+
+bool IsTotalsRow(const Layout& layout, std::span<const std::string> inputs) {
+  const int kind = layout[Column::Kind];
+  if (kind < 0 || static_cast<std::size_t>(kind) >= inputs.size()) return false;
+  const std::string_view label = inputs[kind];
+  if (label.size() <= kTotalSuffix.size() || !label.ends_with(kTotalSuffix)) return false;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (static_cast<int>(i) != kind && !inputs[i].empty()) return false;
+  }
+  return true;
+}
+
+std::string TotalsLabel(Kind kind) {
+  return std::string(KindName(kind)) + std::string(kTotalSuffix);
+}
+
+Document::Document(char decimalSeparator) : Document(NewHeader(), decimalSeparator) {}
+
+Document::Document(std::vector<std::string> header, char decimalSeparator)
+    : separator_(decimalSeparator), header_(std::move(header)), layout_(LayoutOf(header_)) {}
+
+Document Document::Read(const std::string& path, char decimalSeparator) {
+  Utf8Input input(path);
+  CsvReader reader;
+  Document document('.');
+  bool haveHeader = false;
+  std::size_t headerWidth = 0;
+  std::vector<int> inputs;
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> fields;
+  reader.ReadAll(input, [&](long, std::span<const std::string> record) {
+    if (!haveHeader) {
+      inputs = InputColumns(record);
+      headerWidth = record.size();
+      std::vector<std::string> header;
+      for (int i : inputs) header.push_back(record[i]);
+      document = Document(std::move(header), decimalSeparator);
+      haveHeader = true;
+      return;
+    }
+    fields.clear();
+    for (int i : inputs) {
+      fields.push_back(static_cast<std::size_t>(i) < record.size() ? record[i] : std::string());
+    }
+    if (IsTotalsRow(document.layout_, fields)) return;
+    // Fields past the header's end are kept, under columns without a name.
+    for (std::size_t i = headerWidth; i < record.size(); ++i) fields.push_back(record[i]);
+    while (fields.size() > document.header_.size()) document.header_.emplace_back();
+    lines.push_back(fields);
+  });
+  if (!haveHeader) throw std::runtime_error("no header line");
+
+  for (std::size_t i = 0; i < document.header_.size(); ++i) {
+    if (!SameName(document.header_[i], kProjectColumn)) continue;
+    document.projectColumn_ = static_cast<int>(i);
+    for (const std::vector<std::string>& line : lines) {
+      if (i < line.size() && !line[i].empty()) {
+        document.project_ = line[i];
+        break;
+      }
+    }
+    break;
+  }
+  if (document.projectColumn_ >= 0) {
+    document.header_.erase(document.header_.begin() + document.projectColumn_);
+    for (std::vector<std::string>& line : lines) {
+      if (static_cast<std::size_t>(document.projectColumn_) < line.size()) {
+        line.erase(line.begin() + document.projectColumn_);
+      }
+    }
+    document.layout_ = LayoutOf(document.header_);
+    // The line an empty list writes to hold its project name is no line.
+    if (lines.size() == 1 && std::all_of(lines[0].begin(), lines[0].end(),
+                                         [](const std::string& f) { return f.empty(); })) {
+      lines.clear();
+    }
+  }
+  document.InsertRows(0, std::move(lines));
+  return document;
+}
+
+void Document::Write(Writer& writer) const {
+  const bool project = !project_.empty() || projectColumn_ >= 0;
+  const std::size_t at =
+      projectColumn_ >= 0 ? std::min<std::size_t>(projectColumn_, header_.size()) : header_.size();
+  const std::size_t width = header_.size() + (project ? 1 : 0);
+  std::vector<Cell> cells;
+  const auto inputs = [&](auto cellOf, std::string_view projectCell) {
+    cells.clear();
+    for (std::size_t i = 0; i < header_.size(); ++i) {
+      if (project && i == at) cells.push_back({projectCell});
+      cells.push_back(cellOf(i));
+    }
+    if (project && at == header_.size()) cells.push_back({projectCell});
+  };
+
+  inputs([&](std::size_t i) { return Cell{header_[i]}; }, kProjectColumn);
+  for (std::string_view name : kResultColumns) cells.push_back({name});
+  writer.Row(cells, RowStyle::Header);
+
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    const Row& row = rows_[r];
+    inputs([&](std::size_t i) { return Cell{row.fields[i]}; },
+           r == 0 ? std::string_view(project_) : std::string_view());
+    const Results& x = row.results;
+    cells.push_back({x.equivalentDiameter, true, -1});
+    cells.push_back({x.nozzleArea, true, 3});
+    cells.push_back({x.nozzleVolume, true, 3});
+    cells.push_back({x.anticorrosionArea, true});
+    cells.push_back({x.insulationSurface, true});
+    cells.push_back({x.insulationVolume, true});
+    const std::string error = x.error.empty() ? std::string() : x.errorColumn + ": " + x.error;
+    cells.push_back({error});
+    writer.Row(cells, RowStyle::Body);
+  }
+  // With no line to hold it, the project name gets a line of its own.
+  if (rows_.empty() && !project_.empty()) {
+    inputs([&](std::size_t) { return Cell{}; }, project_);
+    cells.resize(width + kResultColumns.size());
+    writer.Row(cells, RowStyle::Body);
+  }
+
+  const std::vector<KindTotals> totals = Totals();
+  const int kindColumn =
+      layout_[Column::Kind] + (project && at <= std::size_t(layout_[Column::Kind]) ? 1 : 0);
+  for (const KindTotals& t : totals) {
+    const std::string label = TotalsLabel(t.kind);
+    cells.assign(width + kResultColumns.size(), Cell{});
+    cells[kindColumn] = {label};
+    for (std::size_t i = 0; i < 3; ++i) cells[width + 3 + i] = {t.shown[i], true};
+    writer.Row(cells, RowStyle::Totals);
+  }
+  writer.Finish();
+}
+
+std::string Document::CsvText() const {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&data, &size);
+  if (memory == nullptr) throw std::bad_alloc();
+  std::string text;
+  try {
+    CsvWriter writer(memory, "memory", true);
+    Write(writer);
+    std::fclose(memory);
+    memory = nullptr;
+    text.assign(data, size);
+  } catch (...) {
+    if (memory != nullptr) std::fclose(memory);
+    std::free(data);
+    throw;
+  }
+  std::free(data);
+  return text;
+}
+
+int Document::AddColumn(std::string name) {
+  std::vector<std::string> header = header_;
+  header.push_back(std::move(name));
+  layout_ = LayoutOf(header);
+  header_ = std::move(header);
+  for (Row& row : rows_) row.fields.emplace_back();
+  return static_cast<int>(header_.size() - 1);
+}
+
+void Document::SetField(std::size_t row, std::size_t column, std::string text) {
+  Row& r = rows_[row];
+  Count(r, -1);
+  r.fields[column] = std::move(text);
+  Compute(r);
+  Count(r, +1);
+}
+
+void Document::InsertRows(std::size_t row, std::vector<std::vector<std::string>> lines) {
+  std::vector<Row> added(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    added[i].fields = std::move(lines[i]);
+    added[i].fields.resize(header_.size());
+    Compute(added[i]);
+    Count(added[i], +1);
+  }
+  rows_.insert(rows_.begin() + row, std::make_move_iterator(added.begin()),
+               std::make_move_iterator(added.end()));
+}
+
+std::vector<std::vector<std::string>> Document::RemoveRows(std::size_t row, std::size_t count) {
+  std::vector<std::vector<std::string>> removed;
+  for (std::size_t i = row; i < row + count; ++i) {
+    Count(rows_[i], -1);
+    removed.push_back(std::move(rows_[i].fields));
+  }
+  rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
+  return removed;
+}
+
+void Document::MoveRow(std::size_t from, std::size_t to) {
+  if (from < to) {
+    std::rotate(rows_.begin() + from, rows_.begin() + from + 1, rows_.begin() + to + 1);
+  } else if (to < from) {
+    std::rotate(rows_.begin() + to, rows_.begin() + from, rows_.begin() + from + 1);
+  }
+}
+
+std::vector<KindTotals> Document::Totals() const {
+  std::vector<KindTotals> out;
+  for (const KindNaming& k : Kinds()) {
+    for (const auto& [kind, sums] : sums_) {
+      if (kind != k.kind || sums.lines == 0) continue;
+      KindTotals t;
+      t.kind = kind;
+      t.lines = sums.lines;
+      for (std::size_t i = 0; i < 3; ++i) {
+        const __int128 h = sums.hundredths[i];
+        const __int128 limit = static_cast<__int128>(1) << 63;
+        t.shown[i] =
+            h >= -limit && h < limit
+                ? quantities::FormatScaled(static_cast<std::int64_t>(h), 100, separator_)
+                : quantities::FormatNumber(static_cast<quantities::Number>(h) / 100, separator_);
+      }
+      out.push_back(std::move(t));
+    }
+  }
+  return out;
+}
+
+void Document::Compute(Row& row) {
+  row.results = linelist::Compute(layout_, row.fields, separator_);
+  row.hundredths = {};
+  if (!row.results.error.empty() || row.results.kind == Kind::None) return;
+  const std::string* shown[] = {&row.results.anticorrosionArea, &row.results.insulationSurface,
+                                &row.results.insulationVolume};
+  for (std::size_t i = 0; i < 3; ++i) row.hundredths[i] = Hundredths(*shown[i], separator_);
+}
+
+void Document::Count(const Row& row, int sign) {
+  if (!row.results.error.empty()) errors_ += sign;
+  if (!row.results.error.empty() || row.results.kind == Kind::None) return;
+  Sums& sums = SumsOf(row.results.kind);
+  sums.lines += sign;
+  for (std::size_t i = 0; i < 3; ++i) sums.hundredths[i] += sign * row.hundredths[i];
+}
+
+Document::Sums& Document::SumsOf(Kind kind) {
+  for (auto& [k, sums] : sums_) {
+    if (k == kind) return sums;
+  }
+  return sums_.emplace_back(kind, Sums{}).second;
+}
+
+}  // namespace linelist

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "linelist/rows.h"
+
+namespace linelist {
+
+class Writer;
+
+// The columns this program writes after a line's inputs, in order.
+inline constexpr std::array<std::string_view, 7> kResultColumns = {
+    "equivalent_diameter",   "nozzle_area",          "nozzle_volume", "anticorrosion_area_m2",
+    "insulation_surface_m2", "insulation_volume_m3", "error"};
+
+// The header positions that hold inputs (known or unknown columns): every one
+// but the result columns this program wrote, which are recomputed instead.
+std::vector<int> InputColumns(std::span<const std::string> header);
+
+// Whether a record, cut to its input columns, is a totals row this program
+// wrote: "<kind> total" in the kind column and nothing else.
+bool IsTotalsRow(const Layout& layout, std::span<const std::string> inputs);
+
+// The kind column's text on the totals row of a kind, e.g. "pipe total".
+std::string TotalsLabel(Kind kind);
+
+// The totals of one kind as shown: anticorrosion area, insulation surface and
+// volume, summed from each computed line's shown hundredths.
+struct KindTotals {
+  Kind kind = Kind::None;
+  long lines = 0;
+  std::array<std::string, 3> shown;
+};
+
+// A line list held in memory: the header and every line's field texts as the
+// file has them (known and unknown columns in file order, byte for byte), each
+// line computed as tarvalin-batch computes it, and totals per kind kept up to
+// date as lines change. Result columns and totals rows in a file read are
+// dropped: they are recomputed.
+//
+// Document properties (the project name) live in a `project` column: its
+// value on the first line. The column is taken out of the lines on reading
+// and put back, at its place, on writing.
+class Document {
+ public:
+  // An empty list with every known column and `line` and `notes`.
+  explicit Document(char decimalSeparator = '.');
+  // A list with these header cells and no lines. Throws std::runtime_error
+  // for a header that misses a required column or names one twice.
+  Document(std::vector<std::string> header, char decimalSeparator);
+
+  // Reads a line list (UTF-8 with or without BOM, or GB18030). Throws
+  // CsvError (with its line) for a malformed file, std::runtime_error for an
+  // unreadable one or a header that cannot be used.
+  static Document Read(const std::string& path, char decimalSeparator);
+
+  // Writes the header, every line's inputs and results, and the totals rows.
+  void Write(Writer& writer) const;
+  // The whole file as CSV for spreadsheets: UTF-8 with a BOM, CRLF.
+  std::string CsvText() const;
+
+  char DecimalSeparator() const { return separator_; }
+
+  // Columns: the input and unknown columns, as the header names them.
+  std::size_t ColumnCount() const { return header_.size(); }
+  const std::vector<std::string>& Header() const { return header_; }
+  const Layout& ColumnLayout() const { return layout_; }
+  // The column position of a known column, -1 when the list has none.
+  int IndexOf(Column column) const { return layout_[column]; }
+  // Appends a column (a known one or free text); returns its position.
+  int AddColumn(std::string name);
+
+  // Lines.
+  std::size_t RowCount() const { return rows_.size(); }
+  // The field texts of a line, one per column.
+  const std::vector<std::string>& Fields(std::size_t row) const { return rows_[row].fields; }
+  const std::string& Field(std::size_t row, std::size_t column) const {
+    return rows_[row].fields[column];
+  }
+  const Results& ResultsOf(std::size_t row) const { return rows_[row].results; }
+
+  // Each change recomputes only the lines it touches and adjusts the totals.
+  void SetField(std::size_t row, std::size_t column, std::string text);
+  // Inserts lines before row; each is cut or padded to the column count.
+  void InsertRows(std::size_t row, std::vector<std::vector<std::string>> lines);
+  // Removes count lines from row and hands back their fields.
+  std::vector<std::vector<std::string>> RemoveRows(std::size_t row, std::size_t count);
+  // Moves one line so that it ends up at position to.
+  void MoveRow(std::size_t from, std::size_t to);
+
+  // The totals of every kind that has a computed line, in the kinds' order.
+  std::vector<KindTotals> Totals() const;
+  // Lines that could not be computed.
+  long ErrorCount() const { return errors_; }
+
+  const std::string& Project() const { return project_; }
+  void SetProject(std::string name) { project_ = std::move(name); }
+
+ private:
+  struct Row {
+    std::vector<std::string> fields;
+    Results results;
+    std::array<std::int64_t, 3> hundredths{};
+  };
+  struct Sums {
+    long lines = 0;
+    std::array<__int128, 3> hundredths{};
+  };
+
+  void Compute(Row& row);
+  void Count(const Row& row, int sign);
+  Sums& SumsOf(Kind kind);
+
+  char separator_;
+  std::vector<std::string> header_;
+  Layout layout_;
+  std::vector<Row> rows_;
+  std::vector<std::pair<Kind, Sums>> sums_;
+  long errors_ = 0;
+  std::string project_;
+  int projectColumn_ = -1;  // where the `project` column stood in the file read
+};
+
+}  // namespace linelist

@@ -1,0 +1,166 @@
+#include "linelist/document.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "linelist/csv_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using linelist::Column;
+using linelist::Document;
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tarvalin-document-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // tarvalin-batch --excel-csv on a file, its output.
+  std::string Batch(const std::string& input) {
+    const std::string out = (dir_ / "batch-out.csv").string();
+    const std::string command = std::string(TARVALIN_BATCH_EXE) + " --excel-csv '" + input +
+                                "' -o '" + out + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << command;
+    return Slurp(out);
+  }
+
+  fs::path dir_;
+};
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kHeader =
+    ",equivalent_diameter,nozzle_area,nozzle_volume,anticorrosion_area_m2,"
+    "insulation_surface_m2,insulation_volume_m3,error\r\n";
+
+TEST_F(DocumentTest, SavedFileReadsBackByteForByteWithUnknownColumnsInOrder) {
+  const std::string saved =
+      kBom + "备注,kind,line,管道直径(mm),length,project,thickness,extra" + kHeader +
+      "\"a, \"\"quoted\"\"\r\nnote\",pipe,P-101, 100 ,10,North plant,50,x" +
+      ",,,,3.14,6.7,0.25,\r\n"
+      ",设备,V-1,1000,3000,,50,,,0,0,10.68,12.03,0.58,\r\n"
+      "kept,pipe,P-9,abc,10,,50,,,,,,,,diameter: 'abc' is not a valid floating point value\r\n"
+      ",pipe total,,,,,,,,,,3.14,6.7,0.25,\r\n"
+      ",vessel total,,,,,,,,,,10.68,12.03,0.58,\r\n";
+  const std::string path = Write("saved.csv", saved);
+  const Document doc = Document::Read(path, '.');
+  EXPECT_EQ(doc.Project(), "North plant");
+  ASSERT_EQ(doc.RowCount(), 3u);
+  EXPECT_EQ(doc.Field(0, 0), "a, \"quoted\"\r\nnote");
+  EXPECT_EQ(doc.Field(0, doc.IndexOf(Column::Diameter)), " 100 ");
+  EXPECT_EQ(doc.ResultsOf(1).insulationVolume, "0.58");
+  EXPECT_EQ(doc.ErrorCount(), 1);
+  EXPECT_EQ(doc.CsvText(), saved);
+  // The tool that writes such files agrees with the document, to the byte.
+  EXPECT_EQ(Batch(path), saved);
+}
+
+TEST_F(DocumentTest, BatchOutputReadBackIsRecomputedNotDuplicated) {
+  const std::string input = Write("in.csv",
+                                  "kind,diameter,length,thickness,nozzles,note\n"
+                                  "pipe,100,10,50,,first\n"
+                                  "vessel,1000,3000,50,500x200,\n"
+                                  "pipe,88.9,oops,30,,bad\n");
+  const std::string once = Batch(input);
+  const std::string twice = Batch(Write("once.csv", once));
+  EXPECT_EQ(twice, once);
+
+  const Document doc = Document::Read(Write("once2.csv", once), '.');
+  ASSERT_EQ(doc.Header().size(), 6u);  // no result column taken for an input
+  EXPECT_EQ(doc.RowCount(), 3u);       // no totals row taken for a line
+  EXPECT_EQ(doc.CsvText(), once);
+
+  // A stale result in the file is recomputed, not believed.
+  std::string stale = once;
+  stale.replace(stale.find("3.14"), 4, "9.99");
+  EXPECT_EQ(Document::Read(Write("stale.csv", stale), '.').CsvText(), once);
+}
+
+TEST_F(DocumentTest, EncodingsAndMalformedFiles) {
+  // "管道" in GB18030.
+  const std::string gb = "kind,diameter,length,thickness\n\xB9\xDC\xB5\xC0,100,10,50\n";
+  const Document doc = Document::Read(Write("gb.csv", gb), '.');
+  EXPECT_EQ(doc.Field(0, 0), "管道");
+  EXPECT_EQ(doc.ResultsOf(0).anticorrosionArea, "3.14");
+
+  try {
+    Document::Read(
+        Write("bad.csv", "kind,diameter,length,thickness\npipe,1,2,3\npipe,\"1\"x,2,3\n"), '.');
+    FAIL() << "a malformed file was read";
+  } catch (const linelist::CsvError& e) {
+    EXPECT_EQ(e.line, 3);
+  }
+  EXPECT_THROW(Document::Read(Write("nohead.csv", "kind,length\n"), '.'), std::runtime_error);
+  EXPECT_THROW(Document::Read((dir_ / "missing.csv").string(), '.'), std::runtime_error);
+}
+
+TEST_F(DocumentTest, EditsAdjustTotalsAsAFullRecomputeWould) {
+  Document doc;
+  const auto at = [&](Column c) { return static_cast<std::size_t>(doc.IndexOf(c)); };
+  std::vector<std::string> pipe(doc.ColumnCount()), vessel(doc.ColumnCount());
+  pipe[at(Column::Kind)] = "pipe";
+  pipe[at(Column::Diameter)] = "100";
+  pipe[at(Column::Length)] = "10";
+  pipe[at(Column::Thickness)] = "50";
+  vessel[at(Column::Kind)] = "设备";
+  vessel[at(Column::Diameter)] = "1000";
+  vessel[at(Column::Length)] = "3000";
+  vessel[at(Column::Thickness)] = "50";
+  doc.InsertRows(0, {pipe, vessel, pipe});
+  ASSERT_EQ(doc.Totals().size(), 2u);
+  EXPECT_EQ(doc.Totals()[0].shown[0], "6.28");
+
+  doc.SetField(2, at(Column::Length), "20");
+  doc.SetField(1, at(Column::Diameter), "x");
+  doc.MoveRow(0, 2);
+  doc.RemoveRows(0, 1);
+  doc.InsertRows(0, {vessel});
+  doc.SetProject("P");
+
+  // The running totals equal those of the same lines read afresh.
+  const std::string path = Write("edited.csv", doc.CsvText());
+  const Document fresh = Document::Read(path, '.');
+  ASSERT_EQ(fresh.Totals().size(), doc.Totals().size());
+  for (std::size_t k = 0; k < doc.Totals().size(); ++k) {
+    EXPECT_EQ(doc.Totals()[k].shown, fresh.Totals()[k].shown);
+    EXPECT_EQ(doc.Totals()[k].lines, fresh.Totals()[k].lines);
+  }
+  EXPECT_EQ(doc.Totals()[0].shown[0], "9.42");  // 3.14 + 6.28
+  EXPECT_EQ(doc.ErrorCount(), fresh.ErrorCount());
+  EXPECT_EQ(fresh.Project(), "P");
+  EXPECT_EQ(fresh.CsvText(), doc.CsvText());
+}
+
+TEST_F(DocumentTest, ProjectNameSurvivesAnEmptyList) {
+  Document doc;
+  doc.SetProject("Empty project");
+  const Document back = Document::Read(Write("empty.csv", doc.CsvText()), '.');
+  EXPECT_EQ(back.Project(), "Empty project");
+  EXPECT_EQ(back.Header(), doc.Header());
+  EXPECT_EQ(back.RowCount(), 0u);
+}
+
+}  // namespace
