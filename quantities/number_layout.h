@@ -13,6 +13,15 @@ namespace quantities {
 // correctly rounded conversion), as FormatNumber does.
 std::string LayOutDigits(std::string digits, int e, char decimalSeparator);
 
+// The 15 significant digits of FormatNumber(x) for finite x > 0, as an integer
+// of exactly 15 digits, and x's decimal exponent e as LayOutDigits takes it,
+// from one multiplication by a power of ten. False (about one value in 8,000,
+// and outside about 1E-9 to 1E44) where only a full conversion can tell.
+bool FifteenDigits(Number x, std::uint64_t& digits, int& e);
+
+// FormatNumber through a full correctly rounded conversion of finite x > 0.
+std::string FormatNumberByConversion(Number x, char decimalSeparator);
+
 // x * k rounded to an integer, ties to even; raises as ScaledRound does.
 std::int64_t ScaledInteger(Number x, int k);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "quantities/number_layout.h"
 #include "quantities/quantities.h"
@@ -154,7 +155,45 @@ std::string FormatNumber(Number x, char decimalSeparator) {
   if (!std::isfinite(x)) throw Error(std::isnan(x) ? kInvalidOperation : kOverflow);
   if (x == 0) return "0";
   if (x < 0) return FormatNumber(-x, decimalSeparator).insert(0, 1, '-');
+  std::uint64_t digits;
+  int e;
+  if (FifteenDigits(x, digits, e)) return LayOutDigits(std::to_string(digits), e, decimalSeparator);
+  return FormatNumberByConversion(x, decimalSeparator);
+}
 
+bool FifteenDigits(Number x, std::uint64_t& digits, int& e) {
+  // x = 2^b times [1, 2), so its decimal exponent is floor(b log10 2) + 1 or + 2.
+  unsigned char bytes[sizeof(Number)];
+  std::memcpy(bytes, &x, sizeof bytes);
+  const int b = ((bytes[8] | bytes[9] << 8) & 0x7FFF) - 16383;
+  if (b < -30 || b > 145) return false;  // beyond 10^27 the powers are not exact
+  e = ((b * 78913) >> 18) + 1;           // floor(b log10 2) + 1
+  Number y = 0;
+  for (int tries = 0; tries < 2; ++tries) {
+    const int s = 18 - e;
+    y = s >= 0 ? x * PowerOfTen(s) : x / PowerOfTen(-s);
+    if (y < 1e18L) break;
+    ++e;
+  }
+  if (y < 1e17L || y >= 1e18L) return false;
+  // y is x 10^s, one correctly rounded operation away: below 2^60 it is within
+  // 1/32 of the exact product z. The 15 digits are those of z / 1000 rounded
+  // up when z mod 1000 is past 499.5 (where the 18-digit rounding gives a 16th
+  // digit of 5); away from that point y decides the same as z.
+  const Number whole = RoundToEven(y);
+  const Number fraction = y - whole;  // exact: both are multiples of y's last place
+  const std::uint64_t n = static_cast<std::uint64_t>(ToInt64(whole));
+  const std::uint64_t last = n % 1000;
+  if ((last == 499 && fraction >= 0.4375L) || (last == 500 && fraction <= -0.4375L)) return false;
+  digits = n / 1000 + (last >= 500 ? 1 : 0);
+  if (digits == 1'000'000'000'000'000) {
+    digits /= 10;
+    ++e;
+  }
+  return true;
+}
+
+std::string FormatNumberByConversion(Number x, char decimalSeparator) {
   // 18 significant digits, correctly rounded: "d.ddddddddddddddddde+XXXX".
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.17Le", x);

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 
 #include "ErrorOf.h"
+#include "quantities/number_layout.h"
 #include "quantities/quantities.h"
 
 namespace quantities {
@@ -133,6 +135,55 @@ TEST(FormatNumber, ParsesBackToTheSameFifteenDigits) {
     SCOPED_TRACE(shown);
     ASSERT_EQ(FormatNumber(ParseNumber(shown, '.'), '.'), shown);
     ASSERT_NEAR(static_cast<double>(ParseNumber(shown, '.') / x), 1.0, 6e-15);
+  }
+}
+
+// The short route to the 15 digits must give the full conversion's text
+// wherever it answers: on values of any bits, on short decimals (what lines
+// and totals hold), and on values next to a 16th digit of 5, where it must
+// step aside when it cannot tell.
+TEST(FormatNumber, ShortRouteAgreesWithTheFullConversion) {
+  std::mt19937_64 random(11);
+  auto digitsOf = [&](int count) {
+    std::string text(1, static_cast<char>('1' + random() % 9));
+    while (static_cast<int>(text.size()) < count) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  auto exponent = [&] { return "E" + std::to_string(static_cast<int>(random() % 27) - 6); };
+  const std::function<Number()> kinds[] = {
+      [&] {  // any significand, exponents in and beyond the short route's reach
+        const std::uint64_t significand = random() | (1ULL << 63);
+        const std::uint16_t biased = static_cast<std::uint16_t>(16383 - 45 + random() % 200);
+        Number x;
+        std::memcpy(&x, &significand, 8);
+        std::memcpy(reinterpret_cast<char*>(&x) + 8, &biased, 2);
+        return x;
+      },
+      [&] { return ParseNumber(digitsOf(1 + random() % 15) + exponent(), '.'); },
+      [&] {  // 18 digits whose last three are 500, or 19 ending in 4995
+        const std::string tail = random() % 2 ? "500" : "4995";
+        return ParseNumber("0." + digitsOf(15) + tail + exponent(), '.');
+      },
+  };
+  for (const auto& make : kinds) {
+    int quick = 0;
+    int runs = 6000;
+    for (int run = 0; run < runs; ++run) {
+      const Number x = make();
+      const std::string full = FormatNumberByConversion(x, '.');
+      SCOPED_TRACE(full);
+      std::uint64_t digits;
+      int e;
+      if (FifteenDigits(x, digits, e)) {
+        ++quick;
+        ASSERT_EQ(std::to_string(digits).size(), 15u);
+        ASSERT_EQ(LayOutDigits(std::to_string(digits), e, '.'), full);
+      }
+      ASSERT_EQ(FormatNumber(x, '.'), full);
+    }
+    // Most values take the short route; the near-ties often cannot.
+    EXPECT_GT(quick, runs / 2);
+    if (&make == &kinds[2]) EXPECT_LT(quick, runs);
   }
 }
 
