@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,24 @@
 #include "quantities/quantities.h"
 
 namespace linelist {
+namespace {
+
+// The bytes that make a field need quotes, looked up rather than searched for
+// one by one: most fields hold none of them.
+constexpr std::array<bool, 256> kQuoted = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {',', '"', '\r', '\n'}) table[c] = true;
+  return table;
+}();
+
+bool NeedsQuotes(std::string_view text) {
+  for (const char c : text) {
+    if (kQuoted[static_cast<unsigned char>(c)]) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 CsvWriter::CsvWriter(std::FILE* file, std::string name, bool forSpreadsheets)
     : file_(file), name_(std::move(name)), lineEnd_(forSpreadsheets ? "\r\n" : "\n") {
@@ -24,7 +43,7 @@ void CsvWriter::Row(std::span<const Cell> cells, RowStyle) {
   for (const Cell& cell : cells) {
     if (!first) buffer_ += ',';
     first = false;
-    if (cell.text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(cell.text)) {
       buffer_ += cell.text;
       continue;
     }
