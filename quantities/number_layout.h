@@ -9,8 +9,14 @@
 // library so the shown texts have one source.
 namespace quantities {
 
-// Shows 0.d1d2d3... x 10^e from at least 15 significant digits (the 18 of a
-// correctly rounded conversion), as FormatNumber does.
+// The longest text FormatNumber gives for a positive value, and then some.
+inline constexpr std::size_t kMaxShown = 32;
+
+// Shows 0.d1d2d3... x 10^e from its significant digits (the 18 of a correctly
+// rounded conversion, or fewer when they are exact), as FormatNumber does:
+// written to out, at most kMaxShown characters, returning the end. digits is
+// used as scratch.
+char* LayOutDigits(char* digits, int count, int e, char decimalSeparator, char* out);
 std::string LayOutDigits(std::string digits, int e, char decimalSeparator);
 
 // The 15 significant digits of FormatNumber(x) for finite x > 0, as an integer
@@ -25,7 +31,10 @@ std::string FormatNumberByConversion(Number x, char decimalSeparator);
 // x * k rounded to an integer, ties to even; raises as ScaledRound does.
 std::int64_t ScaledInteger(Number x, int k);
 
-// FormatNumber(n / k) for k a power of ten, straight from the digits of n.
+// FormatNumber(n / k) for k a power of ten, straight from the digits of n;
+// WriteScaled writes it to out (at most kMaxShown + 1 characters with a sign)
+// and returns the end.
 std::string FormatScaled(std::int64_t n, int k, char decimalSeparator);
+char* WriteScaled(std::int64_t n, int k, char decimalSeparator, char* out);
 
 }  // namespace quantities

@@ -1,6 +1,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -157,8 +159,12 @@ std::string FormatNumber(Number x, char decimalSeparator) {
   if (x < 0) return FormatNumber(-x, decimalSeparator).insert(0, 1, '-');
   std::uint64_t digits;
   int e;
-  if (FifteenDigits(x, digits, e)) return LayOutDigits(std::to_string(digits), e, decimalSeparator);
-  return FormatNumberByConversion(x, decimalSeparator);
+  if (!FifteenDigits(x, digits, e)) return FormatNumberByConversion(x, decimalSeparator);
+  char text[kMaxShown];
+  char written[24];
+  const char* end = std::to_chars(written, written + sizeof written, digits).ptr;
+  return std::string(
+      text, LayOutDigits(written, static_cast<int>(end - written), e, decimalSeparator, text));
 }
 
 bool FifteenDigits(Number x, std::uint64_t& digits, int& e) {
@@ -206,50 +212,54 @@ std::string FormatNumberByConversion(Number x, char decimalSeparator) {
 }
 
 std::string LayOutDigits(std::string digits, int e, char decimalSeparator) {
+  char text[kMaxShown];
+  return std::string(text, LayOutDigits(digits.data(), static_cast<int>(digits.size()), e,
+                                        decimalSeparator, text));
+}
+
+char* LayOutDigits(char* digits, int count, int e, char decimalSeparator, char* out) {
   // To 15 digits, looking only at the 16th: the last step of a double
   // rounding that 15-digit displays rely on.
-  const bool up = digits.size() > 15 && digits[15] >= '5';
-  digits.resize(15, '0');
-  if (up) {
+  if (count > 15) {
+    const bool up = digits[15] >= '5';
+    count = 15;
     int k = 14;
-    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
-    if (k < 0) {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
+    if (up) {
+      while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+      if (k >= 0) ++digits[k];
+    }
+    if (k < 0) {  // 15 nines carried into a new leading digit
+      digits[0] = '1';
+      count = 1;
       ++e;
-    } else {
-      ++digits[k];
     }
   }
-  digits.erase(digits.find_last_not_of('0') + 1);
+  while (count > 1 && digits[count - 1] == '0') --count;
 
-  std::string out;
   if (e >= -3 && e <= 15) {
     if (e > 0) {
-      if (digits.size() < static_cast<std::size_t>(e)) digits.append(e - digits.size(), '0');
-      out = digits.substr(0, e);
-      if (digits.size() > static_cast<std::size_t>(e)) {
-        out += decimalSeparator;
-        out += digits.substr(e);
+      for (int i = 0; i < e; ++i) *out++ = i < count ? digits[i] : '0';
+      if (count > e) {
+        *out++ = decimalSeparator;
+        out = std::copy(digits + e, digits + count, out);
       }
     } else {
-      out.push_back('0');
-      out += decimalSeparator;
-      out.append(-e, '0');
-      out += digits;
+      *out++ = '0';
+      *out++ = decimalSeparator;
+      out = std::fill_n(out, -e, '0');
+      out = std::copy(digits, digits + count, out);
     }
-  } else {
-    out = digits.substr(0, 1);
-    if (digits.size() > 1) {
-      out += decimalSeparator;
-      out += digits.substr(1);
-    }
-    out += 'E';
-    const int shown = e - 1;
-    if (shown < 0) out += '-';
-    out += std::to_string(shown < 0 ? -shown : shown);
+    return out;
   }
-  return out;
+  *out++ = digits[0];
+  if (count > 1) {
+    *out++ = decimalSeparator;
+    out = std::copy(digits + 1, digits + count, out);
+  }
+  *out++ = 'E';
+  const int shown = e - 1;
+  if (shown < 0) *out++ = '-';
+  return std::to_chars(out, out + 8, shown < 0 ? -shown : shown).ptr;
 }
 
 std::int64_t ScaledInteger(Number x, int k) {
@@ -264,19 +274,28 @@ std::int64_t ScaledInteger(Number x, int k) {
 // FormatNumber(n / k) for k a power of ten, without a binary-to-decimal
 // conversion: below 10^18 the extended quotient is within 2^-64 of the exact
 // decimal n / k, so its 18 correctly rounded digits are the digits of n.
-std::string FormatScaled(std::int64_t n, int k, char decimalSeparator) {
-  if (n == 0) return "0";
+char* WriteScaled(std::int64_t n, int k, char decimalSeparator, char* out) {
+  if (n == 0) {
+    *out = '0';
+    return out + 1;
+  }
   constexpr std::int64_t kExactDigits = 1'000'000'000'000'000'000;
   if (n <= -kExactDigits || n >= kExactDigits) {
-    return FormatNumber(static_cast<Number>(n) / k, decimalSeparator);
+    const std::string shown = FormatNumber(static_cast<Number>(n) / k, decimalSeparator);
+    return std::copy(shown.begin(), shown.end(), out);
   }
-  std::string digits = std::to_string(n < 0 ? -n : n);
+  if (n < 0) *out++ = '-';
+  char digits[24];
+  const int count =
+      static_cast<int>(std::to_chars(digits, digits + sizeof digits, n < 0 ? -n : n).ptr - digits);
   int places = 0;
   for (int scale = k; scale > 1; scale /= 10) ++places;
-  const int e = static_cast<int>(digits.size()) - places;
-  std::string shown = LayOutDigits(std::move(digits), e, decimalSeparator);
-  if (n < 0) shown.insert(shown.begin(), '-');
-  return shown;
+  return LayOutDigits(digits, count, count - places, decimalSeparator, out);
+}
+
+std::string FormatScaled(std::int64_t n, int k, char decimalSeparator) {
+  char text[kMaxShown];
+  return std::string(text, WriteScaled(n, k, decimalSeparator, text));
 }
 
 Number ScaledRound(Number x, int k) {
