@@ -41,7 +41,9 @@ class Output {
     used_ += text.size();
   }
   void Field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return Put(text);
+    bool plain = true;
+    for (const char c : text) plain = plain && c != ',' && c != '"' && c != '\n' && c != '\r';
+    if (plain) return Put(text);
     Put('"');
     for (char c : text) {
       if (c == '"') Put('"');
