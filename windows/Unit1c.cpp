@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QWindow>
@@ -21,6 +22,11 @@ using quantities::ShownHundredths;
 namespace {
 
 const QString kEnterValues = QStringLiteral("请输入数值");
+const QString kAddToSheet = QStringLiteral("加入清单");
+const QString kSheet = QStringLiteral("清单");
+// Above Exit and the dialog button, in the pages' free band.
+constexpr QRect kSheetPlace = {240, 280, 57, 33};
+constexpr QRect kAddToSheetPlace = {328, 280, 81, 33};
 
 QLabel* MakeFooter(QWidget* page, const char* name) {
   auto* footer = new QLabel(QStringLiteral("Tarvalin " TARVALIN_VERSION), page);
@@ -86,6 +92,9 @@ TForm1::TForm1() {
   BuildPipePage();
   BuildVesselPage();
   PageControl1->setCurrentWidget(TabSheet2);
+
+  auto* openSheet = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+  connect(openSheet, &QShortcut::activated, this, Guarded([this] { OpenSheet(); }));
 }
 
 void TForm1::BuildPipePage() {
@@ -107,13 +116,17 @@ void TForm1::BuildPipePage() {
   BitBtn2 = MakeButton(page, "BitBtn2", QStringLiteral("清除"), {152, 336, 57, 33});
   BitBtn3 = MakeCloseButton(page, "BitBtn3", QStringLiteral("退出"), {240, 336, 57, 33});
   BitBtn4 = MakeButton(page, "BitBtn4", QStringLiteral("增加伴热管"), {328, 336, 81, 33});
+  BitBtn10 = MakeButton(page, "BitBtn10", kSheet, kSheetPlace);
+  BitBtn9 = MakeButton(page, "BitBtn9", kAddToSheet, kAddToSheetPlace);
   Label1 = MakeFooter(page, "Label1");
   ChainTabOrder({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6,
-                 BitBtn1, BitBtn2, BitBtn3, BitBtn4});
+                 BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn10, BitBtn9});
 
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
   connect(BitBtn4, &QPushButton::clicked, this, Guarded([this] { BitBtn4Click(); }));
+  connect(BitBtn9, &QPushButton::clicked, this, Guarded([this] { BitBtn9Click(); }));
+  connect(BitBtn10, &QPushButton::clicked, this, Guarded([this] { OpenSheet(); }));
 }
 
 void TForm1::BuildVesselPage() {
@@ -139,13 +152,18 @@ void TForm1::BuildVesselPage() {
   BitBtn8 = MakeButton(page, "BitBtn8", QStringLiteral("增加管接口"), {328, 336, 81, 33});
   Edit1 = MakeNozzleBox(page, "Edit1", {368, 96, 49, 21});
   Edit2 = MakeNozzleBox(page, "Edit2", {368, 144, 49, 21});
+  BitBtn12 = MakeButton(page, "BitBtn12", kSheet, kSheetPlace);
+  BitBtn11 = MakeButton(page, "BitBtn11", kAddToSheet, kAddToSheetPlace);
   Label2 = MakeFooter(page, "Label2");
   ChainTabOrder({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10, LabeledEdit11,
-                 LabeledEdit12, LabeledEdit13, BitBtn5, BitBtn6, BitBtn7, BitBtn8, Edit1, Edit2});
+                 LabeledEdit12, LabeledEdit13, BitBtn5, BitBtn6, BitBtn7, BitBtn8, Edit1, Edit2,
+                 BitBtn12, BitBtn11});
 
   connect(BitBtn5, &QPushButton::clicked, this, Guarded([this] { BitBtn5Click(); }));
   connect(BitBtn6, &QPushButton::clicked, this, Guarded([this] { BitBtn6Click(); }));
   connect(BitBtn8, &QPushButton::clicked, this, Guarded([this] { BitBtn8Click(); }));
+  connect(BitBtn11, &QPushButton::clicked, this, Guarded([this] { BitBtn11Click(); }));
+  connect(BitBtn12, &QPushButton::clicked, this, Guarded([this] { OpenSheet(); }));
 }
 
 void TForm1::SetDialogs(TForm2* form2, TForm3* form3) {
@@ -171,12 +189,12 @@ void TForm1::TabSheet1Show() {
   SetText(LabeledEdit3, FormatNumber(0));
 }
 
-void TForm1::BitBtn1Click() {
+bool TForm1::BitBtn1Click() {
   if (!NotEmpty(Text(LabeledEdit1)) || !NotEmpty(Text(LabeledEdit2)) ||
       !NotEmpty(Text(LabeledEdit3))) {
     ShowNotice(kEnterValues);
     Clear({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6});
-    return;
+    return false;
   }
   pipe_.D = ParseNumber(Text(LabeledEdit1));
   pipe_.L = ParseNumber(Text(LabeledEdit2));
@@ -186,6 +204,7 @@ void TForm1::BitBtn1Click() {
   SetText(LabeledEdit5, ShownHundredths(pipe_.S2));
   SetText(LabeledEdit6, ShownHundredths(pipe_.V));
   if (quantities::NoInsulation(pipe_.T)) SetText(LabeledEdit5, FormatNumber(0));
+  return true;
 }
 
 void TForm1::BitBtn2Click() {
@@ -205,12 +224,12 @@ void TForm1::TabSheet2Show() {
   form3_->ResetTotals();
 }
 
-void TForm1::BitBtn5Click() {
+bool TForm1::BitBtn5Click() {
   if (!NotEmpty(Text(LabeledEdit7)) || !NotEmpty(Text(LabeledEdit8)) ||
       !NotEmpty(Text(LabeledEdit9))) {
     ShowNotice(kEnterValues);
     Clear({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit11, LabeledEdit12, LabeledEdit13});
-    return;
+    return false;
   }
   vessel_.D = ParseNumber(Text(LabeledEdit7));
   vessel_.L = ParseNumber(Text(LabeledEdit8));
@@ -222,6 +241,7 @@ void TForm1::BitBtn5Click() {
   SetText(LabeledEdit12, ShownHundredths(ParseNumber(Text(Edit1)) + vessel_.S2));
   SetText(LabeledEdit13, ShownHundredths(ParseNumber(Text(Edit2)) + vessel_.V));
   if (quantities::NoInsulation(vessel_.T)) SetText(LabeledEdit12, FormatNumber(0));
+  return true;
 }
 
 void TForm1::BitBtn6Click() {
@@ -233,6 +253,60 @@ void TForm1::BitBtn6Click() {
 
 void TForm1::BitBtn8Click() {
   ShowDialog(form3_);
+}
+
+void TForm1::SetSheet(std::function<void(const linelist::PageLine&)> add,
+                      std::function<void()> open) {
+  addToSheet_ = std::move(add);
+  openSheet_ = std::move(open);
+}
+
+void TForm1::NoteWidening(linelist::Widening widening) {
+  if (widenings_.empty() || widenings_.back().widened != widening.diameter) widenings_.clear();
+  widenings_.push_back(std::move(widening));
+}
+
+void TForm1::TakeNozzleItems(std::vector<linelist::NozzleItem> items, std::string area,
+                             std::string volume) {
+  nozzleItems_ = std::move(items);
+  nozzleArea_ = std::move(area);
+  nozzleVolume_ = std::move(volume);
+}
+
+void TForm1::OpenSheet() {
+  if (openSheet_) openSheet_();
+}
+
+void TForm1::AddToSheet(const linelist::PageLine& line) {
+  if (addToSheet_) addToSheet_(line);
+  OpenSheet();
+}
+
+// The page calculates first, so the line goes in with the results on show,
+// and an empty or unreadable page answers as its Calculate does.
+void TForm1::BitBtn9Click() {
+  if (!BitBtn1Click()) return;
+  linelist::PipePage page{Text(LabeledEdit1),
+                          Text(LabeledEdit2),
+                          Text(LabeledEdit3),
+                          {Text(LabeledEdit4), Text(LabeledEdit5), Text(LabeledEdit6)},
+                          widenings_};
+  AddToSheet(linelist::LineFromPipePage(page, quantities::LocaleDecimalSeparator()));
+}
+
+void TForm1::BitBtn11Click() {
+  if (!BitBtn5Click()) return;
+  linelist::VesselPage page{Text(LabeledEdit7),
+                            Text(LabeledEdit8),
+                            Text(LabeledEdit9),
+                            Text(LabeledEdit10),
+                            Text(Edit1),
+                            Text(Edit2),
+                            {Text(LabeledEdit11), Text(LabeledEdit12), Text(LabeledEdit13)},
+                            nozzleItems_,
+                            nozzleArea_,
+                            nozzleVolume_};
+  AddToSheet(linelist::LineFromVesselPage(page, quantities::LocaleDecimalSeparator()));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

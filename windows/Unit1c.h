@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "linelist/page_line.h"
 #include "quantities/quantities.h"
 
 class QLabel;
@@ -35,6 +36,13 @@ class TForm1 : public QWidget {
   TForm1();
   // The dialogs exist before the main window is first shown.
   void SetDialogs(TForm2* form2, TForm3* form3);
+  // Where the pages' lines go, and how the take-off sheet is opened.
+  void SetSheet(std::function<void(const linelist::PageLine&)> add, std::function<void()> open);
+  // The heat-tracing dialog has widened the diameter field.
+  void NoteWidening(linelist::Widening widening);
+  // The nozzle dialog hands over its items with the totals it writes.
+  void TakeNozzleItems(std::vector<linelist::NozzleItem> items, std::string area,
+                       std::string volume);
 
   QTabWidget* PageControl1;
   TabSheet* TabSheet1;
@@ -51,6 +59,8 @@ class TForm1 : public QWidget {
   QPushButton* BitBtn2;
   QPushButton* BitBtn3;
   QPushButton* BitBtn4;
+  QPushButton* BitBtn9;   // 加入清单
+  QPushButton* BitBtn10;  // 清单
   QLabel* Label1;
 
   // Vessel page.
@@ -65,18 +75,24 @@ class TForm1 : public QWidget {
   QPushButton* BitBtn6;
   QPushButton* BitBtn7;
   QPushButton* BitBtn8;
+  QPushButton* BitBtn11;  // 加入清单
+  QPushButton* BitBtn12;  // 清单
   QLineEdit* Edit1;
   QLineEdit* Edit2;
   QLabel* Label2;
 
   void TabSheet1Show();
-  void BitBtn1Click();
+  // The Calculate handlers tell whether they computed (not answered with a notice).
+  bool BitBtn1Click();
   void BitBtn2Click();
   void BitBtn4Click();
+  void BitBtn9Click();
   void TabSheet2Show();
-  void BitBtn5Click();
+  bool BitBtn5Click();
   void BitBtn6Click();
   void BitBtn8Click();
+  void BitBtn11Click();
+  void OpenSheet();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -86,8 +102,15 @@ class TForm1 : public QWidget {
   void BuildVesselPage();
   void ShowDialog(QWidget* dialog);
 
+  void AddToSheet(const linelist::PageLine& line);
+
   TForm2* form2_ = nullptr;
   TForm3* form3_ = nullptr;
+  std::function<void(const linelist::PageLine&)> addToSheet_;
+  std::function<void()> openSheet_;
+  std::vector<linelist::Widening> widenings_;  // in a row, each of the one before's result
+  std::vector<linelist::NozzleItem> nozzleItems_;
+  std::string nozzleArea_ = "0", nozzleVolume_ = "0";  // handed over with the items
 
   // The last inputs and results of each Calculate.
   struct Last {

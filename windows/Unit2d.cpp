@@ -90,8 +90,11 @@ void TForm2::BitBtn1Click() {
   const auto arrangement =
       RadioButton1->isChecked() ? quantities::Arrangement::Single : quantities::Arrangement::Wide;
   const quantities::Number D = ParseNumber(Text(diameter));
+  const std::string typed = Text(diameter);
   SetText(diameter,
           quantities::FormatNumber(quantities::TracedPipeDiameter(D, d2, gap, arrangement)));
+  form1_->NoteWidening(
+      {typed, Text(LabeledEdit7), Text(LabeledEdit8), arrangement, Text(diameter)});
   SetBackground(diameter, colors::kSkyBlue);
   close();
 }

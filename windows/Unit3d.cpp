@@ -79,6 +79,7 @@ void TForm3::BitBtn1Click() {
   const std::string area = quantities::AdvanceTotal(Text(LabeledEdit5), Text(LabeledEdit3));
   const std::string volume = quantities::AdvanceTotal(Text(LabeledEdit6), Text(LabeledEdit4));
   ++NozzleCount;
+  items_.push_back({Text(LabeledEdit1), Text(LabeledEdit2)});
   Label1->setText(QString::number(NozzleCount));
   SetText(LabeledEdit5, area);
   SetText(LabeledEdit6, volume);
@@ -88,6 +89,7 @@ void TForm3::BitBtn2Click() {
   for (QLineEdit* edit : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4}) edit->clear();
   SetText(form1_->Edit1, Text(LabeledEdit5));
   SetText(form1_->Edit2, Text(LabeledEdit6));
+  form1_->TakeNozzleItems(items_, Text(LabeledEdit5), Text(LabeledEdit6));
   ResetTotals();
   close();
 }
@@ -95,6 +97,7 @@ void TForm3::BitBtn2Click() {
 void TForm3::ResetTotals() {
   SetText(LabeledEdit5, FormatNumber(0));
   SetText(LabeledEdit6, FormatNumber(0));
+  items_.clear();
 }
 
 }  // namespace tarvalin

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
+
+#include "linelist/page_line.h"
 
 class QLabel;
 class QPushButton;
@@ -39,7 +42,8 @@ class TForm3 : public QWidget {
 
  private:
   TForm1* form1_;
-  int NozzleCount = 0;  // additions since the dialog was last shown
+  int NozzleCount = 0;                       // additions since the dialog was last shown
+  std::vector<linelist::NozzleItem> items_;  // what the running totals hold
 };
 
 }  // namespace tarvalin
