@@ -1,0 +1,109 @@
+#include "calcsheet/CalcSheet.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <stdexcept>
+
+#include "linelist/document.h"
+#include "linelist/writers.h"
+#include "windows/Toolkit.h"
+
+namespace calcsheet {
+
+namespace {
+
+QString Title(const linelist::Document& document) {
+  const QString project = QString::fromStdString(document.Project());
+  return project.isEmpty() ? QStringLiteral("工程量计算书")
+                           : project + QStringLiteral(" 工程量计算书");
+}
+
+}  // namespace
+
+void Paint(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device) {
+  QPainter painter;
+  if (!painter.begin(&device)) throw std::runtime_error("the pages could not be started");
+  // The pages' own Kai face, at a size that reads well on paper.
+  QFont font = tarvalin::KaiFont(12);
+  font.setPointSizeF(10.5);
+
+  QTextDocument text;
+  text.documentLayout()->setPaintDevice(&device);
+  text.setDefaultFont(font);
+  text.setHtml(SheetHtml(document, date));
+
+  const qreal width = device.width();
+  const qreal height = device.height();
+  const qreal line = QFontMetricsF(font, &device).height();
+  const qreal top = line * 2;     // title and date, a rule, a gap
+  const qreal bottom = line * 2;  // a gap, the page number
+  const QSizeF body(width, height - top - bottom);
+  text.setPageSize(body);
+  const int pages = text.pageCount();
+  const QString title = Title(document);
+  const QString day = QStringLiteral("日期：") + date.toString(Qt::ISODate);
+
+  painter.setFont(font);
+  for (int page = 0; page < pages; ++page) {
+    if (page > 0) device.newPage();
+    painter.drawText(QRectF(0, 0, width, line), Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.drawText(QRectF(0, 0, width, line), Qt::AlignRight | Qt::AlignVCenter, day);
+    painter.drawLine(QPointF(0, line * 1.25), QPointF(width, line * 1.25));
+
+    painter.save();
+    painter.translate(0, top - page * body.height());
+    const QRectF shown(QPointF(0, page * body.height()), body);
+    painter.setClipRect(shown);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = shown;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    text.documentLayout()->draw(&painter, context);
+    painter.restore();
+
+    painter.drawText(QRectF(0, height - line, width, line), Qt::AlignCenter,
+                     QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
+  }
+  if (!painter.end()) throw std::runtime_error("the pages could not be finished");
+}
+
+void WritePdf(const linelist::Document& document, const QDate& date, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
+  {
+    QPdfWriter pdf(&file);
+    pdf.setResolution(300);
+    pdf.setTitle(Title(document));
+    pdf.setCreator(QStringLiteral("Tarvalin"));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(18, 15, 15, 15), QPageLayout::Millimeter));
+    Paint(document, date, pdf);
+  }
+  if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
+}
+
+void Print(const linelist::Document& document, QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(Title(document));
+  QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(QStringLiteral("打印计算书"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  Paint(document, QDate::currentDate(), printer);
+}
+
+void WriteWorkbook(const linelist::Document& document, const std::string& path) {
+  linelist::AtomicOutput output(path);
+  output.Close();
+  {
+    linelist::XlsxWriter writer(output.TemporaryPath(), document.DecimalSeparator());
+    document.Write(writer);
+  }
+  output.Commit();
+}
+
+}  // namespace calcsheet

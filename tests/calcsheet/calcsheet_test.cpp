@@ -1,0 +1,125 @@
+#include "calcsheet/CalcSheet.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "linelist/document.h"
+
+namespace {
+
+// A line of the document's own columns, by name.
+std::vector<std::string> LineOf(const linelist::Document& document,
+                                std::initializer_list<std::pair<std::string, std::string>> cells) {
+  std::vector<std::string> fields(document.ColumnCount());
+  for (const auto& [name, text] : cells) {
+    for (std::size_t i = 0; i < document.Header().size(); ++i) {
+      if (document.Header()[i] == name) fields[i] = text;
+    }
+  }
+  return fields;
+}
+
+linelist::Document Sample() {
+  linelist::Document document('.');
+  document.SetProject("一号装置");
+  document.InsertRows(0, {LineOf(document, {{"kind", "管道"},
+                                            {"line", "P-101"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"},
+                                            {"notes", "蒸汽管"}}),
+                          LineOf(document, {{"kind", "设备"},
+                                            {"line", "V-1"},
+                                            {"diameter", "1000"},
+                                            {"length", "3000"},
+                                            {"thickness", "50"},
+                                            {"heads", "2"},
+                                            {"nozzles", "500x200;100x150"}}),
+                          LineOf(document, {{"kind", "pipe"},
+                                            {"line", "P-102"},
+                                            {"diameter", "57"},
+                                            {"length", "1o"},
+                                            {"thickness", "40"}})});
+  return document;
+}
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sheet.pdf");
+  const linelist::Document document = Sample();
+  calcsheet::WritePdf(document, QDate(2026, 12, 15), path);
+
+  ASSERT_FALSE(Output("command -v pdftotext").empty()) << "pdftotext (poppler-utils) is needed";
+  const std::string text = Output("pdftotext -enc UTF-8 '" + path.toStdString() + "' -");
+  for (const char* expected : {
+           "一号装置 工程量计算书",
+           "日期：2026-12-15",
+           "1. 管道 P-101",
+           "备注：蒸汽管",
+           "S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²",
+           "防腐面积 3.14 m²；绝热层外表面积 6.7 m²；绝热层体积 0.25 m³",
+           "2. 设备 V-1",
+           "Sn = 0.61 m²; Vn = 0.028 m³",
+           "错误（length）：'1o' is not a valid floating point value",
+           "第 1 页，共",
+       }) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin:\n" << text;
+  }
+  // The totals per kind, and the line that failed left out of them.
+  const std::vector<linelist::KindTotals> totals = document.Totals();
+  ASSERT_EQ(totals.size(), 2u);
+  EXPECT_NE(text.find("未能计算的行：1 行"), std::string::npos) << text;
+  for (const std::string& shown : totals[1].shown) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown;
+  }
+
+  // Every face is embedded, so the sheet reads the same on any machine.
+  const std::string fonts = Output("pdffonts '" + path.toStdString() + "'");
+  EXPECT_NE(fonts.find("UKai"), std::string::npos) << fonts;
+  std::istringstream lines(fonts.substr(fonts.find('\n', fonts.find("---")) + 1));
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> words;
+    std::istringstream split(line);
+    for (std::string w; split >> w;) words.push_back(w);
+    // name, type, encoding, then emb sub uni and the object number and generation
+    ASSERT_GE(words.size(), 6u) << line;
+    EXPECT_EQ(words[words.size() - 5], "yes") << line;
+  }
+}
+
+TEST(CalculationSheet, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("missing/sheet.pdf");
+  EXPECT_THROW(calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), path), std::runtime_error);
+  EXPECT_THROW(calcsheet::WriteWorkbook(Sample(), dir.filePath("missing/list.xlsx").toStdString()),
+               std::runtime_error);
+}
+
+TEST(CalculationSheet, TheWorkbookHoldsTheResultsAsNumbers) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("list.xlsx").toStdString();
+  calcsheet::WriteWorkbook(Sample(), path);
+  const std::string sheet = Output("unzip -p '" + path + "' xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<v>3.14</v>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("P-101"), std::string::npos);
+  EXPECT_NE(sheet.find("一号装置"), std::string::npos);
+}
+
+}  // namespace
