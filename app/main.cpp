@@ -16,16 +16,32 @@ QList<Held> held;
 
 // While Qt looks for a window system its messages are held back: when it finds
 // none, Qt would end with a page of plugin advice and an abort, and the user
-// gets one plain line instead.
+// gets a plain line first, then what Qt found wrong, without the abort.
 void HoldDuringStartUp(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
     held.append({type, QString::fromUtf8(context.category), message});
     return;
   }
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
   const char* display = std::getenv("DISPLAY");
-  std::fprintf(stderr,
-               "tarvalin: cannot open a window on display '%s'; is a desktop session running?\n",
-               display != nullptr ? display : "");
+  if (platform != nullptr && *platform != '\0') {
+    std::fprintf(stderr, "tarvalin: cannot open a window through Qt's platform plugin '%s'\n",
+                 platform);
+  } else {
+    std::fprintf(stderr,
+                 "tarvalin: cannot open a window on display '%s'; is a desktop session running?\n",
+                 display != nullptr ? display : "");
+  }
+  std::fputs("Qt says:\n", stderr);
+  for (const Held& said : held) {
+    if (said.type == QtDebugMsg || said.type == QtInfoMsg) continue;
+    const QString line =
+        said.category == "default" ? said.message : said.category + ": " + said.message;
+    std::fprintf(stderr, "  %s\n", line.toLocal8Bit().constData());
+  }
+  for (const QString& line : message.split('\n', Qt::SkipEmptyParts)) {
+    std::fprintf(stderr, "  %s\n", line.toLocal8Bit().constData());
+  }
   std::_Exit(1);
 }
 
