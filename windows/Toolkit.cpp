@@ -1,13 +1,11 @@
 #include "windows/Toolkit.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMessageBox>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPalette>
-#include <QStyle>
+#include <QScreen>
+#include <algorithm>
 
 namespace tarvalin {
 
@@ -43,31 +41,6 @@ QFont KaiFont(int pixelHeight) {
   return font;
 }
 
-namespace {
-
-// Esc anywhere in the window presses its cancel button, as a dialog's Esc
-// would; key events that the focused control does not take reach the window.
-class EscapePresses : public QObject {
- public:
-  explicit EscapePresses(QPushButton* button) : QObject(button), button_(button) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && button_->isEnabled()) {
-      button_->click();
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QPushButton* button_;
-};
-
-}  // namespace
-
 void SetBackground(QWidget* widget, const QColor& color) {
   QPalette palette = widget->palette();
   palette.setColor(widget->backgroundRole(), color);
@@ -91,54 +64,6 @@ QColor TextColor(const QWidget* widget) {
   return widget->palette().color(widget->foregroundRole());
 }
 
-std::string Text(const QLineEdit* edit) {
-  return edit->text().toStdString();
-}
-void SetText(QLineEdit* edit, const std::string& text) {
-  edit->setText(QString::fromStdString(text));
-  // Show a long number from its first digit, not scrolled to its end.
-  edit->setCursorPosition(0);
-}
-
-LabeledEdit::LabeledEdit(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-    : QLineEdit(parent), label_(new QLabel(caption, parent)) {
-  setObjectName(name);
-  setGeometry(geometry);
-  label_->setObjectName(QString::fromLatin1(name) + "Label");
-  label_->setBuddy(this);
-  label_->adjustSize();
-  label_->move(geometry.x(), geometry.y() - label_->height() - 3);
-}
-
-void LabeledEdit::MakeOutput(const QColor& background, const QColor& text) {
-  setReadOnly(true);
-  SetBackground(this, background);
-  SetTextColor(this, text);
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setGeometry(geometry);
-  return button;
-}
-
-QPushButton* MakeCloseButton(QWidget* parent, const char* name, const QString& caption,
-                             QRect geometry) {
-  QPushButton* button = MakeButton(parent, name, caption, geometry);
-  button->setIcon(button->style()->standardIcon(QStyle::SP_DialogCloseButton));
-  QObject::connect(button, &QPushButton::clicked, button, [button] { button->window()->close(); });
-  return button;
-}
-
-QPushButton* MakeCancelButton(QWidget* parent, const char* name, const QString& caption,
-                              QRect geometry) {
-  QPushButton* button = MakeButton(parent, name, caption, geometry);
-  button->setIcon(button->style()->standardIcon(QStyle::SP_DialogCancelButton));
-  button->window()->installEventFilter(new EscapePresses(button));
-  return button;
-}
-
 void SetUpWindow(QWidget* window, const char* name, const QString& caption, const QFont& font,
                  QRect outer) {
   window->setObjectName(name);
@@ -146,8 +71,21 @@ void SetUpWindow(QWidget* window, const char* name, const QString& caption, cons
   window->setFont(font);
   // Qt places the frame but sizes the client area: take off a sizeable
   // frame's borders and caption.
-  window->move(outer.topLeft());
   window->resize(outer.width() - kFrame.width(), outer.height() - kFrame.height());
+  // Designed for a 96 DPI screen: at a larger scale, or on a small screen,
+  // the designed place can put the window's buttons beyond the screen's edge.
+  QScreen* screen = QGuiApplication::screenAt(outer.center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  window->move(screen != nullptr ? PlaceInside(outer, screen->availableGeometry())
+                                 : outer.topLeft());
+}
+
+QPoint PlaceInside(QRect frame, QRect available) {
+  const int x =
+      std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+  const int y =
+      std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+  return {x, y};
 }
 
 void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
@@ -155,65 +93,6 @@ void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
   for (QWidget* widget : widgets) {
     if (previous != nullptr) QWidget::setTabOrder(previous, widget);
     previous = widget;
-  }
-}
-
-QString TitleFromExecutable(const QString& path) {
-  QString name = QFileInfo(path).fileName();
-  const qsizetype dot = name.indexOf('.');
-  if (dot >= 0) name.truncate(dot);
-  if (name.isEmpty()) return name;
-  return name.left(1) + name.mid(1).toLower();
-}
-
-QString ApplicationTitle() {
-  static const QString title = TitleFromExecutable(QCoreApplication::applicationFilePath());
-  return title;
-}
-
-namespace {
-
-class MessageBoxes : public MessageSink {
- public:
-  void Notice(const QString& text) override { Show(QMessageBox::NoIcon, text); }
-  void Error(const QString& text) override { Show(QMessageBox::Critical, text); }
-
- private:
-  static void Show(QMessageBox::Icon icon, const QString& text) {
-    // No parent: the box centres on the screen.
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText("OK");
-    box.exec();
-  }
-};
-
-MessageSink* installedSink = nullptr;
-
-MessageSink& Sink() {
-  static MessageBoxes boxes;
-  return installedSink != nullptr ? *installedSink : boxes;
-}
-
-}  // namespace
-
-void SetMessageSink(MessageSink* sink) {
-  installedSink = sink;
-}
-
-void ShowNotice(const QString& text) {
-  Sink().Notice(text);
-}
-
-QString ErrorBoxText(const QString& message) {
-  if (!message.isEmpty() && message.back() > QChar('.')) return message + '.';
-  return message;
-}
-
-void RunHandler(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& error) {
-    Sink().Error(ErrorBoxText(QString::fromUtf8(error.what())));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "windows/Unit1c.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QShowEvent>
@@ -310,6 +311,13 @@ void TForm1::BitBtn11Click() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // While the nozzle dialog holds the window disabled, that dialog is the one
+  // to close first, whichever way the close was asked for.
+  if (!isEnabled()) {
+    event->ignore();
+    if (form3_->isVisible()) ShowDialog(form3_);
+    return;
+  }
   QWidget::closeEvent(event);
   // Closing the main window ends the program, whatever dialogs are open.
   QCoreApplication::quit();

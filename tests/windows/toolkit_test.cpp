@@ -1,4 +1,5 @@
 #include <QMessageBox>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <stdexcept>
 
@@ -93,6 +94,65 @@ TEST(MessageBoxes, NoticeAndErrorAreModalWithOneOkButton) {
   EXPECT_EQ(error.text, "Floating point overflow.");
   EXPECT_EQ(error.icon, QMessageBox::Critical);
   EXPECT_EQ(error.buttons, "OK;");
+}
+
+// A title bar as Qt models one: the icon on the left, three buttons on the
+// right, the caption in bold between them.
+int TitleRoom(const QMessageBox* box) {
+  QStyleOptionTitleBar bar;
+  bar.initFrom(box);
+  bar.text = box->windowTitle();
+  bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+  bar.rect = QRect(0, 0, box->width(), box->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  return box->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel).width();
+}
+
+TEST(MessageBoxes, ShowTheirTitleAndTextWhole) {
+  const QString texts[] = {QStringLiteral("请输入数值"), QStringLiteral("请先输入直径数值"),
+                           "'0.000000000000000000000000000001E4932x' is not a valid floating "
+                           "point value."};
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen = true;
+      QFont bold = box->font();
+      bold.setBold(true);
+      EXPECT_GE(TitleRoom(box), QFontMetrics(bold).horizontalAdvance(box->windowTitle()));
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      ASSERT_NE(label, nullptr);
+      EXPECT_TRUE(box->rect().contains(label->geometry()));
+      EXPECT_GE(label->width(), label->minimumSizeHint().width());
+      EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+      box->button(QMessageBox::Ok)->click();
+    });
+    tarvalin::ShowNotice(text);
+    EXPECT_TRUE(seen);
+  }
+}
+
+TEST(Placement, AWindowIsMovedInsideTheScreenNeverShrunk) {
+  struct Case {
+    const char* name;
+    QRect frame, available;
+    QPoint at;
+  } cases[] = {
+      {"fits where designed", {205, 107, 473, 466}, {0, 0, 1024, 768}, {205, 107}},
+      // A 1280 x 1024 screen at scale factor 2 offers 640 x 512.
+      {"scale factor 2", {205, 107, 473, 466}, {0, 0, 640, 512}, {167, 46}},
+      {"panel at the top", {205, 10, 473, 466}, {0, 32, 1024, 736}, {205, 32}},
+      {"second screen to the right", {205, 107, 473, 466}, {1920, 0, 1280, 1024}, {1920, 107}},
+      {"screen to the left", {-100, 700, 473, 466}, {-1280, 0, 1280, 1024}, {-473, 558}},
+      {"larger than the screen", {205, 107, 473, 466}, {0, 24, 400, 300}, {0, 24}},
+      {"exactly the screen", {0, 0, 640, 512}, {0, 0, 640, 512}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tarvalin::PlaceInside(c.frame, c.available), c.at);
+  }
 }
 
 TEST(StockButtons, CloseClosesItsWindowAndCancelAnswersEsc) {
