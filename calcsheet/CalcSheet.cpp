@@ -12,11 +12,19 @@
 
 #include "linelist/document.h"
 #include "linelist/writers.h"
-#include "windows/Toolkit.h"
 
 namespace calcsheet {
 
 namespace {
+
+// The Kai face installed with the program, which the PDF embeds; Latin text
+// and signs it lacks come from the faces Qt falls back to.
+QFont PaperFont() {
+  QFont font;
+  font.setFamilies({"AR PL UKai CN", "AR PL UKai TW", "KaiTi"});
+  font.setPointSizeF(10.5);
+  return font;
+}
 
 QString Title(const linelist::Document& document) {
   const QString project = QString::fromStdString(document.Project());
@@ -29,9 +37,7 @@ QString Title(const linelist::Document& document) {
 void Paint(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device) {
   QPainter painter;
   if (!painter.begin(&device)) throw std::runtime_error("the pages could not be started");
-  // The pages' own Kai face, at a size that reads well on paper.
-  QFont font = tarvalin::KaiFont(12);
-  font.setPointSizeF(10.5);
+  const QFont font = PaperFont();
 
   QTextDocument text;
   text.documentLayout()->setPaintDevice(&device);

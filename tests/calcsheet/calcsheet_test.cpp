@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sstream>
@@ -10,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "calcsheet/SheetCommands.h"
 #include "linelist/document.h"
 
 namespace {
@@ -120,6 +126,47 @@ TEST(CalculationSheet, TheWorkbookHoldsTheResultsAsNumbers) {
   EXPECT_NE(sheet.find("<v>3.14</v>"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("P-101"), std::string::npos);
   EXPECT_NE(sheet.find("一号装置"), std::string::npos);
+}
+
+TEST(CalculationSheet, TheSheetsFileMenuExportsAndPrints) {
+  QMainWindow window;
+  QMenu* file = window.menuBar()->addMenu("文件(&F)");
+  file->addAction("保存(&S)");
+  file->addAction("关闭(&C)")->setObjectName("CloseAction");
+  const linelist::Document document = Sample();
+  QTemporaryDir dir;
+  calcsheet::SheetCommands commands(&window, file,
+                                    {[&]() -> const linelist::Document& { return document; },
+                                     [&] { return dir.filePath("一号装置.csv"); }});
+  std::vector<QString> asked, refused;
+  QString answer;
+  commands.SetAskPath([&](const QString&, const QString& suggested, const QString&) {
+    asked.push_back(suggested);
+    return answer;
+  });
+  commands.SetRefuse([&](const QString& message) { refused.push_back(message); });
+
+  std::vector<QString> menu;
+  for (QAction* a : file->actions()) menu.push_back(a->text());
+  EXPECT_EQ(menu, (std::vector<QString>{"保存(&S)", "导出 Excel(&E)...", "导出计算书 PDF(&D)...",
+                                        "打印计算书(&P)...", "", "关闭(&C)"}));
+
+  answer = dir.filePath("out");  // no suffix: the format's own is added
+  commands.exportPdf->trigger();
+  commands.exportWorkbook->trigger();
+  EXPECT_EQ(asked, (std::vector<QString>{dir.filePath("一号装置-计算书.pdf"),
+                                         dir.filePath("一号装置.xlsx")}));
+  EXPECT_GT(QFileInfo(dir.filePath("out.pdf")).size(), 0);
+  EXPECT_GT(QFileInfo(dir.filePath("out.xlsx")).size(), 0);
+  EXPECT_TRUE(refused.empty());
+
+  answer = dir.filePath("missing/out.pdf");
+  commands.ExportPdf();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_TRUE(refused[0].startsWith("无法写入“" + answer + "”：")) << refused[0].toStdString();
+  answer.clear();  // cancelled: nothing written, nothing said
+  commands.ExportWorkbook();
+  EXPECT_EQ(refused.size(), 1u);
 }
 
 }  // namespace
