@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QList>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
@@ -75,5 +76,9 @@ int main(int argc, char** argv) {
 
   tarvalin::Application windows;
   windows.ShowMainWindow();
+  windows.OfferRecovery();
+  // tarvalin FILE.csv: the file manager's "open with" passes one line list.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) windows.OpenInSheet(arguments.at(1));
   return application.exec();
 }

@@ -221,8 +221,25 @@ int Document::AddColumn(std::string name) {
   header.push_back(std::move(name));
   layout_ = LayoutOf(header);
   header_ = std::move(header);
-  for (Row& row : rows_) row.fields.emplace_back();
+  for (Row& row : rows_) {
+    Count(row, -1);
+    row.fields.emplace_back();
+    Compute(row);
+    Count(row, +1);
+  }
   return static_cast<int>(header_.size() - 1);
+}
+
+void Document::RemoveLastColumn() {
+  std::vector<std::string> header(header_.begin(), header_.end() - 1);
+  layout_ = LayoutOf(header);
+  header_ = std::move(header);
+  for (Row& row : rows_) {
+    Count(row, -1);
+    row.fields.pop_back();
+    Compute(row);
+    Count(row, +1);
+  }
 }
 
 void Document::SetField(std::size_t row, std::size_t column, std::string text) {

@@ -75,6 +75,8 @@ class Document {
   int IndexOf(Column column) const { return layout_[column]; }
   // Appends a column (a known one or free text); returns its position.
   int AddColumn(std::string name);
+  // Takes the last column away again, with its fields.
+  void RemoveLastColumn();
 
   // Lines.
   std::size_t RowCount() const { return rows_.size(); }

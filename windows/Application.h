@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 namespace tarvalin {
@@ -7,6 +8,7 @@ namespace tarvalin {
 class TForm1;
 class TForm2;
 class TForm3;
+class SheetWindow;
 
 // The program's three windows, created in start-up order and living until
 // the program ends.
@@ -25,11 +27,21 @@ class Application {
   TForm2* Form2() const { return form2_.get(); }
   TForm3* Form3() const { return form3_.get(); }
 
+  // The take-off sheet, made on first use; it stays open beside the main
+  // window, which asks it before closing.
+  SheetWindow* Sheet();
+  void ShowSheet();
+  // Opens a line list in the sheet (from the command line); false when refused.
+  bool OpenInSheet(const QString& path);
+  // After the main window is up: offers a sheet a killed program left behind.
+  void OfferRecovery();
+
  private:
   // Declared first, destroyed last: the dialogs refer to it.
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;
   std::unique_ptr<TForm3> form3_;
+  std::unique_ptr<SheetWindow> sheet_;
 };
 
 }  // namespace tarvalin

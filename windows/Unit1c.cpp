@@ -318,6 +318,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (form3_->isVisible()) ShowDialog(form3_);
     return;
   }
+  // Another window may hold work the user has not saved yet.
+  if (mayClose_ && !mayClose_()) {
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
   // Closing the main window ends the program, whatever dialogs are open.
   QCoreApplication::quit();

@@ -43,6 +43,8 @@ class TForm1 : public QWidget {
   // The nozzle dialog hands over its items with the totals it writes.
   void TakeNozzleItems(std::vector<linelist::NozzleItem> items, std::string area,
                        std::string volume);
+  // Asked before the window closes; false keeps it, and the program, open.
+  void SetCloseGuard(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
 
   QTabWidget* PageControl1;
   TabSheet* TabSheet1;
@@ -111,6 +113,7 @@ class TForm1 : public QWidget {
   std::vector<linelist::Widening> widenings_;  // in a row, each of the one before's result
   std::vector<linelist::NozzleItem> nozzleItems_;
   std::string nozzleArea_ = "0", nozzleVolume_ = "0";  // handed over with the items
+  std::function<bool()> mayClose_;
 
   // The last inputs and results of each Calculate.
   struct Last {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace linelist {
+
+// Tab-separated cells as spreadsheets put them on the clipboard: one record a
+// line (LF or CRLF), cells holding a tab, a quote or a line break quoted as in
+// CSV. A last empty line is no record.
+std::vector<std::vector<std::string>> ParseTsv(std::string_view text);
+std::string FormatTsv(const std::vector<std::vector<std::string>>& records);
+
+// Where each pasted cell goes: for a block whose first record names columns of
+// the header (by the header's text or a known column's name), that record is
+// a header and each cell goes to the column it names (-1: no such column);
+// otherwise cells fill the given columns in order. Says whether the first
+// record was a header.
+bool PastedColumns(const std::vector<std::string>& header,
+                   const std::vector<std::vector<std::string>>& block,
+                   const std::vector<int>& inOrder, std::vector<int>& target);
+
+}  // namespace linelist

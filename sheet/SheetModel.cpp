@@ -1,0 +1,331 @@
+#include "sheet/SheetModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <functional>
+#include <tuple>
+#include <utility>
+
+#include "quantities/quantities.h"
+
+namespace tarvalin {
+
+using linelist::Column;
+
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// Captions in the style of the calculator's windows; a column without one
+// shows its own name.
+QString KnownCaption(Column column) {
+  switch (column) {
+    case Column::Kind:
+      return "类型";
+    case Column::Diameter:
+      return "直径(mm)";
+    case Column::Length:
+      return "长度(m/mm)";
+    case Column::Thickness:
+      return "绝热层厚度(mm)";
+    case Column::Heads:
+      return "封头数量(个)";
+    case Column::TracingDiameter:
+      return "伴热管直径(mm)";
+    case Column::TracingGap:
+      return "主管与伴热管间隙(mm)";
+    case Column::Tracing:
+      return "伴热方式";
+    case Column::Nozzles:
+      return "人孔、管口";
+    default:
+      return Q(std::string(linelist::ColumnName(column)));
+  }
+}
+
+const char* const kResultCaptions[] = {"当量直径(mm)", "管口面积(m2)",     "管口体积(m3)",
+                                       "防腐面积(m2)", "绝热外表面积(m2)", "绝热体积(m3)",
+                                       "错误"};
+
+const std::string& ResultText(const linelist::Results& r, int result) {
+  const std::string* texts[] = {&r.equivalentDiameter, &r.nozzleArea,        &r.nozzleVolume,
+                                &r.anticorrosionArea,  &r.insulationSurface, &r.insulationVolume};
+  return *texts[result];
+}
+
+// One undoable change: redo and undo call back into the model.
+class Command : public QUndoCommand {
+ public:
+  Command(const QString& text, std::function<void()> redo, std::function<void()> undo)
+      : QUndoCommand(text), redo_(std::move(redo)), undo_(std::move(undo)) {}
+  void redo() override { redo_(); }
+  void undo() override { undo_(); }
+
+ private:
+  std::function<void()> redo_, undo_;
+};
+
+}  // namespace
+
+SheetModel::SheetModel(QObject* parent) : QAbstractTableModel(parent), undo_(new QUndoStack(this)) {
+  document_ = linelist::Document(quantities::LocaleDecimalSeparator());
+}
+
+void SheetModel::Reset(linelist::Document document) {
+  beginResetModel();
+  document_ = std::move(document);
+  endResetModel();
+  undo_->clear();
+  emit SummaryChanged();
+}
+
+void SheetModel::InsertLines(int row, Lines lines, const QString& what) {
+  if (lines.empty()) return;
+  const int count = static_cast<int>(lines.size());
+  undo_->push(new Command(
+      what, [this, row, lines] { ApplyInsert(row, lines); },
+      [this, row, count] { ApplyRemove(row, count); }));
+}
+
+void SheetModel::RemoveLines(int row, int count) {
+  if (count <= 0) return;
+  Lines removed;
+  for (int i = row; i < row + count; ++i) removed.push_back(document_.Fields(i));
+  undo_->push(new Command(
+      "删除行", [this, row, count] { ApplyRemove(row, count); },
+      [this, row, removed] { ApplyInsert(row, removed); }));
+}
+
+void SheetModel::DuplicateLines(int row, int count) {
+  Lines copies;
+  for (int i = row; i < row + count; ++i) copies.push_back(document_.Fields(i));
+  InsertLines(row + count, std::move(copies), "复制行");
+}
+
+void SheetModel::MoveLine(int from, int to) {
+  if (from == to || to < 0 || to >= rowCount()) return;
+  undo_->push(new Command(
+      "移动行", [this, from, to] { ApplyMove(from, to); },
+      [this, from, to] { ApplyMove(to, from); }));
+}
+
+void SheetModel::SetFields(const std::vector<std::pair<QModelIndex, std::string>>& changes,
+                           const QString& what) {
+  std::vector<std::tuple<int, int, std::string, std::string>> edits;
+  for (const auto& [index, text] : changes) {
+    if (!IsInputColumn(index.column())) continue;
+    const std::string& old = document_.Field(index.row(), index.column());
+    if (old != text) edits.emplace_back(index.row(), index.column(), old, text);
+  }
+  if (edits.empty()) return;
+  undo_->push(new Command(
+      what,
+      [this, edits] {
+        for (const auto& [row, column, old, text] : edits) ApplyField(row, column, text);
+      },
+      [this, edits] {
+        for (const auto& [row, column, old, text] : edits) ApplyField(row, column, old);
+      }));
+}
+
+void SheetModel::SetProject(const QString& name) {
+  const std::string old = document_.Project();
+  const std::string now = name.toStdString();
+  if (old == now) return;
+  undo_->push(new Command(
+      "项目名称", [this, now] { ApplyProject(now); }, [this, old] { ApplyProject(old); }));
+}
+
+int SheetModel::AddColumn(const QString& name) {
+  const std::string text = name.toStdString();
+  undo_->push(new Command(
+      "添加列", [this, text] { ApplyAddColumn(text); }, [this] { ApplyRemoveLastColumn(); }));
+  return static_cast<int>(document_.ColumnCount()) - 1;
+}
+
+void SheetModel::ApplyField(int row, int column, const std::string& text) {
+  document_.SetField(row, column, text);
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  emit SummaryChanged();
+}
+
+void SheetModel::ApplyInsert(int row, Lines lines) {
+  beginInsertRows({}, row, row + static_cast<int>(lines.size()) - 1);
+  document_.InsertRows(row, std::move(lines));
+  endInsertRows();
+  emit SummaryChanged();
+}
+
+SheetModel::Lines SheetModel::ApplyRemove(int row, int count) {
+  beginRemoveRows({}, row, row + count - 1);
+  Lines removed = document_.RemoveRows(row, count);
+  endRemoveRows();
+  emit SummaryChanged();
+  return removed;
+}
+
+void SheetModel::ApplyMove(int from, int to) {
+  beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+  document_.MoveRow(from, to);
+  endMoveRows();
+}
+
+void SheetModel::ApplyProject(const std::string& name) {
+  document_.SetProject(name);
+  emit SummaryChanged();
+}
+
+void SheetModel::ApplyAddColumn(const std::string& name) {
+  beginResetModel();
+  document_.AddColumn(name);
+  endResetModel();
+}
+
+void SheetModel::ApplyRemoveLastColumn() {
+  beginResetModel();
+  document_.RemoveLastColumn();
+  endResetModel();
+}
+
+int SheetModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(document_.RowCount());
+}
+
+int SheetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid()
+             ? 0
+             : static_cast<int>(document_.ColumnCount() + linelist::kResultColumns.size());
+}
+
+int SheetModel::ErrorCellColumn(const linelist::Results& results) const {
+  if (results.error.empty()) return -1;
+  if (const auto known = linelist::ColumnNamed(results.errorColumn)) {
+    return document_.IndexOf(*known);
+  }
+  for (std::size_t i = 0; i < linelist::kResultColumns.size(); ++i) {
+    if (linelist::kResultColumns[i] == results.errorColumn)
+      return ResultColumn(static_cast<int>(i));
+  }
+  return -1;
+}
+
+bool SheetModel::ShowsDefault(int row, int column) const {
+  if (!IsInputColumn(column) || !document_.Field(row, column).empty()) return false;
+  const linelist::Layout& layout = document_.ColumnLayout();
+  for (std::size_t c = 0; c < linelist::kColumnCount; ++c) {
+    const Column known = static_cast<Column>(c);
+    if (layout[known] != column || linelist::DefaultText(known).empty()) continue;
+    const linelist::Results& r = document_.ResultsOf(row);
+    // A default shows only where the line uses it.
+    if (known == Column::Heads) return r.kind == linelist::Kind::Vessel;
+    if (known == Column::TracingGap || known == Column::Tracing) {
+      const int tracing = layout[Column::TracingDiameter];
+      return r.kind == linelist::Kind::Pipe && tracing >= 0 &&
+             !document_.Field(row, tracing).empty();
+    }
+    return r.kind != linelist::Kind::None;
+  }
+  return false;
+}
+
+QString SheetModel::Shown(int row, int column) const {
+  if (IsInputColumn(column)) {
+    const std::string& text = document_.Field(row, column);
+    if (ShowsDefault(row, column)) {
+      for (std::size_t c = 0; c < linelist::kColumnCount; ++c) {
+        if (document_.IndexOf(static_cast<Column>(c)) == column) {
+          return Q(std::string(linelist::DefaultText(static_cast<Column>(c))));
+        }
+      }
+    }
+    return Q(text);
+  }
+  const linelist::Results& r = document_.ResultsOf(row);
+  const int result = column - static_cast<int>(document_.ColumnCount());
+  if (result < 6) return Q(ResultText(r, result));
+  return r.error.empty() ? QString() : Q(r.errorColumn + ": " + r.error);
+}
+
+QVariant SheetModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int row = index.row();
+  const int column = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+      return Shown(row, column);
+    case Qt::EditRole:
+      return IsInputColumn(column) ? Q(document_.Field(row, column)) : Shown(row, column);
+    case Qt::ForegroundRole:
+      if (ShowsDefault(row, column)) return QBrush(QColor(160, 160, 160));
+      if (column == ResultColumn(6)) return QBrush(QColor(192, 0, 0));
+      return {};
+    case Qt::BackgroundRole:
+      if (column == ErrorCellColumn(document_.ResultsOf(row))) return QBrush(QColor(255, 200, 200));
+      if (!IsInputColumn(column)) return QBrush(QColor(240, 240, 240));
+      return {};
+    case Qt::ToolTipRole: {
+      const linelist::Results& r = document_.ResultsOf(row);
+      if (!r.error.empty()) return Q(r.errorColumn + ": " + r.error);
+      if (ShowsDefault(row, column)) return QString("空白时取默认值 %1").arg(Shown(row, column));
+      return {};
+    }
+    case Qt::TextAlignmentRole:
+      if (!IsInputColumn(column) && column != ResultColumn(6)) {
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !IsInputColumn(index.column())) return false;
+  SetFields({{index, value.toString().toStdString()}}, "编辑");
+  return true;
+}
+
+Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (IsInputColumn(index.column())) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+QString SheetModel::Caption(int column) const {
+  if (!IsInputColumn(column)) {
+    return kResultCaptions[column - static_cast<int>(document_.ColumnCount())];
+  }
+  const std::string& name = document_.Header()[column];
+  if (const auto known = linelist::ColumnNamed(name)) return KnownCaption(*known);
+  if (name == "line") return "管线号/位号";
+  if (name == "notes") return "备注";
+  return Q(name);
+}
+
+QString SheetModel::FileName(int column) const {
+  if (IsInputColumn(column)) return Q(document_.Header()[column]);
+  return Q(std::string(linelist::kResultColumns[column - document_.ColumnCount()]));
+}
+
+QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical) {
+    return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+  }
+  if (role == Qt::DisplayRole) return Caption(section);
+  if (role == Qt::ToolTipRole) {
+    QString tip = QString("文件中的列名: %1").arg(FileName(section));
+    const auto known =
+        IsInputColumn(section) ? linelist::ColumnNamed(document_.Header()[section]) : std::nullopt;
+    if (known == Column::Length) tip += "\n管道长度以 m 计，设备筒体长度以 mm 计";
+    if (known == Column::Tracing) tip += "\nsingle: 单管伴热或双管夹角≤90°；wide: 双管间隙＞90°";
+    if (known == Column::Nozzles) tip += "\n每项“直径x长度”(mm)，以 ; 分隔，如 500x200;100x150";
+    return tip;
+  }
+  return {};
+}
+
+}  // namespace tarvalin

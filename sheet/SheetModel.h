@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "linelist/document.h"
+
+class QUndoStack;
+
+namespace tarvalin {
+
+// The line list as a table: the document's columns (editable), then the
+// result columns (read-only). Only what is on screen is asked for, so a list
+// of any length costs nothing per cell. Every change is an undoable command;
+// a change recomputes only its own lines and adjusts the totals.
+class SheetModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  using Lines = std::vector<std::vector<std::string>>;
+
+  explicit SheetModel(QObject* parent = nullptr);
+
+  const linelist::Document& Document() const { return document_; }
+  QUndoStack* UndoStack() const { return undo_; }
+  // Replaces the whole list (New, Open, restore); the undo history starts anew.
+  void Reset(linelist::Document document);
+
+  // Positions: document columns first, then the results.
+  int ResultColumn(int result) const { return static_cast<int>(document_.ColumnCount()) + result; }
+  bool IsInputColumn(int column) const {
+    return column >= 0 && column < static_cast<int>(document_.ColumnCount());
+  }
+  int KindColumn() const { return document_.IndexOf(linelist::Column::Kind); }
+
+  // Undoable changes.
+  void InsertLines(int row, Lines lines, const QString& what);
+  void RemoveLines(int row, int count);
+  void DuplicateLines(int row, int count);
+  void MoveLine(int from, int to);
+  void SetFields(const std::vector<std::pair<QModelIndex, std::string>>& changes,
+                 const QString& what);
+  void SetProject(const QString& name);
+  // A column the document does not have yet (a known column, or free text).
+  int AddColumn(const QString& name);
+
+  // The changes themselves, as commands apply and revert them.
+  void ApplyField(int row, int column, const std::string& text);
+  void ApplyInsert(int row, Lines lines);
+  Lines ApplyRemove(int row, int count);
+  void ApplyMove(int from, int to);
+  void ApplyProject(const std::string& name);
+  void ApplyAddColumn(const std::string& name);
+  void ApplyRemoveLastColumn();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+  // The caption a column shows, and the name it has in the file.
+  QString Caption(int column) const;
+  QString FileName(int column) const;
+
+ signals:
+  // The totals, error count or project name changed.
+  void SummaryChanged();
+
+ private:
+  int ErrorCellColumn(const linelist::Results& results) const;
+  QString Shown(int row, int column) const;
+  bool ShowsDefault(int row, int column) const;
+
+  linelist::Document document_;
+  QUndoStack* undo_;
+};
+
+}  // namespace tarvalin

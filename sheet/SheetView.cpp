@@ -1,0 +1,186 @@
+#include "sheet/SheetView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "linelist/rows.h"
+#include "linelist/tsv.h"
+#include "sheet/SheetModel.h"
+
+namespace tarvalin {
+
+namespace {
+
+// The kind column is chosen from the kinds the line lists know.
+class KindDelegate : public QStyledItemDelegate {
+ public:
+  KindDelegate(SheetModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    if (index.column() != model_->KindColumn()) {
+      return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    auto* box = new QComboBox(parent);
+    box->setObjectName("KindBox");
+    for (const linelist::KindNaming& kind : linelist::Kinds()) {
+      box->addItem(QString::fromUtf8(kind.caption.data(), kind.caption.size()));
+    }
+    box->setEditable(true);
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      box->setCurrentText(index.data(Qt::EditRole).toString());
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      model->setData(index, box->currentText());
+      return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+ private:
+  SheetModel* model_;
+};
+
+std::string S(const QString& text) {
+  return text.toStdString();
+}
+
+}  // namespace
+
+SheetView::SheetView(QWidget* parent) : QTableView(parent) {
+  setObjectName("SheetTable");
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setAlternatingRowColors(true);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setDefaultSectionSize(96);
+  setWordWrap(false);
+}
+
+void SheetView::SetSheetModel(SheetModel* model) {
+  model_ = model;
+  setModel(model);
+  setItemDelegate(new KindDelegate(model, this));
+}
+
+std::pair<int, int> SheetView::SelectedLines() const {
+  std::set<int> rows;
+  for (const QModelIndex& i : selectionModel()->selectedIndexes()) rows.insert(i.row());
+  if (rows.empty() && currentIndex().isValid()) rows.insert(currentIndex().row());
+  if (rows.empty()) return {-1, 0};
+  return {*rows.begin(), *rows.rbegin() - *rows.begin() + 1};
+}
+
+QString SheetView::SelectionAsTsv() const {
+  std::set<int> rows, columns;
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  for (const QModelIndex& i : selected) {
+    rows.insert(i.row());
+    columns.insert(i.column());
+  }
+  if (rows.empty()) return {};
+  std::vector<std::vector<std::string>> records(1);
+  for (int c : columns) records[0].push_back(S(model_->FileName(c)));
+  std::map<std::pair<int, int>, bool> chosen;
+  for (const QModelIndex& i : selected) chosen[{i.row(), i.column()}] = true;
+  for (int r : rows) {
+    std::vector<std::string>& record = records.emplace_back();
+    for (int c : columns) {
+      // The file's own text: an empty field stays empty, not its default.
+      record.push_back(chosen.count({r, c}) ? S(model_->index(r, c).data(Qt::EditRole).toString())
+                                            : std::string());
+    }
+  }
+  return QString::fromStdString(linelist::FormatTsv(records));
+}
+
+int SheetView::PasteTsv(const QString& text) {
+  std::vector<std::vector<std::string>> block = linelist::ParseTsv(S(text));
+  if (block.empty()) return 0;
+  const linelist::Document& doc = model_->Document();
+  std::vector<int> inOrder;
+  const int first = std::max(0, currentIndex().isValid() ? currentIndex().column() : 0);
+  for (int c = first; model_->IsInputColumn(c); ++c) inOrder.push_back(c);
+  std::vector<int> target;
+  if (linelist::PastedColumns(doc.Header(), block, inOrder, target)) block.erase(block.begin());
+  SheetModel::Lines lines;
+  for (const std::vector<std::string>& record : block) {
+    std::vector<std::string>& line = lines.emplace_back(doc.ColumnCount());
+    for (std::size_t i = 0; i < record.size() && i < target.size(); ++i) {
+      if (target[i] >= 0) line[target[i]] = record[i];
+    }
+  }
+  const int row = currentIndex().isValid() ? currentIndex().row() + 1 : model_->rowCount();
+  const int count = static_cast<int>(lines.size());
+  model_->InsertLines(row, std::move(lines), "粘贴");
+  if (count > 0) {
+    setCurrentIndex(model_->index(row, first));
+    selectionModel()->select(
+        QItemSelection(model_->index(row, 0),
+                       model_->index(row + count - 1, model_->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+  }
+  return count;
+}
+
+void SheetView::Copy() {
+  const QString text = SelectionAsTsv();
+  if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+void SheetView::Paste() {
+  PasteTsv(QApplication::clipboard()->text());
+}
+
+void SheetView::ClearSelectedCells() {
+  std::vector<std::pair<QModelIndex, std::string>> changes;
+  for (const QModelIndex& i : selectionModel()->selectedIndexes()) changes.emplace_back(i, "");
+  model_->SetFields(changes, "清除");
+}
+
+void SheetView::MoveDown() {
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && current.row() + 1 < model_->rowCount()) {
+    setCurrentIndex(model_->index(current.row() + 1, current.column()));
+  }
+}
+
+void SheetView::keyPressEvent(QKeyEvent* event) {
+  if (state() != QAbstractItemView::EditingState) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      MoveDown();
+      return;
+    }
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+      ClearSelectedCells();
+      return;
+    }
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // Enter commits the edit and moves down, as in a spreadsheet.
+  QTableView::closeEditor(editor, hint == QAbstractItemDelegate::SubmitModelCache
+                                      ? QAbstractItemDelegate::NoHint
+                                      : hint);
+  if (hint == QAbstractItemDelegate::SubmitModelCache) MoveDown();
+}
+
+}  // namespace tarvalin

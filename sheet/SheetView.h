@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QTableView>
+
+namespace tarvalin {
+
+class SheetModel;
+
+// The table with a spreadsheet's habits: typing starts an edit, Enter moves
+// down and Tab right, Delete clears the selected cells, and the clipboard
+// speaks tab-separated cells with a header.
+class SheetView : public QTableView {
+ public:
+  explicit SheetView(QWidget* parent = nullptr);
+  void SetSheetModel(SheetModel* model);
+
+  // The selected cells as tab-separated text, their columns' names first.
+  QString SelectionAsTsv() const;
+  // Tab-separated rows, with or without a header record, inserted as new
+  // lines after the current one. Returns how many lines were added.
+  int PasteTsv(const QString& text);
+  void Copy();
+  void Paste();
+  void ClearSelectedCells();
+  // The lines the selection touches, first and count.
+  std::pair<int, int> SelectedLines() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+ private:
+  void MoveDown();
+
+  SheetModel* model_ = nullptr;
+};
+
+}  // namespace tarvalin

@@ -1,0 +1,429 @@
+#include "sheet/SheetWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "linelist/csv_reader.h"
+#include "quantities/quantities.h"
+#include "sheet/Prompts.h"
+#include "sheet/SheetModel.h"
+#include "sheet/SheetView.h"
+
+namespace tarvalin {
+
+namespace {
+
+constexpr int kAutosaveMs = 3000;
+constexpr int kRecentCount = 8;
+const char* const kRecentKey = "sheet/recentFiles";
+
+QSettings Settings() {
+  return QSettings("Tarvalin", "tarvalin");
+}
+
+QString KindCaption(linelist::Kind kind) {
+  for (const linelist::KindNaming& k : linelist::Kinds()) {
+    if (k.kind == kind) return QString::fromUtf8(k.caption.data(), k.caption.size());
+  }
+  return {};
+}
+
+// Runs a handler so that nothing unwinds through Qt's frames.
+template <typename Handler>
+auto Safe(QWidget* window, Handler handler) {
+  return [window, handler] {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      DialogPrompts().Refuse(window, QString::fromStdString(e.what()));
+    }
+  };
+}
+
+}  // namespace
+
+SheetWindow::SheetWindow(QWidget* parent)
+    : QMainWindow(parent),
+      model_(new SheetModel(this)),
+      view_(new SheetView),
+      project_(new QLineEdit),
+      totals_(new QLabel),
+      autosave_(new QTimer(this)),
+      prompts_(&DialogPrompts()) {
+  setObjectName("SheetWindow");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  view_->SetSheetModel(model_);
+
+  auto* central = new QWidget;
+  auto* layout = new QVBoxLayout(central);
+  auto* top = new QHBoxLayout;
+  auto* projectLabel = new QLabel("项目名称:");
+  projectLabel->setBuddy(project_);
+  project_->setObjectName("ProjectName");
+  project_->setPlaceholderText("计算书的标题");
+  top->addWidget(projectLabel);
+  top->addWidget(project_, 1);
+  layout->addLayout(top);
+  layout->addWidget(view_, 1);
+  totals_->setObjectName("Totals");
+  totals_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  totals_->setFrameShape(QFrame::StyledPanel);
+  layout->addWidget(totals_);
+  setCentralWidget(central);
+
+  BuildActions();
+  connect(project_, &QLineEdit::editingFinished, this,
+          Safe(this, [this] { model_->SetProject(project_->text()); }));
+  connect(model_, &SheetModel::SummaryChanged, this, [this] { UpdateSummary(); });
+  connect(model_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+  connect(model_->UndoStack(), &QUndoStack::indexChanged, this, [this] { autosaved_ = false; });
+  connect(autosave_, &QTimer::timeout, this, [this] { Autosave(); });
+  autosave_->start(kAutosaveMs);
+
+  resize(1000, 560);
+  Adopt(linelist::Document(quantities::LocaleDecimalSeparator()), QString(), false);
+}
+
+SheetWindow::~SheetWindow() = default;
+
+void SheetWindow::BuildActions() {
+  const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys,
+                          const char* name, auto handler) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    if (!keys.isEmpty()) action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, Safe(this, handler));
+    return action;
+  };
+  fileMenu_ = menuBar()->addMenu("文件(&F)");
+  QAction* newAction =
+      add(fileMenu_, "新建(&N)", QKeySequence::New, "NewAction", [this] { New(); });
+  QAction* openAction =
+      add(fileMenu_, "打开(&O)...", QKeySequence::Open, "OpenAction", [this] { Open(); });
+  recentMenu_ = fileMenu_->addMenu("最近打开的文件(&R)");
+  QAction* saveAction =
+      add(fileMenu_, "保存(&S)", QKeySequence::Save, "SaveAction", [this] { Save(); });
+  add(fileMenu_, "另存为(&A)...", QKeySequence::SaveAs, "SaveAsAction", [this] { SaveAs(); });
+  fileMenu_->addSeparator();
+  add(fileMenu_, "关闭(&C)", QKeySequence::Close, "CloseAction", [this] { close(); });
+
+  QMenu* edit = menuBar()->addMenu("编辑(&E)");
+  QUndoStack* undo = model_->UndoStack();
+  QAction* undoAction = undo->createUndoAction(this, "撤销");
+  undoAction->setShortcut(QKeySequence::Undo);
+  undoAction->setObjectName("UndoAction");
+  QAction* redoAction = undo->createRedoAction(this, "重做");
+  redoAction->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  redoAction->setObjectName("RedoAction");
+  edit->addAction(undoAction);
+  edit->addAction(redoAction);
+  edit->addSeparator();
+  add(edit, "复制(&C)", QKeySequence::Copy, "CopyAction", [this] { view_->Copy(); });
+  add(edit, "粘贴为新行(&P)", QKeySequence::Paste, "PasteAction", [this] { view_->Paste(); });
+  edit->addSeparator();
+  QAction* addRow = add(edit, "添加行", QKeySequence("Ctrl+Return"), "AddRowAction",
+                        [this] { InsertEmptyLine(model_->rowCount()); });
+  QAction* insertRow = add(edit, "插入行", QKeySequence("Ctrl+I"), "InsertRowAction", [this] {
+    const int row = view_->SelectedLines().first;
+    InsertEmptyLine(row < 0 ? 0 : row);
+  });
+  QAction* duplicate = add(edit, "复制行", QKeySequence("Ctrl+D"), "DuplicateRowAction", [this] {
+    const auto [row, count] = view_->SelectedLines();
+    if (row >= 0) model_->DuplicateLines(row, count);
+  });
+  QAction* remove = add(edit, "删除行", QKeySequence("Ctrl+-"), "DeleteRowAction", [this] {
+    const auto [row, count] = view_->SelectedLines();
+    if (row >= 0) model_->RemoveLines(row, count);
+  });
+  const auto move = [this](int by) {
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid()) return;
+    const int to = current.row() + by;
+    if (to < 0 || to >= model_->rowCount()) return;
+    model_->MoveLine(current.row(), to);
+    view_->setCurrentIndex(model_->index(to, current.column()));
+  };
+  QAction* up = add(edit, "上移", QKeySequence("Alt+Up"), "MoveUpAction", [move] { move(-1); });
+  QAction* down =
+      add(edit, "下移", QKeySequence("Alt+Down"), "MoveDownAction", [move] { move(+1); });
+
+  toolBar_ = addToolBar("清单");
+  toolBar_->setObjectName("SheetToolBar");
+  toolBar_->setMovable(false);
+  for (QAction* a : {newAction, openAction, saveAction}) toolBar_->addAction(a);
+  toolBar_->addSeparator();
+  for (QAction* a : {undoAction, redoAction}) toolBar_->addAction(a);
+  toolBar_->addSeparator();
+  for (QAction* a : {addRow, insertRow, duplicate, remove, up, down}) toolBar_->addAction(a);
+  UpdateRecent(QString());
+}
+
+void SheetWindow::ShowSheet() {
+  show();
+  raise();
+  activateWindow();
+  if (!project_->hasFocus()) view_->setFocus();
+}
+
+void SheetWindow::AddLine(const std::vector<std::pair<std::string, std::string>>& fields) {
+  QUndoStack* undo = model_->UndoStack();
+  undo->beginMacro("加入清单");
+  std::vector<std::string> line(model_->Document().ColumnCount());
+  for (const auto& [name, text] : fields) {
+    if (text.empty()) continue;
+    const linelist::Document& doc = model_->Document();
+    const auto known = linelist::ColumnNamed(name);
+    int column = known ? doc.IndexOf(*known) : -1;
+    for (std::size_t i = 0; i < doc.ColumnCount() && column < 0; ++i) {
+      if (doc.Header()[i] == name) column = static_cast<int>(i);
+    }
+    if (column < 0) column = model_->AddColumn(QString::fromStdString(name));
+    line.resize(model_->Document().ColumnCount());
+    line[column] = text;
+  }
+  const int row = model_->rowCount();
+  model_->InsertLines(row, {line}, "加入清单");
+  undo->endMacro();
+  ShowSheet();
+  view_->setCurrentIndex(model_->index(row, 0));
+  view_->scrollTo(model_->index(row, 0));
+}
+
+const linelist::Document& SheetWindow::Document() const {
+  return model_->Document();
+}
+
+QString SheetWindow::ProjectName() const {
+  return QString::fromStdString(model_->Document().Project());
+}
+
+bool SheetWindow::IsModified() const {
+  return !model_->UndoStack()->isClean();
+}
+
+void SheetWindow::Adopt(linelist::Document document, const QString& path, bool modified) {
+  model_->Reset(std::move(document));
+  path_ = path;
+  if (modified) {
+    // A restored sheet has changes its file lacks: one step that undo cannot
+    // take back keeps it marked as modified until saved.
+    model_->UndoStack()->resetClean();
+  } else {
+    model_->UndoStack()->setClean();
+  }
+  autosaved_ = !modified;
+  view_->resizeColumnsToContents();
+  UpdateTitle();
+  UpdateSummary();
+}
+
+void SheetWindow::New() {
+  if (!MayClose()) return;
+  Adopt(linelist::Document(quantities::LocaleDecimalSeparator()), QString(), false);
+}
+
+void SheetWindow::Open() {
+  if (!MayClose()) return;
+  const QString folder = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
+  const QString path = prompts_->AskOpenPath(this, folder);
+  if (!path.isEmpty()) OpenFile(path);
+}
+
+bool SheetWindow::OpenFile(const QString& path) {
+  try {
+    linelist::Document document = linelist::Document::Read(QFile::encodeName(path).toStdString(),
+                                                           quantities::LocaleDecimalSeparator());
+    recovery_.Remove();
+    Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
+    UpdateRecent(path_);
+    return true;
+  } catch (const linelist::CsvError& e) {
+    prompts_->Refuse(this, QString("无法打开“%1”：第 %2 行：%3")
+                               .arg(QFileInfo(path).fileName())
+                               .arg(e.line)
+                               .arg(QString::fromStdString(e.what())));
+  } catch (const std::exception& e) {
+    prompts_->Refuse(this, QString("无法打开“%1”：%2")
+                               .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
+  }
+  return false;
+}
+
+bool SheetWindow::WriteTo(const QString& path) {
+  const std::string text = model_->Document().CsvText();
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.commit()) {
+    prompts_->Refuse(this, QString("无法保存“%1”：%2").arg(path, file.errorString()));
+    return false;
+  }
+  path_ = QFileInfo(path).absoluteFilePath();
+  model_->UndoStack()->setClean();
+  recovery_.Remove();
+  autosaved_ = true;
+  UpdateRecent(path_);
+  UpdateTitle();
+  return true;
+}
+
+bool SheetWindow::Save() {
+  return path_.isEmpty() ? SaveAs() : WriteTo(path_);
+}
+
+bool SheetWindow::SaveAs() {
+  QString suggested = path_;
+  if (suggested.isEmpty()) {
+    suggested = ProjectName().isEmpty() ? "工程量清单.csv" : ProjectName() + ".csv";
+  }
+  const QString path = prompts_->AskSavePath(this, suggested);
+  return !path.isEmpty() && WriteTo(path);
+}
+
+void SheetWindow::DropChanges() {
+  QUndoStack* undo = model_->UndoStack();
+  recovery_.Remove();
+  if (undo->cleanIndex() >= 0) {
+    undo->setIndex(undo->cleanIndex());
+  } else if (path_.isEmpty() || !OpenFile(path_)) {
+    Adopt(linelist::Document(quantities::LocaleDecimalSeparator()), QString(), false);
+  }
+  autosaved_ = true;
+}
+
+bool SheetWindow::MayClose() {
+  if (project_->hasFocus()) model_->SetProject(project_->text());
+  if (!IsModified()) return true;
+  const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
+  switch (prompts_->AskUnsaved(isVisible() ? this : nullptr, name)) {
+    case SheetPrompts::Unsaved::Save:
+      return Save();
+    case SheetPrompts::Unsaved::Discard:
+      DropChanges();
+      return true;
+    case SheetPrompts::Unsaved::Cancel:
+      return false;
+  }
+  return false;
+}
+
+bool SheetWindow::OfferRecovery() {
+  const std::vector<Recovery::Left> left = Recovery::LeftBehind();
+  if (left.empty()) return false;
+  const Recovery::Left& newest = left.front();
+  const QString origin = newest.origin.isEmpty() ? "未命名清单" : newest.origin;
+  const QString question = QString("找到上次未保存的工程量清单（%1，自动保存于 %2）。\n是否恢复？")
+                               .arg(origin, newest.when.toString("yyyy-MM-dd HH:mm:ss"));
+  bool restored = false;
+  if (prompts_->AskRestore(nullptr, question)) {
+    try {
+      linelist::Document document = linelist::Document::Read(
+          QFile::encodeName(newest.csvPath).toStdString(), quantities::LocaleDecimalSeparator());
+      Adopt(std::move(document), newest.origin, true);
+      restored = true;
+      ShowSheet();
+    } catch (const std::exception& e) {
+      prompts_->Refuse(nullptr, QString("无法恢复：%1").arg(QString::fromStdString(e.what())));
+    }
+  }
+  for (const Recovery::Left& l : left) Recovery::Forget(l);
+  // The restored sheet is now this program's own copy to keep safe.
+  if (restored) Autosave();
+  return restored;
+}
+
+void SheetWindow::SetPrompts(SheetPrompts* prompts) {
+  prompts_ = prompts != nullptr ? prompts : &DialogPrompts();
+}
+
+void SheetWindow::closeEvent(QCloseEvent* event) {
+  if (MayClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void SheetWindow::Autosave() {
+  if (autosaved_) return;
+  if (!IsModified()) {
+    recovery_.Remove();
+  } else if (!recovery_.Write(model_->Document().CsvText(), path_)) {
+    statusBar()->showMessage("无法写入自动保存的副本", 5000);
+    return;
+  }
+  autosaved_ = true;
+}
+
+void SheetWindow::UpdateTitle() {
+  const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
+  setWindowTitle(QString("工程量清单 - %1[*]").arg(name));
+  setWindowModified(IsModified());
+}
+
+void SheetWindow::UpdateSummary() {
+  const QString project = ProjectName();
+  if (project_->text() != project) project_->setText(project);
+  const linelist::Document& doc = model_->Document();
+  QStringList parts;
+  for (const linelist::KindTotals& t : doc.Totals()) {
+    parts << QString(
+                 "<b>%1合计</b> %2 行：防腐面积 <b>%3</b> m2，绝热层外表面积 <b>%4</b> "
+                 "m2，绝热层体积 <b>%5</b> m3")
+                 .arg(KindCaption(t.kind))
+                 .arg(t.lines)
+                 .arg(QString::fromStdString(t.shown[0]), QString::fromStdString(t.shown[1]),
+                      QString::fromStdString(t.shown[2]));
+  }
+  if (parts.isEmpty()) parts << "尚无可计算的行";
+  if (doc.ErrorCount() > 0) {
+    parts << QString("<span style='color:#c00000'>%1 行有错误，未计入合计</span>")
+                 .arg(doc.ErrorCount());
+  }
+  totals_->setText(parts.join("<br>"));
+}
+
+void SheetWindow::UpdateRecent(const QString& added) {
+  QSettings settings = Settings();
+  QStringList recent = settings.value(kRecentKey).toStringList();
+  if (!added.isEmpty()) {
+    recent.removeAll(added);
+    recent.prepend(added);
+    while (recent.size() > kRecentCount) recent.removeLast();
+    settings.setValue(kRecentKey, recent);
+  }
+  recentMenu_->clear();
+  for (const QString& path : recent) {
+    QAction* action = recentMenu_->addAction(QFileInfo(path).fileName());
+    action->setToolTip(path);
+    connect(action, &QAction::triggered, this, Safe(this, [this, path] {
+              if (MayClose()) OpenFile(path);
+            }));
+  }
+  recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+void SheetWindow::InsertEmptyLine(int row) {
+  std::vector<std::string> line(model_->Document().ColumnCount());
+  model_->InsertLines(row, {line}, "插入行");
+  view_->setCurrentIndex(model_->index(row, std::max(0, model_->KindColumn())));
+}
+
+}  // namespace tarvalin

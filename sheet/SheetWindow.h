@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "linelist/document.h"
+#include "sheet/Recovery.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+namespace tarvalin {
+
+class SheetModel;
+class SheetPrompts;
+class SheetView;
+
+// The take-off sheet (工程量清单): a line list as a table that computes as
+// you type, with its files, undo, autosave and totals per kind.
+class SheetWindow : public QMainWindow {
+ public:
+  explicit SheetWindow(QWidget* parent = nullptr);
+  ~SheetWindow() override;
+
+  // Brings the sheet up beside the calculator.
+  void ShowSheet();
+  // Adds a line from field texts by column name ("kind", "diameter", "line",
+  // "notes", ...), adding a column the list lacks; shows and selects it.
+  void AddLine(const std::vector<std::pair<std::string, std::string>>& fields);
+
+  const linelist::Document& Document() const;
+  QString ProjectName() const;
+  QString FilePath() const { return path_; }
+  bool IsModified() const;
+
+  // File operations; each asks before unsaved changes are lost.
+  void New();
+  void Open();
+  // Opens a file, or refuses it with its reason and leaves the sheet as it was.
+  bool OpenFile(const QString& path);
+  bool Save();
+  bool SaveAs();
+  // Asks to save unsaved changes: true when the sheet may now be closed.
+  bool MayClose();
+  // At start-up: offers to restore a sheet a killed program left behind.
+  // Returns whether one was restored.
+  bool OfferRecovery();
+
+  // Tests answer the questions themselves; nullptr restores the dialogs.
+  void SetPrompts(SheetPrompts* prompts);
+  SheetModel* Model() const { return model_; }
+  SheetView* View() const { return view_; }
+  // Where other parts of the program add their commands (export, print).
+  QMenu* FileMenu() const { return fileMenu_; }
+  QToolBar* ToolBar() const { return toolBar_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildActions();
+  void Adopt(linelist::Document document, const QString& path, bool modified);
+  bool WriteTo(const QString& path);
+  void DropChanges();
+  void Autosave();
+  void UpdateTitle();
+  void UpdateSummary();
+  void UpdateRecent(const QString& added);
+  void InsertEmptyLine(int row);
+
+  SheetModel* model_;
+  SheetView* view_;
+  QLineEdit* project_;
+  QLabel* totals_;
+  QMenu* fileMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QTimer* autosave_;
+  SheetPrompts* prompts_;
+  Recovery recovery_;
+  QString path_;
+  bool autosaved_ = true;  // the recovery copy matches the sheet, or none is needed
+};
+
+}  // namespace tarvalin

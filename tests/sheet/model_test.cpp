@@ -1,0 +1,99 @@
+#include <QSignalSpy>
+#include <QUndoStack>
+
+#include "SheetTest.h"
+
+namespace {
+
+using linelist::Column;
+using tarvalin::SheetModel;
+
+TEST(SheetModel, UndoAndRedoRestoreEveryChange) {
+  SheetModel model;
+  const linelist::Document& doc = model.Document();
+  const auto pipe = LineOf(doc, {{Column::Kind, "管道"},
+                                 {Column::Diameter, "100"},
+                                 {Column::Length, "10"},
+                                 {Column::Thickness, "50"}});
+  const auto vessel = LineOf(doc, {{Column::Kind, "设备"},
+                                   {Column::Diameter, "1000"},
+                                   {Column::Length, "3000"},
+                                   {Column::Thickness, "50"},
+                                   {Column::Nozzles, "500x200"}});
+  const int length = doc.IndexOf(Column::Length);
+
+  // Each change, then the whole file and the totals it leaves.
+  const std::vector<std::function<void()>> changes = {
+      [&] {
+        model.InsertLines(0, {pipe, vessel}, "add");
+      },
+      [&] { model.setData(model.index(0, length), "20"); },
+      [&] { model.setData(model.index(1, doc.IndexOf(Column::Diameter)), "x"); },
+      [&] { model.DuplicateLines(0, 2); },
+      [&] { model.MoveLine(3, 0); },
+      [&] {
+        model.SetFields({{model.index(2, length), ""}, {model.index(1, length), "5"}}, "clear");
+      },
+      [&] { model.RemoveLines(1, 2); },
+      [&] { model.SetProject("North plant"); },
+      [&] { model.AddColumn("owner"); },
+      [&] { model.setData(model.index(0, static_cast<int>(doc.ColumnCount()) - 1), "A. Li"); },
+  };
+  std::vector<std::string> states{doc.CsvText()};
+  for (const auto& change : changes) {
+    change();
+    states.push_back(doc.CsvText());
+    ASSERT_NE(states.back(), states[states.size() - 2]) << "change " << states.size() - 1;
+  }
+  QUndoStack* undo = model.UndoStack();
+  for (std::size_t i = states.size() - 1; i > 0; --i) {
+    undo->undo();
+    EXPECT_EQ(doc.CsvText(), states[i - 1]) << "undoing change " << i;
+    EXPECT_EQ(model.rowCount(), static_cast<int>(doc.RowCount()));
+  }
+  EXPECT_TRUE(doc.Totals().empty());
+  for (std::size_t i = 1; i < states.size(); ++i) {
+    undo->redo();
+    EXPECT_EQ(doc.CsvText(), states[i]) << "redoing change " << i;
+  }
+  EXPECT_EQ(model.columnCount(), static_cast<int>(doc.ColumnCount() + 7));
+}
+
+TEST(SheetModel, AnEditRecomputesItsRowAndTellsTheViewOnlyAboutThatRow) {
+  SheetModel model;
+  const linelist::Document& doc = model.Document();
+  const auto pipe = LineOf(doc, {{Column::Kind, "pipe"},
+                                 {Column::Diameter, "100"},
+                                 {Column::Length, "10"},
+                                 {Column::Thickness, "50"}});
+  model.InsertLines(0, {pipe, pipe, pipe}, "add");
+  QSignalSpy changed(&model, &SheetModel::dataChanged);
+  model.setData(model.index(1, doc.IndexOf(Column::Length)), "20");
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+  EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+  const int area = model.ResultColumn(3);
+  EXPECT_EQ(model.index(1, area).data().toString(), "6.28");
+  EXPECT_EQ(model.index(0, area).data().toString(), "3.14");
+  EXPECT_EQ(doc.Totals()[0].shown[0], "12.56");
+  EXPECT_FALSE(model.flags(model.index(0, area)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+
+  // An error marks its cell and names itself in the error column.
+  model.setData(model.index(2, doc.IndexOf(Column::Thickness)), "abc");
+  const QModelIndex bad = model.index(2, doc.IndexOf(Column::Thickness));
+  EXPECT_TRUE(bad.data(Qt::BackgroundRole).isValid());
+  EXPECT_TRUE(model.index(2, model.ResultColumn(6)).data().toString().startsWith("thickness: "));
+  EXPECT_EQ(bad.data(Qt::ToolTipRole).toString(), model.index(2, model.ResultColumn(6)).data());
+  EXPECT_EQ(doc.Totals()[0].shown[0], "9.42");
+
+  // Empty fields with a default show it, greyed, where the line uses it.
+  const QModelIndex heads = model.index(0, doc.IndexOf(Column::Heads));
+  EXPECT_EQ(heads.data().toString(), "");
+  model.setData(model.index(0, 0), "vessel");
+  EXPECT_EQ(heads.data().toString(), "1");
+  EXPECT_EQ(heads.data(Qt::EditRole).toString(), "");
+  EXPECT_TRUE(heads.data(Qt::ForegroundRole).isValid());
+}
+
+}  // namespace

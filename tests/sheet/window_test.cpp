@@ -1,0 +1,191 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QTest>
+#include <QUndoStack>
+
+#include "SheetTest.h"
+#include "sheet/SheetView.h"
+#include "sheet/SheetWindow.h"
+#include "windows/Application.h"
+#include "windows/Unit1c.h"
+
+namespace {
+
+using linelist::Column;
+using tarvalin::SheetWindow;
+
+class SheetWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    sheet.SetPrompts(&prompts);
+    sheet.ShowSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+  }
+  tarvalin::SheetModel* model() { return sheet.Model(); }
+  tarvalin::SheetView* view() { return sheet.View(); }
+  const linelist::Document& doc() { return sheet.Document(); }
+  QString Totals() { return sheet.findChild<QLabel*>("Totals")->text(); }
+  void AddPipe(const std::string& line, const std::string& length) {
+    sheet.AddLine({{"kind", "管道"},
+                   {"line", line},
+                   {"diameter", "100"},
+                   {"length", length},
+                   {"thickness", "50"}});
+  }
+  // Types into a cell as a user would: select it, type, press a key.
+  void TypeInto(int row, int column, const QString& text, Qt::Key then) {
+    view()->setCurrentIndex(model()->index(row, column));
+    view()->setFocus();
+    // Each key goes where the user's keys go: the first starts an edit.
+    for (QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, view()) << "typing did not start an edit";
+    QTest::keyClick(editor, then);
+    // The delegate commits an Enter once control is back in the event loop.
+    QCoreApplication::processEvents();
+  }
+
+  QTemporaryDir dir;
+  ScriptedPrompts prompts;
+  SheetWindow sheet;
+};
+
+TEST_F(SheetWindowTest, TypingInACellRecomputesItsRowAndTheTotals) {
+  AddPipe("P-1", "10");
+  AddPipe("P-2", "10");
+  const int length = doc().IndexOf(Column::Length);
+  const int area = model()->ResultColumn(3);
+  EXPECT_TRUE(Totals().contains("6.28"));
+
+  TypeInto(0, length, "20", Qt::Key_Return);
+  EXPECT_EQ(model()->index(0, area).data().toString(), "6.28");
+  EXPECT_EQ(model()->index(0, model()->ResultColumn(5)).data().toString(), "0.49");
+  EXPECT_TRUE(Totals().contains("9.42")) << Totals().toStdString();
+  // Enter moved down, as in a spreadsheet; Tab moves right.
+  EXPECT_EQ(view()->currentIndex(), model()->index(1, length));
+  TypeInto(1, length, "30", Qt::Key_Tab);
+  EXPECT_EQ(view()->currentIndex().column(), length + 1);
+  EXPECT_TRUE(Totals().contains("15.7")) << Totals().toStdString();
+
+  // A bad number marks its row, and the totals leave the line out.
+  TypeInto(1, length, "1..0", Qt::Key_Return);
+  EXPECT_TRUE(model()->index(1, model()->ResultColumn(6)).data().toString().startsWith("length: "));
+  EXPECT_TRUE(Totals().contains("6.28"));
+  EXPECT_TRUE(Totals().contains("1 行有错误"));
+
+  // Ctrl+Z takes the edits back one by one.
+  view()->setFocus();
+  QTest::keyClick(&sheet, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc().Field(1, length), "30");
+  QTest::keyClick(&sheet, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&sheet, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc().Field(0, length), "10");
+  EXPECT_TRUE(Totals().contains("6.28"));
+  QTest::keyClick(&sheet, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(doc().Field(0, length), "20");
+}
+
+TEST_F(SheetWindowTest, PastesTabSeparatedBlocksAsRowsAndCopiesWithAHeader) {
+  AddPipe("P-1", "10");
+  view()->setCurrentIndex(model()->index(0, 0));
+  // From a spreadsheet with its own column order and a caption for a header.
+  QApplication::clipboard()->setText(
+      "line\t管道直径(mm)\tkind\tthickness\tlength\tnotes\r\n"
+      "P-7\t200\tpipe\t50\t10\t\"two\nlines\"\r\n"
+      "V-2\t1000\t设备\t50\t3000\t\r\n");
+  view()->setFocus();
+  QTest::keyClick(view(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(doc().RowCount(), 3u);
+  EXPECT_EQ(doc().Field(1, doc().IndexOf(Column::Diameter)), "200");
+  EXPECT_EQ(doc().Field(2, doc().IndexOf(Column::Kind)), "设备");
+  EXPECT_EQ(doc().ResultsOf(1).anticorrosionArea, "6.28");
+  EXPECT_EQ(doc().ResultsOf(2).anticorrosionArea, "10.68");
+
+  // Without a header the cells fill the columns from the current one on.
+  view()->setCurrentIndex(model()->index(2, doc().IndexOf(Column::Kind)));
+  EXPECT_EQ(view()->PasteTsv("pipe\tP-9\t100\t10\t50\n"), 1);
+  EXPECT_EQ(doc().Field(3, doc().IndexOf(Column::Thickness)), "50");
+  EXPECT_EQ(doc().ResultsOf(3).anticorrosionArea, "3.14");
+
+  // One paste is one undo step.
+  model()->UndoStack()->undo();
+  model()->UndoStack()->undo();
+  EXPECT_EQ(doc().RowCount(), 1u);
+  model()->UndoStack()->redo();
+
+  // A selection copies out with its columns' names.
+  const int line = 1;
+  const int area = model()->ResultColumn(3);
+  view()->selectionModel()->select(QItemSelection(model()->index(1, line), model()->index(2, line)),
+                                   QItemSelectionModel::ClearAndSelect);
+  view()->selectionModel()->select(QItemSelection(model()->index(1, area), model()->index(2, area)),
+                                   QItemSelectionModel::Select);
+  QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "line\tanticorrosion_area_m2\nP-7\t6.28\nV-2\t10.68\n");
+}
+
+TEST_F(SheetWindowTest, SavesWholeKeepingPermissionsAndRefusesBadFilesUntouched) {
+  AddPipe("P-1", "10");
+  const QString path = WriteFile(dir, "list.csv", "kind,diameter,length,thickness\n");
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  const QFile::Permissions before = QFile::permissions(path);
+  prompts.savePath = path;
+  ASSERT_TRUE(sheet.Save());
+  EXPECT_FALSE(sheet.IsModified());
+  EXPECT_EQ(QFile::permissions(path), before);
+  EXPECT_EQ(ReadFile(path).toStdString(), doc().CsvText());
+  EXPECT_TRUE(sheet.windowTitle().contains("list.csv"));
+
+  AddPipe("P-2", "20");
+  const QString bad =
+      WriteFile(dir, "bad.csv", "kind,diameter,length,thickness\npipe,1,2,3\npipe,\"1\"x,2,3\n");
+  EXPECT_FALSE(sheet.OpenFile(bad));
+  ASSERT_EQ(prompts.asked.size(), 2u);
+  EXPECT_NE(prompts.asked[1].find("第 3 行"), std::string::npos) << prompts.asked[1];
+  EXPECT_EQ(doc().RowCount(), 2u);
+  EXPECT_TRUE(sheet.IsModified());
+  EXPECT_EQ(sheet.FilePath(), QFileInfo(path).absoluteFilePath());
+}
+
+TEST(SheetAndMainWindow, UnsavedChangesAskBeforeTheProgramCloses) {
+  QTemporaryDir dir;
+  ScriptedPrompts prompts;
+  tarvalin::Application app;
+  app.ShowMainWindow();
+  QWidget* main = app.Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  // Nothing unsaved: the main window closes at once, no question asked.
+  app.Sheet()->SetPrompts(&prompts);
+  EXPECT_TRUE(main->close());
+  EXPECT_TRUE(prompts.asked.empty());
+  app.ShowMainWindow();
+
+  app.Sheet()->AddLine(
+      {{"kind", "pipe"}, {"diameter", "100"}, {"length", "10"}, {"thickness", "50"}});
+  prompts.unsaved = ScriptedPrompts::Unsaved::Cancel;
+  EXPECT_FALSE(main->close());
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_FALSE(app.Sheet()->close());
+  EXPECT_TRUE(app.Sheet()->isVisible());
+  EXPECT_EQ(prompts.asked.size(), 2u);
+
+  // Save, with no file yet: the save dialog, then the program may end.
+  prompts.unsaved = ScriptedPrompts::Unsaved::Save;
+  prompts.savePath = dir.filePath("saved.csv");
+  EXPECT_TRUE(main->close());
+  EXPECT_TRUE(ReadFile(prompts.savePath).contains("pipe,,100,10,50"));
+
+  // Discard drops the changes back to the saved file.
+  app.ShowMainWindow();
+  app.Sheet()->AddLine(
+      {{"kind", "pipe"}, {"diameter", "200"}, {"length", "10"}, {"thickness", "50"}});
+  prompts.unsaved = ScriptedPrompts::Unsaved::Discard;
+  EXPECT_TRUE(app.Sheet()->close());
+  EXPECT_EQ(app.Sheet()->Document().RowCount(), 1u);
+  EXPECT_FALSE(app.Sheet()->IsModified());
+}
+
+}  // namespace
