@@ -219,24 +219,20 @@ std::string Document::CsvText() const {
 int Document::AddColumn(std::string name) {
   std::vector<std::string> header = header_;
   header.push_back(std::move(name));
-  layout_ = LayoutOf(header);
-  header_ = std::move(header);
-  for (Row& row : rows_) {
-    Count(row, -1);
-    row.fields.emplace_back();
-    Compute(row);
-    Count(row, +1);
-  }
+  Relayout(std::move(header));
   return static_cast<int>(header_.size() - 1);
 }
 
 void Document::RemoveLastColumn() {
-  std::vector<std::string> header(header_.begin(), header_.end() - 1);
-  layout_ = LayoutOf(header);
+  Relayout(std::vector<std::string>(header_.begin(), header_.end() - 1));
+}
+
+void Document::Relayout(std::vector<std::string> header) {
+  layout_ = LayoutOf(header);  // throws before anything changed
   header_ = std::move(header);
   for (Row& row : rows_) {
     Count(row, -1);
-    row.fields.pop_back();
+    row.fields.resize(header_.size());
     Compute(row);
     Count(row, +1);
   }

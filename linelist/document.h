@@ -115,6 +115,8 @@ class Document {
     std::array<__int128, 3> hundredths{};
   };
 
+  // Takes a new header: every line is fitted to it and recomputed.
+  void Relayout(std::vector<std::string> header);
   void Compute(Row& row);
   void Count(const Row& row, int sign);
   Sums& SumsOf(Kind kind);
