@@ -44,9 +44,9 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   // The result columns of a list this tool wrote are recomputed, not kept.
   std::vector<int> inputs;
   std::size_t fileWidth = 0;
-  std::vector<std::string> kept;
+  std::vector<std::string_view> kept;
 
-  reader.ReadAll(input, [&](long line, std::span<const std::string> record) {
+  reader.ReadAll(input, [&](long line, std::span<const std::string_view> record) {
     cells.clear();
     if (!layout) {
       inputs = linelist::InputColumns(record);
@@ -54,16 +54,17 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       for (int i : inputs) kept.push_back(record[i]);
       layout = linelist::LayoutOf(kept);
       width = kept.size();
-      for (const std::string& f : kept) cells.push_back({f});
+      for (const std::string_view f : kept) cells.push_back({f});
       for (std::string_view name : linelist::kResultColumns) cells.push_back({name});
       writer.Row(cells, linelist::RowStyle::Header);
       return;
     }
-    std::span<const std::string> fields = record;
+    std::span<const std::string_view> fields = record;
     if (width != fileWidth) {
       kept.clear();
       for (int i : inputs) {
-        kept.push_back(static_cast<std::size_t>(i) < record.size() ? record[i] : std::string());
+        kept.push_back(static_cast<std::size_t>(i) < record.size() ? record[i]
+                                                                   : std::string_view());
       }
       for (std::size_t i = fileWidth; i < record.size(); ++i) kept.push_back(record[i]);
       fields = kept;
@@ -71,7 +72,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
     if (linelist::IsTotalsRow(*layout, fields)) return;
     linelist::Results r;
     if (fields.size() > width) {
-      r.errorColumn = "line";
+      r.errorColumn = linelist::kWholeLine;
       r.error = "it has " + std::to_string(fields.size()) + " fields, the header " +
                 std::to_string(width);
     } else {
@@ -83,9 +84,9 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
                    r.error.c_str());
       r.error = r.errorColumn + ": " + r.error;
     }
-    (r.kind == linelist::Kind::Vessel ? vessels : pipes).Add(r, options.separator);
+    (r.kind == linelist::Kind::Vessel ? vessels : pipes).Add(r);
     for (std::size_t i = 0; i < width; ++i) {
-      cells.push_back({i < fields.size() ? std::string_view(fields[i]) : std::string_view()});
+      cells.push_back({i < fields.size() ? fields[i] : std::string_view()});
     }
     cells.push_back({r.equivalentDiameter, true, -1});
     cells.push_back({r.nozzleArea, true, 3});
@@ -104,10 +105,18 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
          {std::pair{&pipes, linelist::Kind::Pipe}, {&vessels, linelist::Kind::Vessel}}) {
       if (totals->Empty()) continue;
       const std::string label = linelist::TotalsLabel(kind);
-      const std::array<std::string, 3> shown = totals->Shown(options.separator);
+      const linelist::TotalsRow row = totals->Shown(options.separator);
       cells.assign(width + linelist::kResultColumns.size(), linelist::Cell{});
       cells[kindColumn] = {label};
-      for (std::size_t i = 0; i < 3; ++i) cells[width + 3 + i] = {shown[i], true};
+      for (std::size_t i = 0; i < 3; ++i) cells[width + 3 + i] = {row.shown[i], true};
+      std::string error;
+      if (!row.error.empty()) {
+        allComputed = false;
+        std::fprintf(stderr, "%s: %s: %s: %s\n", inputName.c_str(), label.c_str(),
+                     row.errorColumn.c_str(), row.error.c_str());
+        error = row.errorColumn + ": " + row.error;
+        cells.back() = {error};
+      }
       writer.Row(cells, linelist::RowStyle::Totals);
     }
   }

@@ -34,7 +34,8 @@ void CsvReader::OnField(void* data, std::size_t size, void* self) {
 void CsvReader::OnRecordEnd(int, void* self) {
   auto* reader = static_cast<CsvReader*>(self);
   // Field strings are reused from record to record, keeping their capacity.
-  const std::span<const std::string> fields(reader->fields_.data(), reader->fieldCount_);
+  reader->views_.assign(reader->fields_.begin(), reader->fields_.begin() + reader->fieldCount_);
+  const std::span<const std::string_view> fields(reader->views_);
   // Nothing may unwind through the parser's C frames: a failure is kept, the
   // records after it are ignored, and it is raised once the parser returns.
   if (!reader->failure_) {

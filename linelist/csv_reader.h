@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace linelist {
@@ -28,7 +29,8 @@ class CsvReader {
   // The longest record accepted; a longer one is an error, not a memory hog.
   static constexpr std::size_t kMaxRecord = 1 << 20;
 
-  using RecordHandler = std::function<void(long line, std::span<const std::string> fields)>;
+  // The fields are views into the reader's buffers, valid during the call.
+  using RecordHandler = std::function<void(long line, std::span<const std::string_view> fields)>;
 
   CsvReader();
   ~CsvReader();
@@ -47,6 +49,7 @@ class CsvReader {
   csv_parser parser_;
   const RecordHandler* handler_ = nullptr;
   std::vector<std::string> fields_;
+  std::vector<std::string_view> views_;
   std::size_t fieldCount_ = 0;
   long line_ = 1;        // the physical line being fed
   long recordLine_ = 0;  // where the record being read began; 0 between records

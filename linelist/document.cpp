@@ -8,7 +8,6 @@
 #include "linelist/csv_reader.h"
 #include "linelist/input.h"
 #include "linelist/writers.h"
-#include "quantities/number_layout.h"
 #include "quantities/quantities.h"
 
 namespace linelist {
@@ -43,15 +42,9 @@ std::vector<std::string> NewHeader() {
   return header;
 }
 
-// A shown result as whole hundredths; the result texts are hundredths already.
-std::int64_t Hundredths(const std::string& shown, char separator) {
-  return static_cast<std::int64_t>(
-      quantities::ScaledInteger(quantities::ParseNumber(shown, separator), 100));
-}
-
 }  // namespace
 
-std::vector<int> InputColumns(std::span<const std::string> header) {
+std::vector<int> InputColumns(std::span<const std::string_view> header) {
   std::vector<int> inputs;
   for (std::size_t i = 0; i < header.size(); ++i) {
     const bool result = std::any_of(kResultColumns.begin(), kResultColumns.end(),
@@ -61,7 +54,7 @@ std::vector<int> InputColumns(std::span<const std::string> header) {
   return inputs;
 }
 
-bool IsTotalsRow(const Layout& layout, std::span<const std::string> inputs) {
+bool IsTotalsRow(const Layout& layout, std::span<const std::string_view> inputs) {
   const int kind = layout[Column::Kind];
   if (kind < 0 || static_cast<std::size_t>(kind) >= inputs.size()) return false;
   const std::string_view label = inputs[kind];
@@ -89,26 +82,27 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
   std::size_t headerWidth = 0;
   std::vector<int> inputs;
   std::vector<std::vector<std::string>> lines;
-  std::vector<std::string> fields;
-  reader.ReadAll(input, [&](long, std::span<const std::string> record) {
+  std::vector<std::string_view> fields;
+  reader.ReadAll(input, [&](long, std::span<const std::string_view> record) {
     if (!haveHeader) {
       inputs = InputColumns(record);
       headerWidth = record.size();
       std::vector<std::string> header;
-      for (int i : inputs) header.push_back(record[i]);
+      for (int i : inputs) header.emplace_back(record[i]);
       document = Document(std::move(header), decimalSeparator);
       haveHeader = true;
       return;
     }
     fields.clear();
     for (int i : inputs) {
-      fields.push_back(static_cast<std::size_t>(i) < record.size() ? record[i] : std::string());
+      fields.push_back(static_cast<std::size_t>(i) < record.size() ? record[i]
+                                                                   : std::string_view());
     }
     if (IsTotalsRow(document.layout_, fields)) return;
     // Fields past the header's end are kept, under columns without a name.
     for (std::size_t i = headerWidth; i < record.size(); ++i) fields.push_back(record[i]);
     while (fields.size() > document.header_.size()) document.header_.emplace_back();
-    lines.push_back(fields);
+    lines.emplace_back(fields.begin(), fields.end());
   });
   if (!haveHeader) throw std::runtime_error("no header line");
 
@@ -190,6 +184,8 @@ void Document::Write(Writer& writer) const {
     cells.assign(width + kResultColumns.size(), Cell{});
     cells[kindColumn] = {label};
     for (std::size_t i = 0; i < 3; ++i) cells[width + 3 + i] = {t.shown[i], true};
+    const std::string error = t.error.empty() ? "" : t.errorColumn + ": " + t.error;
+    cells.back() = {error};
     writer.Row(cells, RowStyle::Totals);
   }
   writer.Finish();
@@ -284,14 +280,10 @@ std::vector<KindTotals> Document::Totals() const {
       KindTotals t;
       t.kind = kind;
       t.lines = sums.lines;
-      for (std::size_t i = 0; i < 3; ++i) {
-        const __int128 h = sums.hundredths[i];
-        const __int128 limit = static_cast<__int128>(1) << 63;
-        t.shown[i] =
-            h >= -limit && h < limit
-                ? quantities::FormatScaled(static_cast<std::int64_t>(h), 100, separator_)
-                : quantities::FormatNumber(static_cast<quantities::Number>(h) / 100, separator_);
-      }
+      TotalsRow row = ShowTotals(sums.hundredths, separator_);
+      t.shown = std::move(row.shown);
+      t.errorColumn = std::move(row.errorColumn);
+      t.error = std::move(row.error);
       out.push_back(std::move(t));
     }
   }
@@ -300,11 +292,6 @@ std::vector<KindTotals> Document::Totals() const {
 
 void Document::Compute(Row& row) {
   row.results = linelist::Compute(layout_, row.fields, separator_);
-  row.hundredths = {};
-  if (!row.results.error.empty() || row.results.kind == Kind::None) return;
-  const std::string* shown[] = {&row.results.anticorrosionArea, &row.results.insulationSurface,
-                                &row.results.insulationVolume};
-  for (std::size_t i = 0; i < 3; ++i) row.hundredths[i] = Hundredths(*shown[i], separator_);
 }
 
 void Document::Count(const Row& row, int sign) {
@@ -312,7 +299,7 @@ void Document::Count(const Row& row, int sign) {
   if (!row.results.error.empty() || row.results.kind == Kind::None) return;
   Sums& sums = SumsOf(row.results.kind);
   sums.lines += sign;
-  for (std::size_t i = 0; i < 3; ++i) sums.hundredths[i] += sign * row.hundredths[i];
+  for (std::size_t i = 0; i < 3; ++i) sums.hundredths[i] += sign * row.results.hundredths[i];
 }
 
 Document::Sums& Document::SumsOf(Kind kind) {

@@ -14,18 +14,13 @@ namespace linelist {
 
 class Writer;
 
-// The columns this program writes after a line's inputs, in order.
-inline constexpr std::array<std::string_view, 7> kResultColumns = {
-    "equivalent_diameter",   "nozzle_area",          "nozzle_volume", "anticorrosion_area_m2",
-    "insulation_surface_m2", "insulation_volume_m3", "error"};
-
 // The header positions that hold inputs (known or unknown columns): every one
 // but the result columns this program wrote, which are recomputed instead.
-std::vector<int> InputColumns(std::span<const std::string> header);
+std::vector<int> InputColumns(std::span<const std::string_view> header);
 
 // Whether a record, cut to its input columns, is a totals row this program
 // wrote: "<kind> total" in the kind column and nothing else.
-bool IsTotalsRow(const Layout& layout, std::span<const std::string> inputs);
+bool IsTotalsRow(const Layout& layout, std::span<const std::string_view> inputs);
 
 // The kind column's text on the totals row of a kind, e.g. "pipe total".
 std::string TotalsLabel(Kind kind);
@@ -36,6 +31,8 @@ struct KindTotals {
   Kind kind = Kind::None;
   long lines = 0;
   std::array<std::string, 3> shown;
+  std::string errorColumn;  // a sum too great to show: its column and why
+  std::string error;
 };
 
 // A line list held in memory: the header and every line's field texts as the
@@ -108,7 +105,6 @@ class Document {
   struct Row {
     std::vector<std::string> fields;
     Results results;
-    std::array<std::int64_t, 3> hundredths{};
   };
   struct Sums {
     long lines = 0;

@@ -1,8 +1,9 @@
 #include "linelist/rows.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
-#include "quantities/number_layout.h"
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
 
@@ -67,15 +68,40 @@ struct FieldError {
   std::string message;
 };
 
+// An input of a step, for telling which column an arithmetic fault comes from.
+struct Input {
+  Column column;
+  Number value;
+};
+
+// The input column at fault when a step over- or underflows: the input of the
+// greatest magnitude, the first of equals.
+std::string_view Blamed(std::initializer_list<Input> inputs) {
+  const Input* blamed = inputs.begin();
+  for (const Input& input : inputs) {
+    if (std::fabs(input.value) > std::fabs(blamed->value)) blamed = &input;
+  }
+  return ColumnName(blamed->column);
+}
+
+// Runs a step whose arithmetic errors belong to one of its inputs.
+template <typename Step>
+auto In(std::initializer_list<Input> inputs, Step step) {
+  try {
+    return step();
+  } catch (const quantities::Error& e) {
+    throw FieldError{Blamed(inputs), e.what()};
+  }
+}
+
 class Line {
  public:
-  Line(const Layout& layout, std::span<const std::string> fields, char separator)
+  Line(const Layout& layout, std::span<const std::string_view> fields, char separator)
       : layout_(layout), fields_(fields), separator_(separator) {}
 
   std::string_view Text(Column column) const {
     const int i = layout_[column];
-    return i >= 0 && static_cast<std::size_t>(i) < fields_.size() ? std::string_view(fields_[i])
-                                                                  : std::string_view();
+    return i >= 0 && static_cast<std::size_t>(i) < fields_.size() ? fields_[i] : std::string_view();
   }
 
   Number Required(Column column) const {
@@ -101,43 +127,32 @@ class Line {
 
  private:
   const Layout& layout_;
-  std::span<const std::string> fields_;
+  std::span<const std::string_view> fields_;
   char separator_;
 };
 
-// Runs a step whose arithmetic errors belong to the given column.
-template <typename Step>
-auto In(std::string_view column, Step step) {
-  try {
-    return step();
-  } catch (const quantities::Error& e) {
-    throw FieldError{column, e.what()};
-  }
-}
-
-constexpr std::string_view kAreaColumn = "anticorrosion_area_m2";
-constexpr std::string_view kSurfaceColumn = "insulation_surface_m2";
-constexpr std::string_view kVolumeColumn = "insulation_volume_m3";
-
-// The three results as the page shows them: hundredths, and no insulated
-// surface without insulation. An overflow left in a sum is raised here.
-void ShowQuantities(Number S1, Number S2, Number V, Number T, char separator, Results& out) {
-  out.anticorrosionArea =
-      In(kAreaColumn, [&] { return quantities::ShownHundredths(S1, separator); });
-  out.insulationSurface =
-      In(kSurfaceColumn, [&] { return quantities::ShownHundredths(S2, separator); });
-  out.insulationVolume =
-      In(kVolumeColumn, [&] { return quantities::ShownHundredths(V, separator); });
-  if (quantities::NoInsulation(T)) out.insulationSurface = quantities::FormatNumber(0, separator);
+// The three results as the page shows them, exactly and as text.
+void ShowQuantities(Number S1, Number S2, Number V, Number T,
+                    const quantities::NozzleTotals* nozzles, char separator, Results& out) {
+  std::string* texts[] = {&out.anticorrosionArea, &out.insulationSurface, &out.insulationVolume};
+  quantities::ShowPageResults(
+      S1, S2, V, T, nozzles, separator,
+      [&](quantities::PageResult which, const quantities::ShownResult& shown) {
+        const auto i = static_cast<std::size_t>(which);
+        out.hundredths[i] = shown.hundredths;
+        *texts[i] = shown.text;
+      });
 }
 
 void ComputePipe(const Line& line, Results& out, Used& used) {
-  Number D = line.Required(Column::Diameter);
+  const Number diameter = line.Required(Column::Diameter);
   const Number L = line.Required(Column::Length);
   const Number T = line.Required(Column::Thickness);
+  Number D = diameter;
+  Number d2 = 0, gap = 0;
   if (!line.Text(Column::TracingDiameter).empty()) {
-    const Number d2 = line.Required(Column::TracingDiameter);
-    const Number gap = line.Optional(Column::TracingGap);
+    d2 = line.Required(Column::TracingDiameter);
+    gap = line.Optional(Column::TracingGap);
     const std::string arrangement = Lower(Trimmed(line.Text(Column::Tracing)));
     if (arrangement != "" && arrangement != "single" && arrangement != "wide") {
       throw FieldError{ColumnName(Column::Tracing),
@@ -147,32 +162,41 @@ void ComputePipe(const Line& line, Results& out, Used& used) {
         arrangement == "wide" ? quantities::Arrangement::Wide : quantities::Arrangement::Single;
     // The dialog writes the widened diameter into the pipe's field, and the
     // pipe is calculated from that text.
-    out.equivalentDiameter = In("equivalent_diameter", [&] {
-      return quantities::FormatNumber(quantities::TracedPipeDiameter(D, d2, gap, chosen),
-                                      line.separator());
-    });
+    In({{Column::Diameter, diameter}, {Column::TracingDiameter, d2}, {Column::TracingGap, gap}},
+       [&] {
+         out.equivalentDiameter = quantities::FormatNumber(
+             quantities::TracedPipeDiameter(diameter, d2, gap, chosen), line.separator());
+         D = quantities::ParseNumber(out.equivalentDiameter, line.separator());
+       });
     used.traced = true;
-    used.typedD = D;
+    used.typedD = diameter;
     used.tracingDiameter = d2;
     used.tracingGap = gap;
     used.arrangement = chosen;
-    D = quantities::ParseNumber(out.equivalentDiameter, line.separator());
   }
   used.D = D;
   used.L = L;
   used.T = T;
-  Number S1, S2, V;
-  In(kAreaColumn, [&] { quantities::PipeQuantities(D, L, T, S1, S2, V); });
-  ShowQuantities(S1, S2, V, T, line.separator(), out);
+  In({{Column::Diameter, diameter},
+      {Column::Length, L},
+      {Column::Thickness, T},
+      {Column::TracingDiameter, d2},
+      {Column::TracingGap, gap}},
+     [&] {
+       Number S1, S2, V;
+       quantities::PipeQuantities(D, L, T, S1, S2, V);
+       ShowQuantities(S1, S2, V, T, nullptr, line.separator(), out);
+     });
 }
 
 // Adds each "DxH" item as the nozzle dialog's Add would, from totals of "0".
-void AddNozzles(const Line& line, Number T, Results& out, Used& used, bool keepNozzles) {
+// Returns the greatest dimension given.
+Number AddNozzles(const Line& line, Number T, Results& out, Used& used, bool keepNozzles) {
   const char separator = line.separator();
   out.nozzleArea = quantities::FormatNumber(0, separator);
   out.nozzleVolume = quantities::FormatNumber(0, separator);
   std::string_view items = line.Text(Column::Nozzles);
-  const std::string_view column = ColumnName(Column::Nozzles);
+  Number greatest = 0;
   while (!items.empty()) {
     const std::size_t end = items.find(';');
     const std::string_view item = items.substr(0, end);
@@ -180,11 +204,13 @@ void AddNozzles(const Line& line, Number T, Results& out, Used& used, bool keepN
     if (Trimmed(item).empty()) continue;
     const std::size_t x = item.find_first_of("xX");
     if (x == std::string_view::npos || item.find_first_of("xX", x + 1) != std::string_view::npos) {
-      throw FieldError{column, "'" + std::string(item) + "' is not an item like 500x200"};
+      throw FieldError{ColumnName(Column::Nozzles),
+                       "'" + std::string(item) + "' is not an item like 500x200"};
     }
     const Number d = line.Parse(Column::Nozzles, Trimmed(item.substr(0, x)));
     const Number h = line.Parse(Column::Nozzles, Trimmed(item.substr(x + 1)));
-    In(column, [&] {
+    greatest = std::fmax(greatest, std::fmax(std::fabs(d), std::fabs(h)));
+    In({{Column::Nozzles, greatest}, {Column::Thickness, T}}, [&] {
       Number S, V;
       quantities::NozzleAddition(d, h, T, S, V);
       out.nozzleArea = quantities::AdvanceTotal(out.nozzleArea,
@@ -194,10 +220,10 @@ void AddNozzles(const Line& line, Number T, Results& out, Used& used, bool keepN
       if (keepNozzles) used.nozzles.push_back({d, h, S, V, out.nozzleArea, out.nozzleVolume});
     });
   }
+  return greatest;
 }
 
 void ComputeVessel(const Line& line, Results& out, Used& used, bool keepNozzles) {
-  const char separator = line.separator();
   const Number D = line.Required(Column::Diameter);
   const Number L = line.Required(Column::Length);
   const Number T = line.Required(Column::Thickness);
@@ -206,12 +232,18 @@ void ComputeVessel(const Line& line, Results& out, Used& used, bool keepNozzles)
   used.L = L;
   used.T = T;
   used.N = N;
-  AddNozzles(line, T, out, used, keepNozzles);
-  Number S1, S2, V;
-  In(kAreaColumn, [&] { quantities::VesselQuantities(D, L, T, N, S1, S2, V); });
-  // The nozzle totals join the insulated results, as the vessel page adds its boxes.
-  ShowQuantities(S1, quantities::ParseNumber(out.nozzleArea, separator) + S2,
-                 quantities::ParseNumber(out.nozzleVolume, separator) + V, T, separator, out);
+  const Number nozzle = AddNozzles(line, T, out, used, keepNozzles);
+  In({{Column::Diameter, D},
+      {Column::Length, L},
+      {Column::Thickness, T},
+      {Column::Heads, N},
+      {Column::Nozzles, nozzle}},
+     [&] {
+       Number S1, S2, V;
+       quantities::VesselQuantities(D, L, T, N, S1, S2, V);
+       const quantities::NozzleTotals nozzles{out.nozzleArea, out.nozzleVolume};
+       ShowQuantities(S1, S2, V, T, &nozzles, line.separator(), out);
+     });
 }
 
 }  // namespace
@@ -255,7 +287,7 @@ std::optional<Column> ColumnNamed(std::string_view header) {
   return std::nullopt;
 }
 
-Layout LayoutOf(std::span<const std::string> header) {
+Layout LayoutOf(std::span<const std::string_view> header) {
   Layout layout;
   layout.index.fill(-1);
   for (std::size_t i = 0; i < header.size(); ++i) {
@@ -277,13 +309,24 @@ Layout LayoutOf(std::span<const std::string> header) {
   return layout;
 }
 
+Layout LayoutOf(std::span<const std::string> header) {
+  const std::vector<std::string_view> views(header.begin(), header.end());
+  return LayoutOf(views);
+}
+
 Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
                 Used* used) {
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  return Compute(layout, views, decimalSeparator, used);
+}
+
+Results Compute(const Layout& layout, std::span<const std::string_view> fields,
+                char decimalSeparator, Used* used) {
   Results out;
   Used ignored;  // the plain numbers cost nothing; the nozzle list is kept only on request
   Used& record = used != nullptr ? *used : ignored;
   bool blank = true;
-  for (const std::string& f : fields) blank = blank && f.empty();
+  for (const std::string_view f : fields) blank = blank && f.empty();
   if (blank) return out;
 
   const Line line(layout, fields, decimalSeparator);
@@ -312,28 +355,30 @@ Results Compute(const Layout& layout, std::span<const std::string> fields, char 
   return out;
 }
 
-void Totals::Add(const Results& results, char decimalSeparator) {
+void Totals::Add(const Results& results) {
   if (!results.error.empty() || results.kind == Kind::None) return;
-  const std::string* shown[] = {&results.anticorrosionArea, &results.insulationSurface,
-                                &results.insulationVolume};
-  for (std::size_t i = 0; i < 3; ++i) {
-    // Shown values are whole hundredths: summed as integers, they add up exactly.
-    hundredths_[i] +=
-        quantities::ScaledInteger(quantities::ParseNumber(*shown[i], decimalSeparator), 100);
-  }
+  // Shown values are whole hundredths: summed as integers, they add up exactly.
+  for (std::size_t i = 0; i < 3; ++i) hundredths_[i] += results.hundredths[i];
   ++lines_;
 }
 
-std::array<std::string, 3> Totals::Shown(char decimalSeparator) const {
-  std::array<std::string, 3> out;
+TotalsRow Totals::Shown(char decimalSeparator) const {
+  return ShowTotals(hundredths_, decimalSeparator);
+}
+
+TotalsRow ShowTotals(const std::array<__int128, 3>& hundredths, char decimalSeparator) {
+  TotalsRow row;
   for (std::size_t i = 0; i < 3; ++i) {
-    const __int128 h = hundredths_[i];
+    const __int128 h = hundredths[i];
     const __int128 limit = static_cast<__int128>(1) << 63;
-    out[i] = h >= -limit && h < limit
-                 ? quantities::FormatScaled(static_cast<std::int64_t>(h), 100, decimalSeparator)
-                 : quantities::FormatNumber(static_cast<Number>(h) / 100, decimalSeparator);
+    if (h >= -limit && h < limit) {
+      row.shown[i] = quantities::FormatHundredths(static_cast<std::int64_t>(h), decimalSeparator);
+    } else if (row.error.empty()) {
+      row.errorColumn = kResultColumns[3 + i];
+      row.error = "the total is beyond the range a result can show";
+    }
   }
-  return out;
+  return row;
 }
 
 }  // namespace linelist

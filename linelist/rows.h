@@ -36,7 +36,17 @@ struct Layout {
   int operator[](Column c) const { return index[static_cast<std::size_t>(c)]; }
 };
 // Throws std::runtime_error for a missing required or a repeated column.
+Layout LayoutOf(std::span<const std::string_view> header);
 Layout LayoutOf(std::span<const std::string> header);
+
+// The columns this program writes after a line's inputs, in order.
+inline constexpr std::array<std::string_view, 7> kResultColumns = {
+    "equivalent_diameter",   "nozzle_area",          "nozzle_volume", "anticorrosion_area_m2",
+    "insulation_surface_m2", "insulation_volume_m3", "error"};
+
+// The label of an error that belongs to the line as a whole, not to a column;
+// no header can name it.
+inline constexpr std::string_view kWholeLine = "(line)";
 
 enum class Kind { None, Pipe, Vessel };
 
@@ -55,7 +65,7 @@ std::string_view KindName(Kind kind);
 // column without a default.
 std::string_view DefaultText(Column column);
 
-// The texts the calculator's windows would show for one line.
+// What the calculator's windows would show for one line.
 struct Results {
   Kind kind = Kind::None;
   std::string equivalentDiameter;  // a traced pipe
@@ -64,6 +74,8 @@ struct Results {
   std::string anticorrosionArea;
   std::string insulationSurface;
   std::string insulationVolume;
+  // The three quantities above exactly, in hundredths, for totals.
+  std::array<std::int64_t, 3> hundredths{};
   std::string errorColumn;  // empty when the line was computed
   std::string error;
 };
@@ -83,18 +95,31 @@ struct Used {
   std::vector<Nozzle> nozzles;
 };
 
-// Computes one line; a line that cannot be read comes back with its error and
-// no results. A line of empty fields is left alone. With used, also records
-// the numbers the computation went through.
+// Computes one line; a line that cannot be computed comes back with its error
+// and no results, and never raises. A line of empty fields is left alone. With
+// used, also records the numbers the computation went through.
+Results Compute(const Layout& layout, std::span<const std::string_view> fields,
+                char decimalSeparator, Used* used = nullptr);
 Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
                 Used* used = nullptr);
+
+// A totals row: the three sums as shown, or the reason one cannot be.
+struct TotalsRow {
+  std::array<std::string, 3> shown;
+  std::string errorColumn;  // empty when every sum is shown
+  std::string error;
+};
+
+// Sums of hundredths as a totals row shows them: a sum beyond what a result
+// can show (2^63 hundredths) is left empty, with its column and reason.
+TotalsRow ShowTotals(const std::array<__int128, 3>& hundredths, char decimalSeparator);
 
 // Running sums of the shown hundredths of one kind, kept exactly.
 class Totals {
  public:
-  void Add(const Results& results, char decimalSeparator);
+  void Add(const Results& results);
   bool Empty() const { return lines_ == 0; }
-  std::array<std::string, 3> Shown(char decimalSeparator) const;
+  TotalsRow Shown(char decimalSeparator) const;
 
  private:
   long lines_ = 0;

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "quantities/quantities.h"
 
 // The rules that turn results into the texts an estimator reads. The windows
-// and the batch tool share them so both always show the same digits.
+// and the line lists share them so both always show the same digits.
 namespace quantities {
 
 // A main-window result as shown: rounded to hundredths.
 std::string ShownHundredths(Number x);
 std::string ShownHundredths(Number x, char decimalSeparator);
+
+// A whole number of hundredths as a result shows it.
+std::string FormatHundredths(std::int64_t hundredths, char decimalSeparator);
 
 // With no insulation there is no insulated surface to show.
 bool NoInsulation(Number thickness);
@@ -21,5 +26,34 @@ bool NoInsulation(Number thickness);
 // The item is converted before the total.
 std::string AdvanceTotal(std::string_view total, std::string_view item);
 std::string AdvanceTotal(std::string_view total, std::string_view item, char decimalSeparator);
+
+// The three results of a pipe or vessel page, in the order it fills them.
+enum class PageResult { AnticorrosionArea, InsulationSurface, InsulationVolume };
+
+// One result as its page shows it: the exact hundredths and their text.
+struct ShownResult {
+  std::int64_t hundredths = 0;
+  std::string text;
+};
+
+// The vessel page's nozzle boxes as they stand: the running totals the nozzle
+// dialog hands over, as text.
+struct NozzleTotals {
+  std::string_view area;
+  std::string_view volume;
+};
+
+using ShowResult = std::function<void(PageResult, const ShownResult&)>;
+
+// Shows S1, S2 and V, computed with insulation thickness T, as the pipe page
+// (nozzles null) or the vessel page does: the vessel's nozzle totals join the
+// insulated surface and volume, each result is rounded to hundredths, and
+// with no insulation the surface is then shown as 0. show is called field by
+// field in that order, so a result that cannot be shown raises with the
+// earlier ones already written, as a page's handler stops where it stands.
+void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,
+                     char decimalSeparator, const ShowResult& show);
+void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,
+                     const ShowResult& show);
 
 }  // namespace quantities

@@ -18,7 +18,6 @@ namespace tarvalin {
 using quantities::FormatNumber;
 using quantities::NotEmpty;
 using quantities::ParseNumber;
-using quantities::ShownHundredths;
 
 namespace {
 
@@ -201,10 +200,11 @@ bool TForm1::BitBtn1Click() {
   pipe_.L = ParseNumber(Text(LabeledEdit2));
   pipe_.T = ParseNumber(Text(LabeledEdit3));
   quantities::PipeQuantities(pipe_.D, pipe_.L, pipe_.T, pipe_.S1, pipe_.S2, pipe_.V);
-  SetText(LabeledEdit4, ShownHundredths(pipe_.S1));
-  SetText(LabeledEdit5, ShownHundredths(pipe_.S2));
-  SetText(LabeledEdit6, ShownHundredths(pipe_.V));
-  if (quantities::NoInsulation(pipe_.T)) SetText(LabeledEdit5, FormatNumber(0));
+  QLineEdit* const shownIn[] = {LabeledEdit4, LabeledEdit5, LabeledEdit6};
+  quantities::ShowPageResults(pipe_.S1, pipe_.S2, pipe_.V, pipe_.T, nullptr,
+                              [&](quantities::PageResult which, const quantities::ShownResult& r) {
+                                SetText(shownIn[static_cast<int>(which)], r.text);
+                              });
   return true;
 }
 
@@ -238,10 +238,13 @@ bool TForm1::BitBtn5Click() {
   vessel_.N = ParseNumber(Text(LabeledEdit10));
   quantities::VesselQuantities(vessel_.D, vessel_.L, vessel_.T, vessel_.N, vessel_.S1, vessel_.S2,
                                vessel_.V);
-  SetText(LabeledEdit11, ShownHundredths(vessel_.S1));
-  SetText(LabeledEdit12, ShownHundredths(ParseNumber(Text(Edit1)) + vessel_.S2));
-  SetText(LabeledEdit13, ShownHundredths(ParseNumber(Text(Edit2)) + vessel_.V));
-  if (quantities::NoInsulation(vessel_.T)) SetText(LabeledEdit12, FormatNumber(0));
+  const std::string nozzleArea = Text(Edit1), nozzleVolume = Text(Edit2);
+  const quantities::NozzleTotals nozzles{nozzleArea, nozzleVolume};
+  QLineEdit* const shownIn[] = {LabeledEdit11, LabeledEdit12, LabeledEdit13};
+  quantities::ShowPageResults(vessel_.S1, vessel_.S2, vessel_.V, vessel_.T, &nozzles,
+                              [&](quantities::PageResult which, const quantities::ShownResult& r) {
+                                SetText(shownIn[static_cast<int>(which)], r.text);
+                              });
   return true;
 }
 

@@ -111,7 +111,53 @@ TEST_F(Batch, ExitStatusTellsWhetherEveryLineWasComputed) {
   Write(dir / "extra.csv", kHeader + "pipe,100,10,50,7\n");
   run = RunBatch((dir / "extra.csv").string());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find(":2: line: it has 5 fields, the header 4"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(":2: (line): it has 5 fields, the header 4"), std::string::npos)
+      << run.err;
+}
+
+// A result the windows can show is one totals can add: no line ends the run,
+// and a total too great to show is reported on its own row.
+TEST_F(Batch, EveryLineIsWrittenWhateverItsResults) {
+  const std::string huge = "pipe,1000,29358905032820010,-480\n";
+  Write(dir / "huge.csv", kHeader + huge + huge + "pipe,100,10,50\n");
+  const std::string shown = ",,,,9.22337203685478E16,18446744073709.6,-2.30568339322657E16,\n";
+  Outcome run = RunBatch((dir / "huge.csv").string() + " --no-totals");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\npipe,1000,29358905032820010,-480" + shown), std::string::npos)
+      << run.out;
+
+  run = RunBatch((dir / "huge.csv").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("\npipe,100,10,50,,,,3.14,6.7,0.25,\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\npipe total,,,,,,,,36893488147425.8,-4.61136678645315E16,"
+                         "anticorrosion_area_m2: the total is beyond the range a result can "
+                         "show\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("huge.csv: pipe total: anticorrosion_area_m2: the total is beyond"),
+            std::string::npos)
+      << run.err;
+}
+
+// An arithmetic fault is filed under the input that caused it.
+TEST_F(Batch, AnOverflowNamesTheColumnAtFault) {
+  Write(dir / "faults.csv",
+        "kind,diameter,length,thickness,heads,tracing_diameter,nozzles\n"
+        "pipe,100,10,1E4930,,,\n"
+        "pipe,1E19,10,50,,,\n"
+        "pipe,100,10,50,,1E4932,\n"
+        "vessel,1000,3000,50,1E4932,,\n"
+        "vessel,1000,3000,50,1,,1E4930x100\n"
+        "vessel,1000,3000,1E2470,1,,100x100\n");
+  const Outcome run = RunBatch((dir / "faults.csv").string());
+  EXPECT_EQ(run.status, 1);
+  const std::string path = (dir / "faults.csv").string();
+  EXPECT_EQ(run.err, path + ":2: thickness: Floating point overflow\n" + path +
+                         ":3: diameter: Invalid floating point operation\n" + path +
+                         ":4: tracing_diameter: Floating point overflow\n" + path +
+                         ":5: heads: Floating point overflow\n" + path +
+                         ":6: nozzles: Invalid floating point operation\n" + path +
+                         ":7: thickness: Floating point overflow\n");
 }
 
 TEST_F(Batch, UsageAndInputErrorsExitWithTwoAndOneLine) {

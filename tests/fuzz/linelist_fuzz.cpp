@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     linelist::Utf8Input input(path);
     linelist::CsvReader reader;
     std::optional<linelist::Layout> layout;
-    reader.ReadAll(input, [&](long, std::span<const std::string> fields) {
+    reader.ReadAll(input, [&](long, std::span<const std::string_view> fields) {
       if (!layout) {
         layout = linelist::LayoutOf(fields);
         return;

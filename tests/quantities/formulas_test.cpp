@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ErrorOf.h"
 #include "quantities/quantities.h"
@@ -198,6 +199,37 @@ TEST(Formulas, OverflowIsReportedNotShown) {
   EXPECT_EQ(ErrorOf([&] { PipeQuantities(1e20L, 1, 0, a, b, c); }), "(no error)");
   EXPECT_EQ(ErrorOf([&] { ScaledRound(a, 100); }), "Invalid floating point operation");
   EXPECT_EQ(ErrorOf([] { AdvanceTotal("1E4932", "1E4932"); }), "Floating point overflow");
+}
+
+// What a page writes, field by field: the exact hundredths and their texts.
+std::vector<std::string> PageWrites(Number S1, Number S2, Number V, Number T,
+                                    const NozzleTotals* nozzles) {
+  std::vector<std::string> writes;
+  try {
+    ShowPageResults(S1, S2, V, T, nozzles, ',', [&](PageResult which, const ShownResult& r) {
+      writes.push_back(std::to_string(static_cast<int>(which)) + "=" +
+                       std::to_string(r.hundredths) + ":" + r.text);
+    });
+  } catch (const Error& e) {
+    writes.push_back(e.what());
+  }
+  return writes;
+}
+
+TEST(Shown, PagesAddTheNozzleTotalsThenApplyTheZeroThicknessRule) {
+  using W = std::vector<std::string>;
+  const NozzleTotals nozzles{"0,61", "0,028"};
+  EXPECT_EQ(PageWrites(3.14159L, 6.7L, 0.2549L, 50, nullptr),
+            (W{"0=314:3,14", "1=670:6,7", "2=25:0,25"}));
+  EXPECT_EQ(PageWrites(10.0L, 12.0L, 0.58L, 50, &nozzles),
+            (W{"0=1000:10", "1=1261:12,61", "2=61:0,61"}));
+  EXPECT_EQ(PageWrites(10.0L, 12.0L, 0.0L, 0, &nozzles),
+            (W{"0=1000:10", "1=1261:12,61", "2=3:0,03", "1=0:0"}));
+  // A result that cannot be shown stops the page where it stands.
+  EXPECT_EQ(PageWrites(1, 1e19L, 1, 0, nullptr), (W{"0=100:1", kInvalidOperation}));
+  const NozzleTotals bad{"0,61", "x"};
+  EXPECT_EQ(PageWrites(1, 1, 1, 1, &bad),
+            (W{"0=100:1", "1=161:1,61", "'x' is not a valid floating point value"}));
 }
 
 TEST(Shown, ZeroThicknessIsTheNumberNotTheText) {
