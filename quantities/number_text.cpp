@@ -126,10 +126,11 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
       negativeExponent = text[i] == '-';
       ++i;
     }
-    // Digits past an exponent of 500 are still part of the number but no
-    // longer change it: the value has over- or underflowed long before.
-    while (i < end && IsDigit(text[i])) {
-      if (exponent < 500) exponent = exponent * 10 + (text[i] - '0');
+    // Exponent digits are read only while the exponent is below 500; a digit
+    // left unread is a character the text may not hold, and the text is
+    // rejected below rather than taken for a smaller number.
+    while (i < end && IsDigit(text[i]) && exponent < 500) {
+      exponent = exponent * 10 + (text[i] - '0');
       ++i;
     }
     if (negativeExponent) exponent = -exponent;

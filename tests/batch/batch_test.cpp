@@ -160,6 +160,18 @@ TEST_F(Batch, AnOverflowNamesTheColumnAtFault) {
                          ":7: thickness: Floating point overflow\n");
 }
 
+TEST_F(Batch, ExponentDigitsBeyondTheLimitAreAConversionError) {
+  Write(dir / "exponents.csv", kHeader + "pipe,1e5000,10,50\npipe,100,0.5e5000,50\n");
+  const Outcome run = RunBatch((dir / "exponents.csv").string() + " --no-totals");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(":2: diameter: '1e5000' is not a valid floating point value\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(":3: length: '0.5e5000' is not a valid floating point value\n"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(Batch, UsageAndInputErrorsExitWithTwoAndOneLine) {
   Write(dir / "nolength.csv", "kind,diameter,thickness\npipe,100,50\n");
   Write(dir / "twice.csv", "kind,diameter,管道直径(mm),length,thickness\n");

@@ -35,7 +35,8 @@ TEST(ParseNumber, AcceptsTheWrittenForms) {
       {"007", 7},
       {"5.", 5},
       {"1E4932", 1e4932L},
-      {"0E99999", 0},
+      {"0E499", 0},
+      {"1E0000000000000000000001", 10},
       {"1234567890123456789", 1234567890123456789.0L},
       {"0.000000000000000000000000001", 1e-27L},
   };
@@ -44,9 +45,6 @@ TEST(ParseNumber, AcceptsTheWrittenForms) {
     EXPECT_TRUE(SameBits(ParseNumber(c.text, '.'), c.value)) << ParseNumber(c.text, '.');
   }
   EXPECT_TRUE(std::signbit(ParseNumber("-0", '.')));
-  // Exponent digits past 500 are read but leave the exponent where it was.
-  EXPECT_TRUE(SameBits(ParseNumber("1E5000", '.'), ParseNumber("1E500", '.')));
-  EXPECT_TRUE(SameBits(ParseNumber("1E-5000", '.'), ParseNumber("1E-500", '.')));
   EXPECT_EQ(ParseNumber("12,5", ','), 12.5L);
 }
 
@@ -54,7 +52,9 @@ TEST(ParseNumber, RejectsWithTheTextAsItStood) {
   const char* texts[] = {"", "-", "+", "12,5", " \t1", "1\t", "1 2", "1.2.3", "E5", "e", "INF",
                          "NAN", "inf", "0x10", "1,000", "1e5x", "--1", "1-", "1E4933", "1E+-2",
                          // The power of ten overflows before it divides.
-                         "1e-4940", "１２", "12 .5"};
+                         "1e-4940", "１２", "12 .5",
+                         // Exponent digits are read only while the exponent is below 500.
+                         "1e5000", "0.5e5000", "1E-5000", "0E99999", "1e50000000"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     EXPECT_EQ(ErrorOf([&] { ParseNumber(text, '.'); }),
