@@ -19,6 +19,9 @@ int NoSpaces(unsigned char) {
 CsvReader::CsvReader() {
   if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
   csv_set_space_func(&parser_, NoSpaces);
+  // The field buffer grows by this much at a time; the default of 128 bytes
+  // makes a long field cost thousands of reallocations.
+  csv_set_blk_size(&parser_, 1 << 16);
 }
 
 CsvReader::~CsvReader() {

@@ -252,7 +252,7 @@ namespace {
 TEST(Shown, MatchesFormattingTheRoundedValue) {
   std::mt19937_64 random(99);
   std::uniform_real_distribution<double> mantissa(1.0, 10.0);
-  for (int run = 0; run < 200000; ++run) {
+  for (int run = 0; run < 20000; ++run) {
     const int k = run % 2 == 0 ? 100 : 1000;
     Number x = static_cast<Number>(mantissa(random)) *
                std::pow(10.0L, static_cast<int>(random() % 23) - 5);

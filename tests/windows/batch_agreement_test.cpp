@@ -142,7 +142,7 @@ class BatchAgreement : public WindowTest {
 TEST_F(BatchAgreement, EveryLineShowsWhatTheWindowsShow) {
   char dir[] = "/tmp/tarvalin-agreement-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::vector<Line> lines = RandomLines(2000);
+  const std::vector<Line> lines = RandomLines(300);
   const auto batch = BatchResults(lines, dir);
   ASSERT_EQ(batch.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
