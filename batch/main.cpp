@@ -21,6 +21,29 @@ struct Options {
   bool excelCsv = false;
 };
 
+// One line on standard error. Control characters from the input (a NUL,
+// a terminal's escape sequences) are shown escaped, never sent raw.
+void Say(std::string_view line) {
+  std::string shown;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
+    char escaped[8];
+    if (c < 0x20 || c == 0x7F) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {  // C1 controls, U+0080 to U+009F
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", next);
+      shown += escaped;
+      ++i;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  shown += '\n';
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
+
 bool EndsWith(const std::string& text, const std::string& end) {
   if (text.size() < end.size()) return false;
   for (std::size_t i = 0; i < end.size(); ++i) {
@@ -80,8 +103,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
     }
     if (!r.error.empty()) {
       allComputed = false;
-      std::fprintf(stderr, "%s:%ld: %s: %s\n", inputName.c_str(), line, r.errorColumn.c_str(),
-                   r.error.c_str());
+      Say(inputName + ":" + std::to_string(line) + ": " + r.errorColumn + ": " + r.error);
       r.error = r.errorColumn + ": " + r.error;
     }
     (r.kind == linelist::Kind::Vessel ? vessels : pipes).Add(r);
@@ -112,8 +134,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       std::string error;
       if (!row.error.empty()) {
         allComputed = false;
-        std::fprintf(stderr, "%s: %s: %s: %s\n", inputName.c_str(), label.c_str(),
-                     row.errorColumn.c_str(), row.error.c_str());
+        Say(inputName + ": " + label + ": " + row.errorColumn + ": " + row.error);
         error = row.errorColumn + ": " + row.error;
         cells.back() = {error};
       }
@@ -138,8 +159,11 @@ int main(int argc, char** argv) {
       "-o,--output", options.output,
       "write here instead of standard output; a name ending in .xlsx writes an Excel workbook");
   app.add_option("--decimal-separator", options.separator,
-                 "the decimal separator of numbers read and written")
-      ->capture_default_str();
+                 "the decimal separator of numbers read and written: . or ,")
+      ->capture_default_str()
+      ->check([](const std::string& text) {
+        return text == "." || text == "," ? std::string() : std::string("must be . or ,");
+      });
   app.add_flag("--no-totals", options.noTotals, "leave out the totals lines");
   app.add_flag("--excel-csv", options.excelCsv,
                "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
@@ -151,7 +175,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "tarvalin-batch: %s (see --help)\n", e.what());
+    Say(std::string("tarvalin-batch: ") + e.what() + " (see --help)");
     return 2;
   }
 
@@ -159,15 +183,16 @@ int main(int argc, char** argv) {
   try {
     linelist::Utf8Input input(options.input);
     if (input.IsGb18030()) {
-      std::fprintf(stderr, "tarvalin-batch: %s is not UTF-8; reading it as GB18030\n",
-                   inputName.c_str());
+      Say("tarvalin-batch: " + inputName + " is not UTF-8; reading it as GB18030");
     }
     bool allComputed;
     if (options.output.empty() || options.output == "-") {
       linelist::CsvWriter writer(stdout, "standard output", options.excelCsv);
       allComputed = Run(options, input, inputName, writer);
     } else {
-      linelist::AtomicOutput output(options.output);
+      std::optional<linelist::AtomicOutput::Identity> source;
+      if (const auto read = input.Source()) source = {{read->first, read->second}};
+      linelist::AtomicOutput output(options.output, source);
       if (EndsWith(options.output, ".xlsx")) {
         output.Close();
         linelist::XlsxWriter writer(output.TemporaryPath(), options.separator);
@@ -180,9 +205,9 @@ int main(int argc, char** argv) {
     }
     return allComputed ? 0 : 1;
   } catch (const linelist::CsvError& e) {
-    std::fprintf(stderr, "%s:%ld: %s\n", inputName.c_str(), e.line, e.what());
+    Say(inputName + ":" + std::to_string(e.line) + ": " + e.what());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvalin-batch: %s\n", e.what());
+    Say(std::string("tarvalin-batch: ") + e.what());
   }
   return 2;
 }

@@ -1,8 +1,10 @@
 #include "linelist/input.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -57,9 +59,24 @@ class Utf8Checker {
   unsigned char low_ = 0x80, high_ = 0xBF;
 };
 
-bool IsRegularFile(std::FILE* file) {
-  struct stat info;
-  return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+// An unnamed temporary file in $TMPDIR (or /tmp), gone when closed.
+std::FILE* TemporaryFile(const std::string& name) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(folder != nullptr && folder[0] != '\0' ? folder : "/tmp") + "/tarvalin-XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    const std::string why = std::strerror(errno);
+    Fail(name, "cannot copy to a temporary file in " + pattern.substr(0, pattern.rfind('/')) +
+                   ": " + why);
+  }
+  unlink(pattern.c_str());
+  std::FILE* file = fdopen(fd, "w+b");
+  if (file == nullptr) {
+    close(fd);
+    Fail(name, std::string("cannot copy to a temporary file: ") + std::strerror(errno));
+  }
+  return file;
 }
 
 }  // namespace
@@ -75,11 +92,17 @@ Utf8Input::Utf8Input(const std::string& path)
   }
   // The encoding is known only once every byte was seen: a pipe is first
   // copied to an unnamed temporary file, so memory stays flat either way.
-  if (!IsRegularFile(file_)) {
-    std::FILE* copy = std::tmpfile();
-    if (copy == nullptr) Fail(name_, std::string("no temporary file: ") + std::strerror(errno));
+  struct stat info;
+  if (fstat(fileno(file_), &info) != 0) Fail(name_, std::strerror(errno));
+  if (S_ISREG(info.st_mode)) source_ = std::pair{info.st_dev, info.st_ino};
+  if (!S_ISREG(info.st_mode)) {
+    std::FILE* copy = TemporaryFile(name_);
     for (std::size_t n; (n = std::fread(raw_.get(), 1, kChunk, file_)) > 0;) {
-      if (std::fwrite(raw_.get(), 1, n, copy) != n) Fail(name_, "cannot copy to a temporary file");
+      if (std::fwrite(raw_.get(), 1, n, copy) != n) {
+        const std::string why = std::strerror(errno);
+        std::fclose(copy);
+        Fail(name_, "cannot copy to a temporary file: " + why);
+      }
     }
     if (std::ferror(file_)) Fail(name_, std::strerror(errno));
     if (ownsFile_) std::fclose(file_);

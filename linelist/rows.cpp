@@ -90,7 +90,7 @@ auto In(std::initializer_list<Input> inputs, Step step) {
   try {
     return step();
   } catch (const quantities::Error& e) {
-    throw FieldError{Blamed(inputs), e.what()};
+    throw FieldError{Blamed(inputs), e.message()};
   }
 }
 
@@ -119,7 +119,7 @@ class Line {
     try {
       return quantities::ParseNumber(text, separator_);
     } catch (const quantities::Error& e) {
-      throw FieldError{ColumnName(column), e.what()};
+      throw FieldError{ColumnName(column), e.message()};
     }
   }
 

@@ -1,11 +1,15 @@
 #include "linelist/writers.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -123,26 +127,117 @@ void XlsxWriter::Finish() {
   if (error != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(error));
 }
 
-AtomicOutput::AtomicOutput(std::string path) : path_(std::move(path)) {
-  std::string pattern = path_ + ".XXXXXX";
+namespace {
+
+[[noreturn]] void Refuse(const std::string& path, const std::string& why) {
+  throw std::runtime_error(path + ": " + why);
+}
+
+std::string Folder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a name stands for, following symbolic links as opening it would.
+std::string FollowLinks(std::string path) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) Refuse(path, std::strerror(errno));
+    target.resize(static_cast<std::size_t>(n));
+    path = target.front() == '/' ? target : Folder(path) + "/" + target;
+  }
+  Refuse(path, std::strerror(ELOOP));
+}
+
+// The temporary file being written, for the signal handlers: removed when
+// the program is ended midway. Set only while no signal is expected to read it
+// half-written (the handlers are blocked meanwhile).
+char pendingTemporary[PATH_MAX + 1];
+
+void RemovePendingAndDie(int signal) {
+  if (pendingTemporary[0] != '\0') unlink(pendingTemporary);
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void SetPending(const std::string& temporary) {
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int s : kEndingSignals) sigaddset(&ending, s);
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  const std::size_t n = std::min(temporary.size(), sizeof pendingTemporary - 1);
+  std::memcpy(pendingTemporary, temporary.data(), n);
+  pendingTemporary[n] = '\0';
+  static const bool installed = [] {
+    for (int s : kEndingSignals) {
+      struct sigaction action = {};
+      action.sa_handler = RemovePendingAndDie;
+      sigemptyset(&action.sa_mask);
+      sigaction(s, &action, nullptr);
+    }
+    return true;
+  }();
+  (void)installed;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void SyncFolder(const std::string& folder, const std::string& path) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0 || fsync(fd) != 0) {
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    Refuse(path, std::strerror(error));
+  }
+  close(fd);
+}
+
+}  // namespace
+
+AtomicOutput::AtomicOutput(std::string path, std::optional<Identity> sameAs)
+    : path_(std::move(path)), target_(FollowLinks(path_)) {
+  struct stat info;
+  mode_t mode;
+  if (stat(target_.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) Refuse(path_, "not a regular file; nothing was written");
+    if (sameAs && info.st_dev == sameAs->device && info.st_ino == sameAs->inode) {
+      Refuse(path_, "this is the input file; nothing was written");
+    }
+    if (access(target_.c_str(), W_OK) != 0) Refuse(path_, std::strerror(errno));
+    mode = info.st_mode & 07777;
+  } else {
+    if (errno != ENOENT) Refuse(path_, std::strerror(errno));
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  // A short name of its own, so that a long target name still has room.
+  std::string pattern = Folder(target_) + "/.tarvalin-XXXXXX";
   const int fd = mkstemp(pattern.data());
-  if (fd < 0) throw std::runtime_error(path_ + ": " + std::strerror(errno));
+  if (fd < 0) Refuse(path_, std::strerror(errno));
   temporary_ = pattern;
-  // mkstemp makes the file private; the result gets the usual permissions.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  SetPending(temporary_);
+  // mkstemp makes the file private; the result gets the target's permissions.
+  fchmod(fd, mode);
   file_ = fdopen(fd, "wb");
   if (file_ == nullptr) {
+    const int error = errno;
     close(fd);
     unlink(temporary_.c_str());
-    throw std::runtime_error(path_ + ": " + std::strerror(errno));
+    SetPending("");
+    Refuse(path_, std::strerror(error));
   }
 }
 
 AtomicOutput::~AtomicOutput() {
   if (file_ != nullptr) std::fclose(file_);
   if (!committed_) unlink(temporary_.c_str());
+  SetPending("");
 }
 
 std::FILE* AtomicOutput::File() {
@@ -150,19 +245,31 @@ std::FILE* AtomicOutput::File() {
 }
 
 void AtomicOutput::Close() {
-  if (file_ != nullptr && std::fclose(file_) != 0) {
-    file_ = nullptr;
-    throw std::runtime_error(path_ + ": " + std::strerror(errno));
-  }
+  if (file_ == nullptr) return;
+  const bool flushed = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+  const int error = errno;
+  const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
+  if (!flushed || !closed) Refuse(path_, std::strerror(flushed ? errno : error));
 }
 
 void AtomicOutput::Commit() {
-  Close();
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    throw std::runtime_error(path_ + ": " + std::strerror(errno));
+  if (file_ != nullptr) {
+    Close();
+  } else {
+    // A writer that wrote the temporary path itself has closed it.
+    const int fd = open(temporary_.c_str(), O_RDONLY);
+    if (fd < 0 || fsync(fd) != 0) {
+      const int error = errno;
+      if (fd >= 0) close(fd);
+      Refuse(path_, std::strerror(error));
+    }
+    close(fd);
   }
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) Refuse(path_, std::strerror(errno));
   committed_ = true;
+  SetPending("");
+  SyncFolder(Folder(target_), path_);
 }
 
 }  // namespace linelist

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,10 +66,21 @@ class XlsxWriter : public Writer {
 };
 
 // The output appears whole or not at all: it is written beside the requested
-// file under a temporary name and renamed over it only once complete.
+// file under a temporary name, flushed to the disk, and renamed over it only
+// once complete; on an error, or when SIGINT, SIGTERM or SIGHUP ends the
+// program, the temporary file is removed. A symbolic link is followed and the
+// file it points to replaced, keeping that file's permission bits.
+//
+// Refused, with nothing written: a name that exists and is not a regular file
+// (a device, a pipe, a folder), a file the user could not write, and the file
+// the output is read from (sameAs: its device and inode, when there is one).
 class AtomicOutput {
  public:
-  explicit AtomicOutput(std::string path);
+  struct Identity {
+    dev_t device;
+    ino_t inode;
+  };
+  explicit AtomicOutput(std::string path, std::optional<Identity> sameAs = std::nullopt);
   ~AtomicOutput();
   AtomicOutput(const AtomicOutput&) = delete;
   AtomicOutput& operator=(const AtomicOutput&) = delete;
@@ -74,10 +88,11 @@ class AtomicOutput {
   const std::string& TemporaryPath() const { return temporary_; }
   std::FILE* File();  // the temporary file opened for writing
   void Close();       // for a writer that opens the temporary path itself
-  void Commit();      // closes what is open and renames; throws on failure
+  void Commit();      // flushes and closes what is open and renames; throws on failure
 
  private:
-  std::string path_;
+  std::string path_;    // as the user named it, for messages
+  std::string target_;  // the file replaced, after following links
   std::string temporary_;
   std::FILE* file_ = nullptr;
   bool committed_ = false;

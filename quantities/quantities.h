@@ -17,7 +17,13 @@ static_assert(std::numeric_limits<Number>::digits == 64,
 // The one error the library raises; what() is the text the user reads.
 class Error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
+  explicit Error(const char* message) : Error(std::string(message)) {}
+  // The whole text, with any NUL a field held, which what() would cut short.
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 inline constexpr const char* kInvalidOperation = "Invalid floating point operation";

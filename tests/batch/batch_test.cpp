@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +173,95 @@ TEST_F(Batch, ExponentDigitsBeyondTheLimitAreAConversionError) {
       << run.err;
 }
 
+// -o replaces a regular file only, the one a link points to, keeping its
+// permissions; anything else is refused with nothing written.
+TEST_F(Batch, OutputReplacesOnlyARegularFileTheUserMayWrite) {
+  Write(dir / "in.csv", kHeader + "pipe,100,10,50\n");
+  const std::string in = (dir / "in.csv").string();
+  Write(dir / "real.csv", "old\n");
+  fs::permissions(dir / "real.csv", fs::perms(0640));
+  fs::create_symlink("real.csv", dir / "link.csv");
+  Outcome run = RunBatch(in + " --no-totals -o " + (dir / "link.csv").string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+  EXPECT_NE(Read(dir / "real.csv").find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
+  EXPECT_EQ(fs::status(dir / "real.csv").permissions() & fs::perms::all, fs::perms(0640));
+
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  struct Case {
+    std::string output, message;
+  } refused[] = {
+      {(dir / "fifo").string(), "fifo: not a regular file; nothing was written"},
+      {dir.string(), "not a regular file; nothing was written"},
+      {in, "in.csv: this is the input file; nothing was written"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.output);
+    run = RunBatch(in + " -o " + c.output);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+  EXPECT_EQ(Read(dir / "in.csv"), kHeader + "pipe,100,10,50\n");
+  // in, real, link, fifo, stdout, stderr: no temporary file was left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
+
+  // A read-only file is refused as a shell redirect would refuse it; root
+  // may write anything, so the tool runs as nobody for this.
+  fs::permissions(dir, fs::perms::all);
+  Write(dir / "readonly.csv", "keep\n");
+  fs::permissions(dir / "readonly.csv", fs::perms(0444));
+  const std::string asNobody =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string command = asNobody + TARVALIN_BATCH_EXE + " " + in + " -o " +
+                              (dir / "readonly.csv").string() + " 2> " + (dir / "stderr").string();
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  EXPECT_NE(Read(dir / "stderr").find("readonly.csv: Permission denied"), std::string::npos)
+      << Read(dir / "stderr");
+  EXPECT_EQ(Read(dir / "readonly.csv"), "keep\n");
+}
+
+TEST_F(Batch, StandardInputIsCopiedWhereTmpdirSays) {
+  Write(dir / "in.csv", kHeader + "pipe,100,10,50\n");
+  // A pipe, not a file: it is copied before it is read.
+  const auto piped = [&](const std::string& tmpdir) {
+    const std::string command = "cat " + (dir / "in.csv").string() + " | TMPDIR=" + tmpdir + " " +
+                                TARVALIN_BATCH_EXE + " > " + (dir / "out").string() + " 2> " +
+                                (dir / "err").string();
+    return WEXITSTATUS(std::system(command.c_str()));
+  };
+  EXPECT_EQ(piped((dir / "none").string()), 2);
+  EXPECT_NE(Read(dir / "err")
+                .find("cannot copy to a temporary file in " + (dir / "none").string() +
+                      ": No such file or directory"),
+            std::string::npos)
+      << Read(dir / "err");
+  EXPECT_EQ(piped(dir.string()), 0);
+  EXPECT_NE(Read(dir / "out").find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
+}
+
+TEST_F(Batch, TheDecimalSeparatorIsAPointOrAComma) {
+  Write(dir / "in.csv", kHeader + "pipe,100,10,50\n");
+  for (const char* bad : {"0", "''", "x", ".."}) {
+    SCOPED_TRACE(bad);
+    const Outcome run = RunBatch((dir / "in.csv").string() + " --decimal-separator " + bad);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--decimal-separator: must be . or ,"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// Field texts reach the terminal with control characters escaped, whole.
+TEST_F(Batch, MessagesShowControlCharactersEscaped) {
+  Write(dir / "in.csv", kHeader + std::string("pipe,1\0\x1B[31m\xC2\x9B,10,50\n", 25));
+  const Outcome run = RunBatch((dir / "in.csv").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(":2: diameter: '1\\x00\\x1B[31m\\u009B' is not a valid floating point "
+                         "value\n"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(Batch, UsageAndInputErrorsExitWithTwoAndOneLine) {
   Write(dir / "nolength.csv", "kind,diameter,thickness\npipe,100,50\n");
   Write(dir / "twice.csv", "kind,diameter,管道直径(mm),length,thickness\n");
@@ -210,7 +300,8 @@ TEST_F(Batch, AFailedRunLeavesNoFileUnderTheRequestedName) {
   EXPECT_FALSE(fs::exists(dir / "new.csv"));
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
-    files += entry.path().filename().string().find(".csv.") != std::string::npos;
+    const std::string name = entry.path().filename().string();
+    files += name.find(".csv.") != std::string::npos || name.starts_with(".tarvalin-");
   }
   EXPECT_EQ(files, 0) << "a temporary file was left behind";
 
