@@ -22,7 +22,8 @@
 
 // Start-up and footprint of the calculator beside a bare Qt window, both from
 // this one binary, so both are built with the same flags:
-//   startup_bench launch bare|label|tarvalin -> "MS KB": ms to first paint, peak RSS
+//   startup_bench launch bare|label|tarvalin -> "MS CPU KB": ms to first paint,
+//                                       CPU ms until then, peak RSS
 //   startup_bench calculate             -> µs of one Calculate press
 extern char** environ;
 
@@ -60,7 +61,11 @@ class FirstPaint : public QObject {
       seen_ = true;
       QTimer::singleShot(0, [] {
         const long long start = std::atoll(std::getenv("TARVALIN_BENCH_START"));
-        std::printf("%.2f", (Now() - start) / 1e6);
+        rusage self;
+        getrusage(RUSAGE_SELF, &self);
+        const double cpu = (self.ru_utime.tv_sec + self.ru_stime.tv_sec) * 1e3 +
+                           (self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e3;
+        std::printf("%.2f %.2f", (Now() - start) / 1e6, cpu);
         std::fflush(stdout);
         QCoreApplication::quit();
       });
