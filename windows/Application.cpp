@@ -6,17 +6,43 @@
 #include "linelist/page_line.h"
 #include "sheet/Recovery.h"
 #include "sheet/SheetWindow.h"
+#include "windows/Toolkit.h"
 #include "windows/Unit1c.h"
 #include "windows/Unit2d.h"
 #include "windows/Unit3d.h"
 
 namespace tarvalin {
 
+namespace {
+
+// A new line edit lays out its empty text in the application's font before it
+// takes its parent's. Lending it the pages' font while the main window is made
+// spares loading, for that moment alone, a face that no window then shows.
+class LentApplicationFont {
+ public:
+  explicit LentApplicationFont(const QFont& font) : own_(QApplication::font()) {
+    QApplication::setFont(font);
+  }
+  ~LentApplicationFont() { QApplication::setFont(own_); }
+  LentApplicationFont(const LentApplicationFont&) = delete;
+  LentApplicationFont& operator=(const LentApplicationFont&) = delete;
+
+ private:
+  QFont own_;
+};
+
+std::unique_ptr<TForm1> MakeMainWindow() {
+  LentApplicationFont pagesFont(KaiFont(13));  // as PageControl1 has
+  return std::make_unique<TForm1>();
+}
+
+}  // namespace
+
 Application::Application()
-    : form1_(std::make_unique<TForm1>()),
+    : form1_(MakeMainWindow()),
       form2_(std::make_unique<TForm2>(form1_.get())),
       form3_(std::make_unique<TForm3>(form1_.get())) {
-  QApplication::setWindowIcon(QIcon(":/tarvalin-32.png"));
+  QApplication::setWindowIcon(ResourcePng(":/tarvalin-32.png"));
   form1_->SetDialogs(form2_.get(), form3_.get());
   form1_->SetCloseGuard([this] { return !sheet_ || sheet_->MayClose(); });
   form1_->SetSheet([this](const linelist::PageLine& line) { Sheet()->AddLine(line.fields); },
@@ -47,6 +73,16 @@ bool Application::OpenInSheet(const QString& path) {
 void Application::OfferRecovery() {
   // Listing one folder costs nothing; the sheet is made only when needed.
   if (!Recovery::LeftBehind().empty()) Sheet()->OfferRecovery();
+}
+
+TForm2* Application::Form2() const {
+  form2_->EnsureBuilt();
+  return form2_.get();
+}
+
+TForm3* Application::Form3() const {
+  form3_->EnsureBuilt();
+  return form3_.get();
 }
 
 }  // namespace tarvalin

@@ -14,7 +14,8 @@ class SheetWindow;
 // the program ends.
 class Application {
  public:
-  // Creates Form1, then Form2 (whose FormCreate runs now), then Form3.
+  // Creates Form1, then the windows of Form2 and Form3; their controls, and
+  // Form2's FormCreate, wait for their first use.
   Application();
   ~Application();
   Application(const Application&) = delete;
@@ -24,8 +25,9 @@ class Application {
   void ShowMainWindow();
 
   TForm1* Form1() const { return form1_.get(); }
-  TForm2* Form2() const { return form2_.get(); }
-  TForm3* Form3() const { return form3_.get(); }
+  // The dialogs with their controls, made now if this is their first use.
+  TForm2* Form2() const;
+  TForm3* Form3() const;
 
   // The take-off sheet, made on first use; it stays open beside the main
   // window, which asks it before closing.

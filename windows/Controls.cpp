@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -35,6 +36,21 @@ class EscapePresses : public QObject {
  private:
   QPushButton* button_;
 };
+
+// The stock glyphs as Qt draws them itself. Asking the style instead first
+// looks them up in the desktop's icon theme, which parses the theme's index
+// and costs the start-up more than the rest of the main window's buttons.
+QIcon StockGlyph(QWidget* button, const char* name, QStyle::StandardPixmap fallback) {
+  const QString path =
+      QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-%1-%2.png");
+  QIcon glyph;
+  for (const int size : {16, 32}) {
+    const QPixmap pixmap = ResourcePng(path.arg(name).arg(size));
+    if (pixmap.isNull()) return button->style()->standardIcon(fallback);
+    glyph.addPixmap(pixmap);
+  }
+  return glyph;
+}
 
 // A spreadsheet cell arrives as "57\r\n", or "57\t" with its neighbours.
 QString Pasted(const QString& text) {
@@ -139,7 +155,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 QPushButton* MakeCloseButton(QWidget* parent, const char* name, const QString& caption,
                              QRect geometry) {
   QPushButton* button = MakeButton(parent, name, caption, geometry);
-  button->setIcon(button->style()->standardIcon(QStyle::SP_DialogCloseButton));
+  button->setIcon(StockGlyph(button, "close", QStyle::SP_DialogCloseButton));
   QObject::connect(button, &QPushButton::clicked, button, [button] { button->window()->close(); });
   return button;
 }
@@ -147,7 +163,7 @@ QPushButton* MakeCloseButton(QWidget* parent, const char* name, const QString& c
 QPushButton* MakeCancelButton(QWidget* parent, const char* name, const QString& caption,
                               QRect geometry) {
   QPushButton* button = MakeButton(parent, name, caption, geometry);
-  button->setIcon(button->style()->standardIcon(QStyle::SP_DialogCancelButton));
+  button->setIcon(StockGlyph(button, "cancel", QStyle::SP_DialogCancelButton));
   button->window()->installEventFilter(new EscapePresses(button));
   return button;
 }

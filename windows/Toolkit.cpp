@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScreen>
@@ -86,6 +87,12 @@ QPoint PlaceInside(QRect frame, QRect available) {
   const int y =
       std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
   return {x, y};
+}
+
+QPixmap ResourcePng(const QString& path) {
+  QImageReader reader(path, "PNG");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
 }
 
 void ChainTabOrder(std::initializer_list<QWidget*> widgets) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -47,6 +48,10 @@ void SetUpWindow(QWidget* window, const char* name, const QString& caption, cons
 // area: moved as little as possible, never resized. A frame larger than the
 // area keeps its top-left corner, with the title bar, on the screen.
 QPoint PlaceInside(QRect frame, QRect available);
+
+// A PNG image among the resources, read by Qt's own PNG reader: otherwise Qt
+// loads every image plugin to ask whether it can read the file.
+QPixmap ResourcePng(const QString& path);
 
 // Tab order as numbered: each widget after the one before it.
 void ChainTabOrder(std::initializer_list<QWidget*> widgets);

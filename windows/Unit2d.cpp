@@ -29,7 +29,17 @@ QRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString& 
 TForm2::TForm2(TForm1* form1) : QWidget(nullptr, Qt::Dialog), form1_(form1) {
   SetUpWindow(this, "Form2", QStringLiteral("加入伴热管工程量"), SansSerifFont(13),
               {397, 203, 317, 259});
+}
 
+void TForm2::setVisible(bool visible) {
+  if (visible) EnsureBuilt();
+  QWidget::setVisible(visible);
+}
+
+// Nothing outside the dialog reads its fields, so until it is first used the
+// program cannot tell that its controls do not exist yet.
+void TForm2::EnsureBuilt() {
+  if (BitBtn1 != nullptr) return;
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("加入"), {72, 168, 65, 33});
   BitBtn2 = MakeCancelButton(this, "BitBtn2", QStringLiteral("Cancel"), {184, 168, 65, 33});
   RadioButton1 = MakeRadioButton(this, "RadioButton1", QStringLiteral("单管伴热、双管伴热夹角≤90°"),

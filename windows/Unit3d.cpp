@@ -15,7 +15,17 @@ using quantities::ParseNumber;
 TForm3::TForm3(TForm1* form1) : QWidget(nullptr, Qt::Dialog), form1_(form1) {
   SetUpWindow(this, "Form3", QStringLiteral("人孔、管口增加的绝热工程量"), SansSerifFont(13),
               {305, 196, 336, 290});
+}
 
+void TForm3::setVisible(bool visible) {
+  if (visible) EnsureBuilt();
+  QWidget::setVisible(visible);
+}
+
+// Until the dialog is first used, only the vessel page's reset of the totals
+// reaches it; that is remembered and applied here.
+void TForm3::EnsureBuilt() {
+  if (Label1 != nullptr) return;
   Label1 = new QLabel("Label1", this);
   Label1->setObjectName("Label1");
   Label1->setGeometry(8, 152, 25, 25);
@@ -44,6 +54,7 @@ TForm3::TForm3(TForm1* form1) : QWidget(nullptr, Qt::Dialog), form1_(form1) {
 
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
+  if (totalsReset_) ResetTotals();
 }
 
 void TForm3::showEvent(QShowEvent* event) {
@@ -95,9 +106,11 @@ void TForm3::BitBtn2Click() {
 }
 
 void TForm3::ResetTotals() {
+  totalsReset_ = true;
+  items_.clear();
+  if (Label1 == nullptr) return;
   SetText(LabeledEdit5, FormatNumber(0));
   SetText(LabeledEdit6, FormatNumber(0));
-  items_.clear();
 }
 
 }  // namespace tarvalin

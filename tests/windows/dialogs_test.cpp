@@ -278,3 +278,50 @@ TEST_F(Nozzles, AnEmptyVesselThicknessFailsTheAdd) {
 }
 
 }  // namespace
+
+namespace {
+
+QWidget* TopLevel(const char* name) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == name) return window;
+  }
+  return nullptr;
+}
+
+// The dialogs cost the start-up nothing but their windows; once used they are
+// as the start-up would have left them.
+TEST(DialogsAtStartUp, AreMadeOnFirstUseWithTheirStartingTexts) {
+  RecordingSink messages;
+  tarvalin::SetMessageSink(&messages);
+  const QFont applicationFont = QApplication::font();
+  tarvalin::Application app;
+  app.ShowMainWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Form1()));
+  EXPECT_EQ(QApplication::font(), applicationFont);
+  for (const char* name : {"Form2", "Form3"}) {
+    SCOPED_TRACE(name);
+    QWidget* dialog = TopLevel(name);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->findChildren<QWidget*>().isEmpty());
+  }
+
+  // Shown by its button: Form2 as created, with the gap's default.
+  auto* pages = app.Form1()->findChild<QTabWidget*>("PageControl1");
+  pages->setCurrentIndex(0);
+  QTest::mouseClick(app.Form1()->findChild<QPushButton*>("BitBtn4"), Qt::LeftButton);
+  QWidget* form2 = TopLevel("Form2");
+  ASSERT_TRUE(form2->isVisible());
+  EXPECT_EQ(form2->findChild<QLineEdit*>("LabeledEdit8")->text(), "15");
+  EXPECT_EQ(form2->findChild<QLineEdit*>("LabeledEdit7")->geometry(), QRect(48, 120, 81, 24));
+
+  // Form3 after the vessel page's reset, before and after being shown.
+  EXPECT_TRUE(TopLevel("Form3")->findChildren<QWidget*>().isEmpty());
+  pages->setCurrentIndex(1);
+  tarvalin::TForm3* form3 = app.Form3();
+  EXPECT_EQ(form3->LabeledEdit5->text(), "0");
+  EXPECT_EQ(form3->LabeledEdit6->text(), "0");
+  EXPECT_TRUE(messages.said.empty());
+  tarvalin::SetMessageSink(nullptr);
+}
+
+}  // namespace

@@ -164,8 +164,10 @@ TEST(StockButtons, CloseClosesItsWindowAndCancelAnswersEsc) {
   auto* edit = new QLineEdit(&window);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  EXPECT_FALSE(close->icon().isNull());
-  EXPECT_FALSE(cancel->icon().isNull());
+  for (QPushButton* button : {close, cancel}) {
+    EXPECT_FALSE(button->icon().pixmap(16).isNull());
+    EXPECT_FALSE(button->icon().pixmap(32).isNull());
+  }
 
   edit->setFocus();
   QTest::keyClick(edit, Qt::Key_Escape);
