@@ -79,59 +79,55 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
   CsvReader reader;
   Document document('.');
   bool haveHeader = false;
-  std::size_t headerWidth = 0;
-  std::vector<int> inputs;
-  std::vector<std::vector<std::string>> lines;
+  std::size_t fileWidth = 0;
+  std::vector<int> inputs;  // where each of the document's columns is in the file
+  int project = -1;         // where the project column is in the file
   std::vector<std::string_view> fields;
   reader.ReadAll(input, [&](long, std::span<const std::string_view> record) {
     if (!haveHeader) {
-      inputs = InputColumns(record);
-      headerWidth = record.size();
+      fileWidth = record.size();
       std::vector<std::string> header;
-      for (int i : inputs) header.emplace_back(record[i]);
+      int projectColumn = -1;
+      for (int i : InputColumns(record)) {
+        if (project < 0 && SameName(record[i], kProjectColumn)) {
+          project = i;
+          projectColumn = static_cast<int>(header.size());
+          continue;
+        }
+        inputs.push_back(i);
+        header.emplace_back(record[i]);
+      }
       document = Document(std::move(header), decimalSeparator);
+      document.projectColumn_ = projectColumn;
       haveHeader = true;
       return;
     }
+    const auto field = [&](int i) {
+      return i >= 0 && static_cast<std::size_t>(i) < record.size() ? record[i] : std::string_view();
+    };
     fields.clear();
-    for (int i : inputs) {
-      fields.push_back(static_cast<std::size_t>(i) < record.size() ? record[i]
-                                                                   : std::string_view());
-    }
-    if (IsTotalsRow(document.layout_, fields)) return;
+    for (int i : inputs) fields.push_back(field(i));
+    if (field(project).empty() && IsTotalsRow(document.layout_, fields)) return;
+    if (document.project_.empty()) document.project_ = field(project);
     // Fields past the header's end are kept, under columns without a name.
-    for (std::size_t i = headerWidth; i < record.size(); ++i) fields.push_back(record[i]);
-    while (fields.size() > document.header_.size()) document.header_.emplace_back();
-    lines.emplace_back(fields.begin(), fields.end());
+    for (std::size_t i = fileWidth; i < record.size(); ++i) fields.push_back(record[i]);
+    if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
+    document.rows_.emplace_back().fields.assign(fields.begin(), fields.end());
   });
   if (!haveHeader) throw std::runtime_error("no header line");
 
-  for (std::size_t i = 0; i < document.header_.size(); ++i) {
-    if (!SameName(document.header_[i], kProjectColumn)) continue;
-    document.projectColumn_ = static_cast<int>(i);
-    for (const std::vector<std::string>& line : lines) {
-      if (i < line.size() && !line[i].empty()) {
-        document.project_ = line[i];
-        break;
-      }
-    }
-    break;
+  std::deque<Row>& rows = document.rows_;
+  // The line an empty list writes to hold its project name is no line.
+  if (project >= 0 && rows.size() == 1 &&
+      std::all_of(rows[0].fields.begin(), rows[0].fields.end(),
+                  [](const std::string& f) { return f.empty(); })) {
+    rows.clear();
   }
-  if (document.projectColumn_ >= 0) {
-    document.header_.erase(document.header_.begin() + document.projectColumn_);
-    for (std::vector<std::string>& line : lines) {
-      if (static_cast<std::size_t>(document.projectColumn_) < line.size()) {
-        line.erase(line.begin() + document.projectColumn_);
-      }
-    }
-    document.layout_ = LayoutOf(document.header_);
-    // The line an empty list writes to hold its project name is no line.
-    if (lines.size() == 1 && std::all_of(lines[0].begin(), lines[0].end(),
-                                         [](const std::string& f) { return f.empty(); })) {
-      lines.clear();
-    }
+  for (Row& row : rows) {
+    row.fields.resize(document.header_.size());
+    document.Compute(row);
+    document.Count(row, +1);
   }
-  document.InsertRows(0, std::move(lines));
   return document;
 }
 

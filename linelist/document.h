@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -120,7 +121,7 @@ class Document {
   char separator_;
   std::vector<std::string> header_;
   Layout layout_;
-  std::vector<Row> rows_;
+  std::deque<Row> rows_;  // grows without moving its lines
   std::vector<std::pair<Kind, Sums>> sums_;
   long errors_ = 0;
   std::string project_;

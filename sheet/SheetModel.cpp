@@ -37,7 +37,7 @@ QString KnownCaption(Column column) {
     case Column::TracingDiameter:
       return "伴热管直径(mm)";
     case Column::TracingGap:
-      return "主管与伴热管间隙(mm)";
+      return "伴热管间隙(mm)";
     case Column::Tracing:
       return "伴热方式";
     case Column::Nozzles:
