@@ -44,19 +44,20 @@ QString KindCaption(linelist::Kind kind) {
   return {};
 }
 
-// Runs a handler so that nothing unwinds through Qt's frames.
+}  // namespace
+
+// Runs a handler so that nothing unwinds through Qt's frames: a failure is
+// told to the user, and the sheet stays as the handler left it.
 template <typename Handler>
-auto Safe(QWidget* window, Handler handler) {
-  return [window, handler] {
+auto SheetWindow::Guard(Handler handler) {
+  return [this, handler] {
     try {
       handler();
     } catch (const std::exception& e) {
-      DialogPrompts().Refuse(window, QString::fromStdString(e.what()));
+      prompts_->Refuse(this, QString::fromStdString(e.what()));
     }
   };
 }
-
-}  // namespace
 
 SheetWindow::SheetWindow(QWidget* parent)
     : QMainWindow(parent),
@@ -89,7 +90,7 @@ SheetWindow::SheetWindow(QWidget* parent)
 
   BuildActions();
   connect(project_, &QLineEdit::editingFinished, this,
-          Safe(this, [this] { model_->SetProject(project_->text()); }));
+          Guard([this] { model_->SetProject(project_->text()); }));
   connect(model_, &SheetModel::SummaryChanged, this, [this] { UpdateSummary(); });
   connect(model_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
   connect(model_->UndoStack(), &QUndoStack::indexChanged, this, [this] { autosaved_ = false; });
@@ -108,7 +109,7 @@ void SheetWindow::BuildActions() {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
     if (!keys.isEmpty()) action->setShortcut(keys);
-    connect(action, &QAction::triggered, this, Safe(this, handler));
+    connect(action, &QAction::triggered, this, Guard(handler));
     return action;
   };
   fileMenu_ = menuBar()->addMenu("文件(&F)");
@@ -413,7 +414,7 @@ void SheetWindow::UpdateRecent(const QString& added) {
   for (const QString& path : recent) {
     QAction* action = recentMenu_->addAction(QFileInfo(path).fileName());
     action->setToolTip(path);
-    connect(action, &QAction::triggered, this, Safe(this, [this, path] {
+    connect(action, &QAction::triggered, this, Guard([this, path] {
               if (MayClose()) OpenFile(path);
             }));
   }

@@ -64,6 +64,8 @@ class SheetWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  template <typename Handler>
+  auto Guard(Handler handler);
   void BuildActions();
   void Adopt(linelist::Document document, const QString& path, bool modified);
   bool WriteTo(const QString& path);

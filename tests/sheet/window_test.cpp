@@ -189,3 +189,25 @@ TEST(SheetAndMainWindow, UnsavedChangesAskBeforeTheProgramCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SheetAndMainWindow, AFileNamedAtStartOpensInTheSheet) {
+  QTemporaryDir dir;
+  ScriptedPrompts prompts;
+  tarvalin::Application app;
+  app.ShowMainWindow();
+  app.Sheet()->SetPrompts(&prompts);
+  const QString path =
+      WriteFile(dir, "lines.csv", "kind,diameter,length,thickness,project\npipe,100,10,50,Plant\n");
+  ASSERT_TRUE(app.OpenInSheet(path));
+  EXPECT_TRUE(app.Sheet()->isVisible());
+  EXPECT_EQ(app.Sheet()->ProjectName(), "Plant");
+  EXPECT_EQ(app.Sheet()->Document().ResultsOf(0).anticorrosionArea, "3.14");
+  EXPECT_FALSE(app.OpenInSheet(dir.filePath("missing.csv")));
+  EXPECT_EQ(app.Sheet()->Document().RowCount(), 1u);
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.asked[0].rfind("refused: 无法打开“missing.csv”", 0), 0u) << prompts.asked[0];
+}
+
+}  // namespace
