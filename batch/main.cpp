@@ -19,6 +19,7 @@ struct Options {
   char separator = '.';
   bool noTotals = false;
   bool excelCsv = false;
+  std::string encoding;  // empty: detected
 };
 
 // One line on standard error. Control characters from the input (a NUL,
@@ -94,7 +95,10 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
     }
     if (linelist::IsTotalsRow(*layout, fields)) return;
     linelist::Results r;
-    if (fields.size() > width) {
+    if (input.BadBytesIn(line, reader.LastLine())) {
+      r.errorColumn = linelist::kWholeLine;
+      r.error = "bytes that are not UTF-8, shown as U+FFFD";
+    } else if (fields.size() > width) {
       r.errorColumn = linelist::kWholeLine;
       r.error = "it has " + std::to_string(fields.size()) + " fields, the header " +
                 std::to_string(width);
@@ -164,6 +168,10 @@ int main(int argc, char** argv) {
       ->check([](const std::string& text) {
         return text == "." || text == "," ? std::string() : std::string("must be . or ,");
       });
+  app.add_option("--encoding", options.encoding,
+                 "the input's encoding, utf-8 or gb18030; by default UTF-8 unless the file does "
+                 "not look like it, then GB18030")
+      ->transform(CLI::IsMember({"utf-8", "gb18030"}, CLI::ignore_case));
   app.add_flag("--no-totals", options.noTotals, "leave out the totals lines");
   app.add_flag("--excel-csv", options.excelCsv,
                "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
@@ -181,8 +189,11 @@ int main(int argc, char** argv) {
 
   const std::string inputName = options.input == "-" ? "<stdin>" : options.input;
   try {
-    linelist::Utf8Input input(options.input);
-    if (input.IsGb18030()) {
+    const linelist::Encoding encoding = options.encoding.empty()      ? linelist::Encoding::Detect
+                                        : options.encoding == "utf-8" ? linelist::Encoding::Utf8
+                                                                      : linelist::Encoding::Gb18030;
+    linelist::Utf8Input input(options.input, encoding);
+    if (input.IsGb18030() && encoding == linelist::Encoding::Detect) {
       Say("tarvalin-batch: " + inputName + " is not UTF-8; reading it as GB18030");
     }
     bool allComputed;

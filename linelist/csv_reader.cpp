@@ -67,18 +67,22 @@ void CsvReader::Feed(const char* data, std::size_t size) {
   }
 }
 
-void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler) {
+void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler, std::size_t chunk) {
   handler_ = &handler;
-  constexpr std::size_t kChunk = 1 << 16;
-  std::unique_ptr<char[]> buffer(new char[kChunk]);
-  // Fed a line at a time, so that the parser's callbacks know their line.
-  for (std::size_t n; (n = input.Read(buffer.get(), kChunk)) > 0;) {
+  std::unique_ptr<char[]> buffer(new char[chunk]);
+  // Fed a line at a time, so that the parser's callbacks know their line. A
+  // line ends with LF, CRLF or a lone CR, wherever the chunks end.
+  for (std::size_t n; (n = input.Read(buffer.get(), chunk)) > 0;) {
     const char* p = buffer.get();
     const char* end = p + n;
     while (p < end) {
-      const char* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
-      const char* stop = newline != nullptr ? newline + 1 : end;
-      const bool blank = stop - p <= 2 && (*p == '\n' || (*p == '\r' && stop - p == 2));
+      const char* stop = p;
+      while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+      const bool ended = stop < end;
+      if (ended) ++stop;
+      // A line end alone starts no record (the LF of a CRLF cut from its CR
+      // by the chunks included).
+      const bool blank = stop - p == 1 && ended;
       if (recordLine_ == 0 && !blank) recordLine_ = line_;
       if (recordLine_ != 0) recordBytes_ += stop - p;
       if (recordBytes_ > kMaxRecord) {
@@ -86,7 +90,13 @@ void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler) {
                        "a record longer than 1 MiB (an unterminated quote?)");
       }
       Feed(p, stop - p);
-      if (newline != nullptr) ++line_;
+      if (ended) {
+        const char c = stop[-1];
+        if (c == '\r' || !afterCr_) ++line_;
+        afterCr_ = c == '\r';
+      } else if (stop > p) {
+        afterCr_ = false;
+      }
       p = stop;
     }
   }

@@ -37,8 +37,12 @@ class CsvReader {
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
-  // Calls handler for every record, in order. Throws CsvError.
-  void ReadAll(Utf8Input& input, const RecordHandler& handler);
+  // Calls handler for every record, in order, reading chunk bytes at a time.
+  // Throws CsvError.
+  void ReadAll(Utf8Input& input, const RecordHandler& handler, std::size_t chunk = 1 << 16);
+
+  // During a call of the handler: the physical line its record ends on.
+  long LastLine() const { return line_; }
 
  private:
   static void OnField(void* data, std::size_t size, void* self);
@@ -51,8 +55,9 @@ class CsvReader {
   std::vector<std::string> fields_;
   std::vector<std::string_view> views_;
   std::size_t fieldCount_ = 0;
-  long line_ = 1;        // the physical line being fed
-  long recordLine_ = 0;  // where the record being read began; 0 between records
+  long line_ = 1;         // the physical line being fed
+  bool afterCr_ = false;  // the last byte fed was a CR
+  long recordLine_ = 0;   // where the record being read began; 0 between records
   std::size_t recordBytes_ = 0;
   std::exception_ptr failure_;  // raised by the handler inside the parser
 };

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,46 +18,80 @@ constexpr std::size_t kChunk = 1 << 16;
   throw std::runtime_error(name + ": " + what);
 }
 
-// A UTF-8 checker that can be fed in pieces: shortest forms only, no
-// surrogates, nothing above U+10FFFF.
-class Utf8Checker {
+// UTF-8 read in pieces: shortest forms only, no surrogates, nothing above
+// U+10FFFF. Counts physical lines (LF, CRLF or a lone CR end one), the valid
+// multibyte characters and the invalid sequences, each of which it can
+// replace with U+FFFD.
+class Utf8Scan {
  public:
-  bool Feed(const unsigned char* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const unsigned char c = p[i];
-      if (needed_ == 0) {
-        if (c < 0x80) continue;
-        if (c >= 0xC2 && c <= 0xDF) {
-          needed_ = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-          needed_ = 2;
-          low_ = c == 0xE0 ? 0xA0 : 0x80;
-          high_ = c == 0xED ? 0x9F : 0xBF;
-          continue;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-          needed_ = 3;
-          low_ = c == 0xF0 ? 0x90 : 0x80;
-          high_ = c == 0xF4 ? 0x8F : 0xBF;
-          continue;
-        } else {
-          return false;
-        }
-        low_ = 0x80;
-        high_ = 0xBF;
-        continue;
-      }
-      if (c < low_ || c > high_) return false;
-      low_ = 0x80;
-      high_ = 0xBF;
-      --needed_;
-    }
-    return true;
+  void Feed(const unsigned char* p, std::size_t n, std::string* out) {
+    for (std::size_t i = 0; i < n; ++i) Byte(p[i], out);
   }
-  bool Complete() const { return needed_ == 0; }
+  void Finish(std::string* out) {
+    if (!partial_.empty()) Invalid(out);
+  }
+  long valid = 0;    // multibyte characters
+  long invalid = 0;  // sequences that are no character
+  std::vector<long> badLines;
 
  private:
+  void Byte(unsigned char c, std::string* out) {
+    if (needed_ > 0) {
+      if (c >= low_ && c <= high_) {
+        partial_ += static_cast<char>(c);
+        low_ = 0x80;
+        high_ = 0xBF;
+        if (--needed_ == 0) {
+          ++valid;
+          if (out != nullptr) *out += partial_;
+          partial_.clear();
+        }
+        return;
+      }
+      Invalid(out);  // and c starts afresh
+    }
+    if (c < 0x80) {
+      if (c == '\r' || (c == '\n' && !afterCr_)) ++line_;
+      afterCr_ = c == '\r';
+      if (out != nullptr) *out += static_cast<char>(c);
+      return;
+    }
+    afterCr_ = false;
+    low_ = 0x80;
+    high_ = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      needed_ = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      needed_ = 2;
+      low_ = c == 0xE0 ? 0xA0 : 0x80;
+      high_ = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      needed_ = 3;
+      low_ = c == 0xF0 ? 0x90 : 0x80;
+      high_ = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+      partial_ = static_cast<char>(c);
+      Invalid(out);
+      return;
+    }
+    partial_ = static_cast<char>(c);
+  }
+
+  void Invalid(std::string* out) {
+    ++invalid;
+    if (badLines.empty() || badLines.back() != line_) badLines.push_back(line_);
+    if (out != nullptr) *out += "\xEF\xBF\xBD";
+    partial_.clear();
+    needed_ = 0;
+    low_ = 0x80;
+    high_ = 0xBF;
+  }
+
   int needed_ = 0;
   unsigned char low_ = 0x80, high_ = 0xBF;
+  std::string partial_;
+  long line_ = 1;
+  bool afterCr_ = false;
 };
 
 // An unnamed temporary file in $TMPDIR (or /tmp), gone when closed.
@@ -81,8 +116,14 @@ std::FILE* TemporaryFile(const std::string& name) {
 
 }  // namespace
 
-Utf8Input::Utf8Input(const std::string& path)
-    : name_(path == "-" ? "standard input" : path), raw_(new char[kChunk]) {
+struct Utf8Input::Cleaner {
+  Utf8Scan scan;
+};
+
+Utf8Input::Utf8Input(const std::string& path, Encoding encoding, std::size_t chunk)
+    : name_(path == "-" ? "standard input" : path),
+      chunk_(chunk == 0 ? 1 : chunk),
+      raw_(new char[std::max(chunk_, kChunk)]) {
   if (path == "-") {
     file_ = stdin;
   } else {
@@ -111,16 +152,26 @@ Utf8Input::Utf8Input(const std::string& path)
     std::rewind(file_);
   }
 
-  Utf8Checker checker;
-  bool valid = true;
-  for (std::size_t n; valid && (n = std::fread(raw_.get(), 1, kChunk, file_)) > 0;) {
-    valid = checker.Feed(reinterpret_cast<unsigned char*>(raw_.get()), n);
+  bool gb18030 = encoding == Encoding::Gb18030;
+  if (!gb18030) {
+    Utf8Scan scan;
+    for (std::size_t n; (n = std::fread(raw_.get(), 1, kChunk, file_)) > 0;) {
+      scan.Feed(reinterpret_cast<unsigned char*>(raw_.get()), n, nullptr);
+    }
+    if (std::ferror(file_)) Fail(name_, std::strerror(errno));
+    scan.Finish(nullptr);
+    std::rewind(file_);
+    // GB18030 text makes a valid UTF-8 character by chance for about one in
+    // ten of its characters and an invalid sequence for nearly all others: a
+    // few stray bytes among four times as many UTF-8 characters are strays.
+    const bool looksUtf8 = scan.invalid == 0 || scan.invalid * 4 <= scan.valid;
+    gb18030 = encoding == Encoding::Detect && !looksUtf8;
+    if (!gb18030 && scan.invalid > 0) {
+      badLines_ = std::move(scan.badLines);
+      cleaner_ = std::make_unique<Cleaner>();
+    }
   }
-  if (std::ferror(file_)) Fail(name_, std::strerror(errno));
-  valid = valid && checker.Complete();
-  std::rewind(file_);
-
-  if (valid) {
+  if (!gb18030) {
     char bom[3];
     if (std::fread(bom, 1, 3, file_) != 3 || std::memcmp(bom, "\xEF\xBB\xBF", 3) != 0) {
       std::rewind(file_);
@@ -129,6 +180,11 @@ Utf8Input::Utf8Input(const std::string& path)
     converter_ = iconv_open("UTF-8", "GB18030");
     if (converter_ == reinterpret_cast<iconv_t>(-1)) Fail(name_, "GB18030 is not available here");
   }
+}
+
+bool Utf8Input::BadBytesIn(long first, long last) const {
+  const auto at = std::lower_bound(badLines_.begin(), badLines_.end(), first);
+  return at != badLines_.end() && *at <= last;
 }
 
 Utf8Input::~Utf8Input() {
@@ -143,27 +199,46 @@ std::size_t Utf8Input::ReadRaw(char* buffer, std::size_t size) {
 }
 
 std::size_t Utf8Input::Read(char* buffer, std::size_t size) {
-  if (!IsGb18030()) return ReadRaw(buffer, size);
-  // A GB18030 character is at most 4 bytes and becomes at most 4 in UTF-8.
-  const std::size_t want = size / 2;
-  std::string raw = std::move(pending_);
-  pending_.clear();
-  const std::size_t kept = raw.size();
-  raw.resize(kept + want);
-  raw.resize(kept + ReadRaw(raw.data() + kept, want));
-  if (raw.empty()) return 0;
-
-  char* in = raw.data();
-  std::size_t inLeft = raw.size();
-  char* out = buffer;
-  std::size_t outLeft = size;
-  if (iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-    if (errno != EINVAL || std::feof(file_)) Fail(name_, "neither UTF-8 nor GB18030 text");
-    pending_.assign(in, inLeft);  // a character cut at the chunk's end
+  if (!IsGb18030() && cleaner_ == nullptr) return ReadRaw(buffer, std::min(size, chunk_));
+  while (taken_ == converted_.size()) {
+    converted_.clear();
+    taken_ = 0;
+    if (!Fill()) return 0;
   }
-  const std::size_t produced = size - outLeft;
-  if (produced == 0 && !pending_.empty()) return Read(buffer, size);
-  return produced;
+  const std::size_t n = std::min(size, converted_.size() - taken_);
+  std::memcpy(buffer, converted_.data() + taken_, n);
+  taken_ += n;
+  return n;
+}
+
+bool Utf8Input::Fill() {
+  const std::size_t n = ReadRaw(raw_.get(), chunk_);
+  if (cleaner_ != nullptr) {
+    if (n == 0) {
+      cleaner_->scan.Finish(&converted_);
+      return !converted_.empty();
+    }
+    cleaner_->scan.Feed(reinterpret_cast<unsigned char*>(raw_.get()), n, &converted_);
+    return true;
+  }
+  if (n == 0) {
+    if (!pending_.empty()) Fail(name_, "neither UTF-8 nor GB18030 text");
+    return false;
+  }
+  pending_.append(raw_.get(), n);
+  // A GB18030 character is at most 4 bytes and becomes at most 4 in UTF-8.
+  converted_.resize(pending_.size() * 2 + 8);
+  char* in = pending_.data();
+  std::size_t inLeft = pending_.size();
+  char* out = converted_.data();
+  std::size_t outLeft = converted_.size();
+  if (iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) &&
+      errno != EINVAL) {
+    Fail(name_, "neither UTF-8 nor GB18030 text");
+  }
+  converted_.resize(converted_.size() - outLeft);
+  pending_.erase(0, pending_.size() - inLeft);  // keeps a character cut at the chunk's end
+  return true;
 }
 
 }  // namespace linelist

@@ -8,15 +8,27 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace linelist {
 
-// The line list as UTF-8, read in chunks whatever its size. A file that is not
-// valid UTF-8 is taken as GB18030, what spreadsheets on Chinese Windows write.
+enum class Encoding {
+  Detect,   // UTF-8 unless the file does not look like it, then GB18030
+  Utf8,     // bytes that are not UTF-8 mark their lines as bad
+  Gb18030,  // what spreadsheets on Chinese Windows write
+};
+
+// The line list as UTF-8, read in chunks whatever its size.
+//
+// Detected: a file that is valid UTF-8, or valid but for stray bytes among at
+// least four times as many UTF-8 characters, is UTF-8: the stray bytes become U+FFFD and
+// their physical lines are listed as bad. Any other file is taken as GB18030.
 class Utf8Input {
  public:
-  // path "-" is standard input. Throws std::runtime_error when unreadable.
-  explicit Utf8Input(const std::string& path);
+  // path "-" is standard input. chunk is how many bytes are read at a time.
+  // Throws std::runtime_error when unreadable.
+  explicit Utf8Input(const std::string& path, Encoding encoding = Encoding::Detect,
+                     std::size_t chunk = 1 << 16);
   ~Utf8Input();
   Utf8Input(const Utf8Input&) = delete;
   Utf8Input& operator=(const Utf8Input&) = delete;
@@ -24,19 +36,29 @@ class Utf8Input {
   bool IsGb18030() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
   // The file read, by device and inode, when it is a regular file.
   std::optional<std::pair<dev_t, ino_t>> Source() const { return source_; }
+  // Whether a physical line from first to last (counted from 1, whatever the
+  // line ends) held bytes that are not UTF-8.
+  bool BadBytesIn(long first, long last) const;
   // Up to size bytes of UTF-8; 0 at the end. Throws on a read or conversion error.
   std::size_t Read(char* buffer, std::size_t size);
 
  private:
   std::size_t ReadRaw(char* buffer, std::size_t size);
+  bool Fill();  // converts the next chunk into converted_; false at the end
 
   std::string name_;
+  std::size_t chunk_;
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
   iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
   std::optional<std::pair<dev_t, ino_t>> source_;
-  std::string pending_;  // raw bytes of a multibyte character cut by a chunk
+  std::vector<long> badLines_;  // ascending
+  std::string pending_;         // raw bytes of a multibyte character cut by a chunk
+  std::string converted_;       // UTF-8 not yet handed out, from converted_[taken_]
+  std::size_t taken_ = 0;
   std::unique_ptr<char[]> raw_;
+  struct Cleaner;
+  std::unique_ptr<Cleaner> cleaner_;  // replaces stray bytes when a file has some
 };
 
 }  // namespace linelist

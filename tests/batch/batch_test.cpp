@@ -372,6 +372,35 @@ TEST_F(Batch, Gb18030IsReadWhenTheFileIsNotUtf8) {
   EXPECT_NE(run.err.find("gb.csv is not UTF-8; reading it as GB18030"), std::string::npos);
 }
 
+// One stray byte does not make a UTF-8 file GB18030: its line is an error.
+TEST_F(Batch, AStrayByteInAUtf8FileIsAnErrorOnItsLine) {
+  const std::string notes =
+      "kind,diameter,length,thickness,note\n"
+      "pipe,100,10,50,一号管道\npipe,100,10,50,二号管道\n";
+  Write(dir / "stray.csv", notes + "pipe,100,10,50,caf\xE9s\n");
+  Outcome run = RunBatch((dir / "stray.csv").string() + " --no-totals");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("pipe,100,10,50,二号管道,,,,3.14,6.7,0.25,\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("pipe,100,10,50,caf\xEF\xBF\xBDs,,,,,,,\"(line): bytes that are not"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.err, (dir / "stray.csv").string() +
+                         ":4: (line): bytes that are not UTF-8, shown as U+FFFD\n");
+
+  // Said outright, the encoding is not guessed.
+  Write(dir / "gb.csv", ToGb18030(notes));
+  run = RunBatch((dir / "gb.csv").string() + " --no-totals --encoding gb18030");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("pipe,100,10,50,二号管道,,,,3.14,6.7,0.25,\n"), std::string::npos);
+  EXPECT_EQ(run.err, "");
+  run = RunBatch((dir / "gb.csv").string() + " --no-totals --encoding UTF-8");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(":2: (line): bytes that are not UTF-8"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(":3: (line): bytes that are not UTF-8"), std::string::npos) << run.err;
+  EXPECT_EQ(RunBatch((dir / "gb.csv").string() + " --encoding latin-1").status, 2);
+}
+
 TEST_F(Batch, AWorkbookHoldsNumbersAFrozenHeaderAndBoldTotals) {
   const fs::path book = dir / "lines.xlsx";
   const Outcome run = RunBatch(Fixture("lines.csv").string() + " -o " + book.string());

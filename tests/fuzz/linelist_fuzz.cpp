@@ -24,24 +24,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return std::string(name);
   }();
   static linelist::CsvWriter writer(std::fopen("/dev/null", "wb"), "/dev/null", false);
+  // The first byte picks how many bytes are read at a time, so that reads
+  // stop everywhere, even inside a character or between CR and LF.
+  if (size == 0) return 0;
+  const std::size_t chunk = data[0] < 128 ? 1 << 16 : data[0] % 8 + 1;
+  ++data;
+  --size;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr || std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
 
   try {
-    linelist::Utf8Input input(path);
+    linelist::Utf8Input input(path, linelist::Encoding::Detect, chunk);
     linelist::CsvReader reader;
     std::optional<linelist::Layout> layout;
-    reader.ReadAll(input, [&](long, std::span<const std::string_view> fields) {
-      if (!layout) {
-        layout = linelist::LayoutOf(fields);
-        return;
-      }
-      const linelist::Results r = linelist::Compute(*layout, fields, '.');
-      if (r.error.empty() != r.errorColumn.empty()) std::abort();
-      const linelist::Cell cells[] = {{r.anticorrosionArea}, {r.insulationSurface}, {r.error}};
-      writer.Row(cells, linelist::RowStyle::Body);
-    });
+    reader.ReadAll(
+        input,
+        [&](long, std::span<const std::string_view> fields) {
+          if (!layout) {
+            layout = linelist::LayoutOf(fields);
+            return;
+          }
+          const linelist::Results r = linelist::Compute(*layout, fields, '.');
+          if (r.error.empty() != r.errorColumn.empty()) std::abort();
+          const linelist::Cell cells[] = {{r.anticorrosionArea}, {r.insulationSurface}, {r.error}};
+          writer.Row(cells, linelist::RowStyle::Body);
+        },
+        chunk);
     writer.Finish();
   } catch (const linelist::CsvError& e) {
     if (e.line < 1) std::abort();

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "linelist/csv_reader.h"
+#include "linelist/input.h"
+
+// Line numbers are physical lines of the input whatever its line ends and
+// wherever the reads stop: the same records come out of 1-byte chunks as of
+// large ones.
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ToGb18030(std::string utf8) {
+  iconv_t cd = iconv_open("GB18030", "UTF-8");
+  std::string out(utf8.size() * 2, '\0');
+  char* in = utf8.data();
+  char* o = out.data();
+  std::size_t inLeft = utf8.size(), outLeft = out.size();
+  iconv(cd, &in, &inLeft, &o, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// Each record as "line:field|field|...".
+std::vector<std::string> Records(const fs::path& path, std::size_t chunk) {
+  linelist::Utf8Input input(path.string(), linelist::Encoding::Detect, chunk);
+  linelist::CsvReader reader;
+  std::vector<std::string> records;
+  reader.ReadAll(
+      input,
+      [&](long line, std::span<const std::string_view> fields) {
+        std::string record = std::to_string(line) + "-" + std::to_string(reader.LastLine()) + ":";
+        for (std::string_view f : fields) record += std::string(f) + "|";
+        records.push_back(record);
+      },
+      chunk);
+  return records;
+}
+
+TEST(Reader, LineNumbersAreThePhysicalLinesWhateverTheChunks) {
+  const fs::path path = fs::temp_directory_path() / ("tarvalin-reader-" + std::to_string(getpid()));
+  struct Case {
+    std::string name, text;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"CR only",
+       "a,b\rpipe,1\r\rpipe,\"2\r3\"\rpipe,4\r",
+       {"1-1:a|b|", "2-2:pipe|1|", "4-5:pipe|2\r3|", "6-6:pipe|4|"}},
+      {"CRLF with blank lines",
+       "a,b\r\n\r\npipe,1\r\n\r\n\r\npipe,2\r\n",
+       {"1-1:a|b|", "3-3:pipe|1|", "6-6:pipe|2|"}},
+      {"mixed", "a,b\n\rpipe,1\r\n\npipe,2", {"1-1:a|b|", "3-3:pipe|1|", "5-5:pipe|2|"}},
+      {"GB18030",
+       ToGb18030("种类,注\r\n管道,\"一\n二\"\r\n\r\n设备,三\r\n"),
+       {"1-1:种类|注|", "2-3:管道|一\n二|", "5-5:设备|三|"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::binary) << c.text;
+    EXPECT_EQ(Records(path, 1 << 16), c.records);
+    for (std::size_t chunk = 1; chunk <= 7; ++chunk) {
+      SCOPED_TRACE(chunk);
+      EXPECT_EQ(Records(path, chunk), c.records);
+    }
+  }
+  // A blank CRLF line (line 4) cut between its CR and LF by the 64 KiB reads.
+  std::string text = "a,b\n" + std::string((1 << 16) - 4 - 3, ' ') + "\r\n\r\npipe,1\n";
+  text.replace(4, 4, "x,y\n");
+  ASSERT_EQ(text.substr((1 << 16) - 1, 2), "\r\n");
+  std::ofstream(path, std::ios::binary) << text;
+  const std::vector<std::string> records = Records(path, 1 << 16);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[3], "5-5:pipe|1|");
+  fs::remove(path);
+}
+
+}  // namespace
