@@ -55,6 +55,24 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return true;
 }
 
+// Where the row being written came from, for the workbook's warnings.
+struct Position {
+  std::string input;
+  long line = 0;
+  std::vector<std::string> columns;  // the output's header
+} position;
+
+// Writes one row; a row the output cannot hold fails the run at its line.
+void WriteRow(linelist::Writer& writer, std::span<const linelist::Cell> cells,
+              linelist::RowStyle style, long line) {
+  position.line = line;
+  try {
+    writer.Row(cells, style);
+  } catch (const std::runtime_error& e) {
+    throw linelist::CsvError(line, e.what());
+  }
+}
+
 // Reads the line list, writes one output row per line and the totals, and
 // says whether every line could be computed.
 bool Run(const Options& options, linelist::Utf8Input& input, const std::string& inputName,
@@ -80,7 +98,8 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       width = kept.size();
       for (const std::string_view f : kept) cells.push_back({f});
       for (std::string_view name : linelist::kResultColumns) cells.push_back({name});
-      writer.Row(cells, linelist::RowStyle::Header);
+      for (const linelist::Cell& c : cells) position.columns.emplace_back(c.text);
+      WriteRow(writer, cells, linelist::RowStyle::Header, line);
       return;
     }
     std::span<const std::string_view> fields = record;
@@ -121,7 +140,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
     cells.push_back({r.insulationSurface, true});
     cells.push_back({r.insulationVolume, true});
     cells.push_back({r.error});
-    writer.Row(cells, linelist::RowStyle::Body);
+    WriteRow(writer, cells, linelist::RowStyle::Body, line);
   });
   if (!layout) throw std::runtime_error(inputName + ": no header line");
 
@@ -206,7 +225,14 @@ int main(int argc, char** argv) {
       linelist::AtomicOutput output(options.output, source);
       if (EndsWith(options.output, ".xlsx")) {
         output.Close();
-        linelist::XlsxWriter writer(output.TemporaryPath(), options.separator);
+        position.input = inputName;
+        linelist::XlsxWriter writer(
+            output.TemporaryPath(), options.separator,
+            [](std::size_t column, const std::string& what) {
+              const std::string name =
+                  column < position.columns.size() ? position.columns[column] : "";
+              Say(position.input + ":" + std::to_string(position.line) + ": " + name + ": " + what);
+            });
         allComputed = Run(options, input, inputName, writer);
       } else {
         linelist::CsvWriter writer(output.File(), options.output, options.excelCsv);

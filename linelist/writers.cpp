@@ -9,9 +9,11 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "quantities/quantities.h"
@@ -74,8 +76,39 @@ void CsvWriter::Finish() {
   if (std::fflush(file_) != 0) throw std::runtime_error(name_ + ": " + std::strerror(errno));
 }
 
-XlsxWriter::XlsxWriter(const std::string& path, char decimalSeparator)
-    : separator_(decimalSeparator) {
+namespace {
+
+// text with every character XML 1.0 forbids replaced by U+FFFD: control
+// characters other than tab and line ends, U+FFFE and U+FFFF. Counts the
+// replacements and the UTF-16 units of the result.
+std::string XmlText(std::string_view text, int& replaced, std::size_t& units) {
+  std::string out;
+  out.reserve(text.size());
+  replaced = 0;
+  units = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool control = c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+    const bool nonCharacter = c == 0xEF && i + 2 < text.size() &&
+                              static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                              (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE;
+    if (control || nonCharacter) {
+      out += "\xEF\xBF\xBD";
+      ++replaced;
+      ++units;
+      if (nonCharacter) i += 2;
+      continue;
+    }
+    out += static_cast<char>(c);
+    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+XlsxWriter::XlsxWriter(const std::string& path, char decimalSeparator, Warn warn, unsigned maxRows)
+    : separator_(decimalSeparator), warn_(std::move(warn)), maxRows_(maxRows) {
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
   workbook_ = workbook_new_opt(path.c_str(), &options);
@@ -99,20 +132,47 @@ XlsxWriter::~XlsxWriter() {
 }
 
 void XlsxWriter::Row(std::span<const Cell> cells, RowStyle style) {
-  if (row_ >= LXW_ROW_MAX) throw std::runtime_error("more lines than a worksheet holds");
+  if (row_ >= maxRows_) {
+    throw std::runtime_error("more rows than a worksheet holds (" + std::to_string(maxRows_) + ")");
+  }
+  if (cells.size() > LXW_COL_MAX) {
+    throw std::runtime_error("more columns than a worksheet holds (" + std::to_string(LXW_COL_MAX) +
+                             ")");
+  }
   const bool strong = style != RowStyle::Body;
   for (std::size_t col = 0; col < cells.size(); ++col) {
     const Cell& cell = cells[col];
     if (cell.text.empty()) continue;
     lxw_error error;
+    std::optional<double> value;
     if (cell.number) {
-      const double value = static_cast<double>(quantities::ParseNumber(cell.text, separator_));
+      try {
+        value = static_cast<double>(quantities::ParseNumber(cell.text, separator_));
+      } catch (const quantities::Error&) {
+        value = HUGE_VAL;  // a shown text rounded past the largest extended value
+      }
+      if (!std::isfinite(*value)) {
+        value.reset();
+        if (warn_) warn_(col, "beyond the range of a workbook's numbers; written as text");
+      }
+    }
+    if (value) {
       lxw_format* format = strong ? bold_ : nullptr;
       if (cell.places >= 0)
         format = places_[style == RowStyle::Totals][cell.places > 3 ? 3 : cell.places];
-      error = worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(col), value, format);
+      error = worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(col), *value, format);
     } else {
-      const std::string text(cell.text);
+      int replaced;
+      std::size_t units;
+      const std::string text = XmlText(cell.text, replaced, units);
+      if (units > kMaxCellText) {
+        throw std::runtime_error("a text longer than a worksheet cell holds (" +
+                                 std::to_string(kMaxCellText) + " characters)");
+      }
+      if (replaced > 0 && warn_) {
+        warn_(col,
+              std::to_string(replaced) + " character(s) a workbook cannot hold, written as U+FFFD");
+      }
       error = worksheet_write_string(sheet_, row_, static_cast<lxw_col_t>(col), text.c_str(),
                                      strong ? bold_ : nullptr);
     }

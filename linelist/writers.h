@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -49,9 +50,19 @@ class CsvWriter : public Writer {
 
 // An Excel workbook written row by row in constant memory: quantities as
 // numbers, the header row frozen, totals in bold.
+//
+// What Excel would call damaged is never written: characters XML 1.0 forbids
+// become U+FFFD, and a quantity beyond the range of a double is written as
+// text; each such mend is told to warn. A row, column or cell beyond Excel's
+// limits throws std::runtime_error as soon as it is reached.
 class XlsxWriter : public Writer {
  public:
-  XlsxWriter(const std::string& path, char decimalSeparator);
+  // The column (from 0) of a cell written other than as given, and how.
+  using Warn = std::function<void(std::size_t column, const std::string& what)>;
+  static constexpr std::size_t kMaxCellText = 32767;  // UTF-16 units, as Excel counts
+
+  XlsxWriter(const std::string& path, char decimalSeparator, Warn warn = nullptr,
+             unsigned maxRows = 1048576);
   ~XlsxWriter() override;
   void Row(std::span<const Cell> cells, RowStyle style) override;
   void Finish() override;
@@ -62,6 +73,8 @@ class XlsxWriter : public Writer {
   lxw_format* bold_;
   lxw_format* places_[2][4];  // [totals][decimal places]
   char separator_;
+  Warn warn_;
+  unsigned maxRows_;
   unsigned row_ = 0;
 };
 

@@ -401,6 +401,50 @@ TEST_F(Batch, AStrayByteInAUtf8FileIsAnErrorOnItsLine) {
   EXPECT_EQ(RunBatch((dir / "gb.csv").string() + " --encoding latin-1").status, 2);
 }
 
+// A workbook Excel would call damaged is never written.
+TEST_F(Batch, AWorkbookHoldsOnlyWhatExcelCanRead) {
+  Write(dir / "odd.csv",
+        "kind,diameter,length,thickness,tracing_diameter,note\n"
+        "pipe,1E4000,0,50,25,ok\xEF\xBF\xBFx\x01y\xEF\xBF\xBEz\n");
+  const fs::path book = dir / "odd.xlsx";
+  Outcome run = RunBatch((dir / "odd.csv").string() + " -o " + book.string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string path = (dir / "odd.csv").string();
+  EXPECT_EQ(run.err, path + ":2: note: 3 character(s) a workbook cannot hold, written as U+FFFD\n" +
+                         path +
+                         ":2: equivalent_diameter: beyond the range of a workbook's numbers; "
+                         "written as text\n");
+  ASSERT_EQ(std::system(("unzip -p " + book.string() + " xl/worksheets/sheet1.xml > " +
+                         (dir / "sheet.xml").string())
+                            .c_str()),
+            0);
+  const std::string sheet = Read(dir / "sheet.xml");
+  EXPECT_NE(sheet.find("<t>ok\xEF\xBF\xBDx\xEF\xBF\xBDy\xEF\xBF\xBDz</t>"), std::string::npos)
+      << sheet;
+  EXPECT_NE(sheet.find("<c r=\"G2\" t=\"inlineStr\"><is><t>1E4000</t></is></c>"), std::string::npos)
+      << sheet;
+  EXPECT_EQ(sheet.find("INF"), std::string::npos);
+
+  // Beyond Excel's limits: refused at the line, with nothing written.
+  std::string wide = "kind,diameter,length,thickness";
+  for (int i = 0; i < 16384; ++i) wide += ",c";
+  Write(dir / "wide.csv", wide + "\n");
+  Write(dir / "long.csv", kHeader.substr(0, kHeader.size() - 1) + ",note\npipe,1,1,1,x\n" +
+                              "pipe,1,1,1," + std::string(32768, 'x') + "\n");
+  const struct {
+    const char *name, *message;
+  } refused[] = {
+      {"wide.csv", "wide.csv:1: more columns than a worksheet holds (16384)"},
+      {"long.csv", "long.csv:3: a text longer than a worksheet cell holds (32767 characters)"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    run = RunBatch((dir / c.name).string() + " -o " + (dir / "refused.xlsx").string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "refused.xlsx"));
+  }
+}
+
 TEST_F(Batch, AWorkbookHoldsNumbersAFrozenHeaderAndBoldTotals) {
   const fs::path book = dir / "lines.xlsx";
   const Outcome run = RunBatch(Fixture("lines.csv").string() + " -o " + book.string());

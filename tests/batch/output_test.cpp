@@ -76,4 +76,16 @@ TEST_F(Output, AnErrorRemovesTheTemporaryFile) {
   EXPECT_EQ(Files(), 0);
 }
 
+TEST_F(Output, AWorkbookRefusesARowPastItsLimitAsSoonAsItComes) {
+  linelist::XlsxWriter writer((dir / "book.xlsx").string(), '.', nullptr, 3);
+  const linelist::Cell cells[] = {{"a"}};
+  for (int row = 0; row < 3; ++row) writer.Row(cells, linelist::RowStyle::Body);
+  try {
+    writer.Row(cells, linelist::RowStyle::Body);
+    ADD_FAILURE() << "a fourth row was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "more rows than a worksheet holds (3)");
+  }
+}
+
 }  // namespace
