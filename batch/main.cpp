@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "linelist/input.h"
 #include "linelist/rows.h"
 #include "linelist/writers.h"
+#include "quantities/quantities.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ struct Options {
   bool noTotals = false;
   bool excelCsv = false;
   std::string encoding;  // empty: detected
+  std::string edition = "2000";
+  std::string headFactor;   // empty: quantities::kHeadFactor
+  linelist::Rule defaults;  // from the two texts above
 };
 
 // One line on standard error. Control characters from the input (a NUL,
@@ -43,6 +48,25 @@ void Say(std::string_view line) {
   }
   shown += '\n';
   std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
+
+// The rule for lines that leave edition or head factor empty; throws
+// std::runtime_error with the reason.
+linelist::Rule DefaultRule(const Options& options) {
+  linelist::Rule rule;
+  rule.edition =
+      options.edition == "2015" ? quantities::Edition::E2015 : quantities::Edition::E2000;
+  if (options.headFactor.empty()) return rule;
+  try {
+    rule.headFactor = quantities::ParseNumber(options.headFactor, options.separator);
+  } catch (const quantities::Error& e) {
+    throw std::runtime_error(std::string("--head-factor: ") + e.what());
+  }
+  if (!(rule.headFactor > 0)) {
+    throw std::runtime_error("--head-factor: '" + options.headFactor +
+                             "' is not a positive number");
+  }
+  return rule;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -81,7 +105,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   std::optional<linelist::Layout> layout;
   std::size_t width = 0;
   bool allComputed = true;
-  linelist::Totals pipes, vessels;
+  std::array<linelist::Totals, static_cast<std::size_t>(linelist::Kind::Elbow) + 1> totals;
   std::vector<linelist::Cell> cells;
   // The result columns of a list this tool wrote are recomputed, not kept.
   std::vector<int> inputs;
@@ -122,14 +146,14 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       r.error = "it has " + std::to_string(fields.size()) + " fields, the header " +
                 std::to_string(width);
     } else {
-      r = linelist::Compute(*layout, fields, options.separator);
+      r = linelist::Compute(*layout, fields, options.separator, nullptr, options.defaults);
     }
     if (!r.error.empty()) {
       allComputed = false;
       Say(inputName + ":" + std::to_string(line) + ": " + r.errorColumn + ": " + r.error);
       r.error = r.errorColumn + ": " + r.error;
     }
-    (r.kind == linelist::Kind::Vessel ? vessels : pipes).Add(r);
+    totals[static_cast<std::size_t>(r.kind)].Add(r);
     for (std::size_t i = 0; i < width; ++i) {
       cells.push_back({i < fields.size() ? fields[i] : std::string_view()});
     }
@@ -146,11 +170,11 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
 
   if (!options.noTotals) {
     const int kindColumn = (*layout)[linelist::Column::Kind];
-    for (const auto& [totals, kind] :
-         {std::pair{&pipes, linelist::Kind::Pipe}, {&vessels, linelist::Kind::Vessel}}) {
-      if (totals->Empty()) continue;
-      const std::string label = linelist::TotalsLabel(kind);
-      const linelist::TotalsRow row = totals->Shown(options.separator);
+    for (const linelist::KindNaming& kind : linelist::Kinds()) {
+      const linelist::Totals& sums = totals[static_cast<std::size_t>(kind.kind)];
+      if (sums.Empty()) continue;
+      const std::string label = linelist::TotalsLabel(kind.kind);
+      const linelist::TotalsRow row = sums.Shown(options.separator);
       cells.assign(width + linelist::kResultColumns.size(), linelist::Cell{});
       cells[kindColumn] = {label};
       for (std::size_t i = 0; i < 3; ++i) cells[width + 3 + i] = {row.shown[i], true};
@@ -173,8 +197,8 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
 int main(int argc, char** argv) {
   Options options;
   CLI::App app{
-      "Computes the quantities of a line list of pipes and vessels: the texts the Tarvalin "
-      "calculator shows for each line, with totals per kind.",
+      "Computes the quantities of a line list of pipes, vessels, valves, flanges and elbows: "
+      "the texts the Tarvalin calculator shows for each line, with totals per kind.",
       "tarvalin-batch"};
   app.add_option("input", options.input,
                  "the line list, CSV with a header line; - or none: standard input");
@@ -192,6 +216,13 @@ int main(int argc, char** argv) {
                  "not look like it, then GB18030")
       ->transform(CLI::IsMember({"utf-8", "gb18030"}, CLI::ignore_case));
   app.add_flag("--no-totals", options.noTotals, "leave out the totals lines");
+  app.add_option("--edition", options.edition,
+                 "the edition of the norm's formulas for lines that leave edition empty")
+      ->check(CLI::IsMember({"2000", "2015"}))
+      ->capture_default_str();
+  app.add_option("--head-factor", options.headFactor,
+                 "a vessel's head factor for lines that leave head_factor empty; default 1.6, "
+                 "the norm prints 1.5");
   app.add_flag("--excel-csv", options.excelCsv,
                "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
   app.set_version_flag("--version", "tarvalin-batch " TARVALIN_VERSION);
@@ -202,6 +233,13 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
+    Say(std::string("tarvalin-batch: ") + e.what() + " (see --help)");
+    return 2;
+  }
+
+  try {
+    options.defaults = DefaultRule(options);
+  } catch (const std::runtime_error& e) {
     Say(std::string("tarvalin-batch: ") + e.what() + " (see --help)");
     return 2;
   }

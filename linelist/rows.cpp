@@ -39,14 +39,24 @@ constexpr Naming kNames[] = {
     {Column::TracingGap, "主管与伴热管间隙(mm)"},
     {Column::Tracing, "tracing"},
     {Column::Nozzles, "nozzles"},
+    {Column::Count, "count"},
+    {Column::Count, "数量(个)"},
+    {Column::Angle, "angle"},
+    {Column::Angle, "弯头角度(°)"},
+    {Column::Edition, "edition"},
+    {Column::Edition, "定额版本"},
+    {Column::HeadFactor, "head_factor"},
+    {Column::HeadFactor, "封头系数"},
 };
 
 constexpr KindNaming kKinds[] = {
-    {Kind::Pipe, "pipe", "管道"},
-    {Kind::Vessel, "vessel", "设备"},
+    {Kind::Pipe, "pipe", "管道"},   {Kind::Vessel, "vessel", "设备"},
+    {Kind::Valve, "valve", "阀门"}, {Kind::Flange, "flange", "法兰"},
+    {Kind::Elbow, "elbow", "弯头"},
 };
 
-constexpr Column kRequired[] = {Column::Kind, Column::Diameter, Column::Length, Column::Thickness};
+// Length is not among them: a list of valves, flanges and elbows has none.
+constexpr Column kRequired[] = {Column::Kind, Column::Diameter, Column::Thickness};
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -145,6 +155,7 @@ void ShowQuantities(Number S1, Number S2, Number V, Number T,
 }
 
 void ComputePipe(const Line& line, Results& out, Used& used) {
+  const quantities::Edition edition = out.rule.edition;
   const Number diameter = line.Required(Column::Diameter);
   const Number L = line.Required(Column::Length);
   const Number T = line.Required(Column::Thickness);
@@ -184,7 +195,7 @@ void ComputePipe(const Line& line, Results& out, Used& used) {
       {Column::TracingGap, gap}},
      [&] {
        Number S1, S2, V;
-       quantities::PipeQuantities(D, L, T, S1, S2, V);
+       quantities::PipeQuantities(D, L, T, edition, S1, S2, V);
        ShowQuantities(S1, S2, V, T, nullptr, line.separator(), out);
      });
 }
@@ -228,6 +239,7 @@ void ComputeVessel(const Line& line, Results& out, Used& used, bool keepNozzles)
   const Number L = line.Required(Column::Length);
   const Number T = line.Required(Column::Thickness);
   const Number N = line.Optional(Column::Heads);
+  const Rule rule = out.rule;
   used.D = D;
   used.L = L;
   used.T = T;
@@ -237,13 +249,82 @@ void ComputeVessel(const Line& line, Results& out, Used& used, bool keepNozzles)
       {Column::Length, L},
       {Column::Thickness, T},
       {Column::Heads, N},
+      {Column::HeadFactor, rule.headFactor},
       {Column::Nozzles, nozzle}},
      [&] {
        Number S1, S2, V;
-       quantities::VesselQuantities(D, L, T, N, S1, S2, V);
+       quantities::VesselQuantities(D, L, T, N, rule.edition, rule.headFactor, S1, S2, V);
        const quantities::NozzleTotals nozzles{out.nozzleArea, out.nozzleVolume};
        ShowQuantities(S1, S2, V, T, &nozzles, line.separator(), out);
      });
+}
+
+// A valve, flange or elbow: counted, not measured, so a length is an error.
+void ComputeFitting(const Line& line, Results& out, Used& used) {
+  const std::string_view length = line.Text(Column::Length);
+  if (!length.empty()) {
+    throw FieldError{ColumnName(Column::Length), "'" + std::string(length) + "' given, but a " +
+                                                     std::string(KindName(out.kind)) +
+                                                     " has no length"};
+  }
+  const Number D = line.Required(Column::Diameter);
+  const Number T = line.Required(Column::Thickness);
+  const Number N = line.Optional(Column::Count);
+  quantities::Fitting fitting =
+      out.kind == Kind::Valve ? quantities::Fitting::Valve : quantities::Fitting::Flange;
+  if (out.kind == Kind::Elbow) {
+    // The norm gives these two bends only.
+    const Number angle = line.Optional(Column::Angle);
+    if (angle != 90 && angle != 45) {
+      throw FieldError{ColumnName(Column::Angle),
+                       "'" + std::string(line.Text(Column::Angle)) + "' is not 90 or 45"};
+    }
+    fitting = angle == 90 ? quantities::Fitting::Elbow90 : quantities::Fitting::Elbow45;
+  }
+  used.D = D;
+  used.T = T;
+  used.N = N;
+  used.fitting = fitting;
+  In({{Column::Diameter, D}, {Column::Thickness, T}, {Column::Count, N}}, [&] {
+    Number S1, S2, V;
+    quantities::FittingQuantities(fitting, D, T, N, out.rule.edition, S1, S2, V);
+    ShowQuantities(S1, S2, V, T, nullptr, line.separator(), out);
+  });
+}
+
+// The line's own edition and head factor, or the defaults where it has none.
+Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
+  Rule rule = defaults;
+  const std::string_view edition = Trimmed(line.Text(Column::Edition));
+  if (edition == "2000") {
+    rule.edition = quantities::Edition::E2000;
+  } else if (edition == "2015") {
+    rule.edition = quantities::Edition::E2015;
+  } else if (!edition.empty()) {
+    throw FieldError{ColumnName(Column::Edition),
+                     "'" + std::string(line.Text(Column::Edition)) + "' is not 2000 or 2015"};
+  }
+  const std::string_view factor = line.Text(Column::HeadFactor);
+  if (kind == Kind::Vessel && !factor.empty()) {
+    rule.headFactor = line.Parse(Column::HeadFactor, factor);
+    if (!(rule.headFactor > 0)) {
+      throw FieldError{ColumnName(Column::HeadFactor),
+                       "'" + std::string(factor) + "' is not a positive number"};
+    }
+  }
+  return rule;
+}
+
+// "pipe, vessel, …, 管道, 设备 or …": every name the kind column accepts.
+std::string KindNames() {
+  std::string out;
+  const std::size_t count = std::size(kKinds) * 2;
+  for (std::size_t i = 0; i < count; ++i) {
+    const KindNaming& k = kKinds[i % std::size(kKinds)];
+    out += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+    out += i < std::size(kKinds) ? k.name : k.caption;
+  }
+  return out;
 }
 
 }  // namespace
@@ -259,6 +340,10 @@ std::string_view KindName(Kind kind) {
   return {};
 }
 
+std::string_view EditionName(quantities::Edition edition) {
+  return edition == quantities::Edition::E2000 ? "2000" : "2015";
+}
+
 std::string_view DefaultText(Column column) {
   switch (column) {
     case Column::Heads:
@@ -267,6 +352,14 @@ std::string_view DefaultText(Column column) {
       return "15";
     case Column::Tracing:
       return "single";
+    case Column::Count:
+      return "1";
+    case Column::Angle:
+      return "90";
+    case Column::Edition:
+      return "2000";
+    case Column::HeadFactor:
+      return "1.6";
     default:
       return {};
   }
@@ -315,13 +408,13 @@ Layout LayoutOf(std::span<const std::string> header) {
 }
 
 Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
-                Used* used) {
+                Used* used, const Rule& defaults) {
   const std::vector<std::string_view> views(fields.begin(), fields.end());
-  return Compute(layout, views, decimalSeparator, used);
+  return Compute(layout, views, decimalSeparator, used, defaults);
 }
 
 Results Compute(const Layout& layout, std::span<const std::string_view> fields,
-                char decimalSeparator, Used* used) {
+                char decimalSeparator, Used* used, const Rule& defaults) {
   Results out;
   Used ignored;  // the plain numbers cost nothing; the nozzle list is kept only on request
   Used& record = used != nullptr ? *used : ignored;
@@ -335,15 +428,18 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
     for (const KindNaming& k : kKinds) {
       if (kind == k.name || kind == k.caption) out.kind = k.kind;
     }
+    if (out.kind != Kind::None) out.rule = RuleOf(line, out.kind, defaults);
     if (out.kind == Kind::Pipe) {
       ComputePipe(line, out, record);
     } else if (out.kind == Kind::Vessel) {
       ComputeVessel(line, out, record, used != nullptr);
+    } else if (out.kind != Kind::None) {
+      ComputeFitting(line, out, record);
     } else if (kind.empty()) {
       throw FieldError{ColumnName(Column::Kind), "empty"};
     } else {
-      throw FieldError{ColumnName(Column::Kind), "'" + std::string(line.Text(Column::Kind)) +
-                                                     "' is not pipe, vessel, 管道 or 设备"};
+      throw FieldError{ColumnName(Column::Kind),
+                       "'" + std::string(line.Text(Column::Kind)) + "' is not " + KindNames()};
     }
   } catch (FieldError& e) {
     const Kind kind = out.kind;

@@ -21,9 +21,13 @@ enum class Column {
   TracingDiameter,
   TracingGap,
   Tracing,
-  Nozzles
+  Nozzles,
+  Count,       // valves, flanges and elbows
+  Angle,       // elbows: 90 or 45
+  Edition,     // the norm's edition: 2000 or 2015
+  HeadFactor,  // vessels
 };
-inline constexpr std::size_t kColumnCount = 9;
+inline constexpr std::size_t kColumnCount = 13;
 
 std::string_view ColumnName(Column column);
 // The column a header names, by its own name or a window caption, ignoring
@@ -48,7 +52,7 @@ inline constexpr std::array<std::string_view, 7> kResultColumns = {
 // no header can name it.
 inline constexpr std::string_view kWholeLine = "(line)";
 
-enum class Kind { None, Pipe, Vessel };
+enum class Kind { None, Pipe, Vessel, Valve, Flange, Elbow };
 
 // Each kind of line with the names its kind column accepts: its own and the
 // window's caption.
@@ -62,8 +66,19 @@ std::span<const KindNaming> Kinds();
 std::string_view KindName(Kind kind);
 
 // The text an empty field of an optional column stands for; empty for a
-// column without a default.
+// column without a default. The edition and head factor a list leaves empty
+// may instead come from a Rule given to Compute.
 std::string_view DefaultText(Column column);
+
+// The rule a line is computed by: the norm's edition and, for a vessel, the
+// head factor.
+struct Rule {
+  quantities::Edition edition = quantities::Edition::E2000;
+  quantities::Number headFactor = quantities::kHeadFactor;
+  bool operator==(const Rule&) const = default;
+};
+// "2000" or "2015".
+std::string_view EditionName(quantities::Edition edition);
 
 // What the calculator's windows would show for one line.
 struct Results {
@@ -76,6 +91,7 @@ struct Results {
   std::string insulationVolume;
   // The three quantities above exactly, in hundredths, for totals.
   std::array<std::int64_t, 3> hundredths{};
+  Rule rule;  // what the line was computed by; the head factor counts for vessels only
   std::string errorColumn;  // empty when the line was computed
   std::string error;
 };
@@ -83,8 +99,10 @@ struct Results {
 // The numbers one computation used, as it went: what a calculation sheet
 // writes into its formulas. Only what the line's kind reached is filled in.
 struct Used {
-  quantities::Number D = 0, L = 0, T = 0, N = 0;  // D after any widening
-  bool traced = false;                            // a pipe widened for tracing
+  // D after any widening; N a vessel's heads or a fitting's count.
+  quantities::Number D = 0, L = 0, T = 0, N = 0;
+  quantities::Fitting fitting = quantities::Fitting::Valve;  // a valve, flange or elbow
+  bool traced = false;                                       // a pipe widened for tracing
   quantities::Number typedD = 0, tracingDiameter = 0, tracingGap = 0;
   quantities::Arrangement arrangement = quantities::Arrangement::Single;
   // A vessel's nozzles and manholes, in the order they were added.
@@ -97,11 +115,12 @@ struct Used {
 
 // Computes one line; a line that cannot be computed comes back with its error
 // and no results, and never raises. A line of empty fields is left alone. With
-// used, also records the numbers the computation went through.
+// used, also records the numbers the computation went through. A line's empty
+// edition and head factor take those of defaults.
 Results Compute(const Layout& layout, std::span<const std::string_view> fields,
-                char decimalSeparator, Used* used = nullptr);
+                char decimalSeparator, Used* used = nullptr, const Rule& defaults = {});
 Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
-                Used* used = nullptr);
+                Used* used = nullptr, const Rule& defaults = {});
 
 // A totals row: the three sums as shown, or the reason one cannot be.
 struct TotalsRow {

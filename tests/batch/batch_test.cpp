@@ -68,19 +68,27 @@ std::string Repeated(const std::string& text, int times) {
   return out;
 }
 
-// Output byte for byte: the hand-made list of cases, and 3,000 lines of
+// Output byte for byte: the hand-made list of cases, 3,000 lines of
 // bench/make_linelist.py's mixed kind (pipes, traced pipes, vessels with
-// nozzles, quoted notes, failing lines) that span several read chunks.
+// nozzles, quoted notes, failing lines) that span several read chunks, and
+// valves, flanges and elbows with both editions and head factors, under the
+// tool's defaults and under the norm's 2015 edition and printed 1.5.
 TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
   const struct {
-    const char *input, *output, *errors;
-  } fixtures[] = {{"lines.csv", "expected.csv", "expected.err"},
-                  {"mixed.csv", "mixed-expected.csv", "mixed-expected.err"}};
+    const char *input, *arguments, *output, *errors;
+  } fixtures[] = {
+      {"lines.csv", "", "expected.csv", "expected.err"},
+      {"mixed.csv", "", "mixed-expected.csv", "mixed-expected.err"},
+      {"fittings.csv", "", "fittings-expected.csv", "fittings-expected.err"},
+      {"fittings.csv", "--edition 2015 --head-factor 1.5", "fittings-2015-expected.csv",
+       "fittings-expected.err"},
+  };
   for (const auto& f : fixtures) {
-    SCOPED_TRACE(f.input);
+    SCOPED_TRACE(std::string(f.input) + " " + f.arguments);
+    fs::remove(dir / f.input);
     fs::copy_file(Fixture(f.input), dir / f.input);
     const std::string command = "cd " + dir.string() + " && " + TARVALIN_BATCH_EXE + " " + f.input +
-                                " > out.csv 2> err.txt";
+                                " " + f.arguments + " > out.csv 2> err.txt";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);  // some lines are meant to fail
     EXPECT_TRUE(Read(dir / "out.csv") == Read(Fixture(f.output))) << "differs from " << f.output;
@@ -263,17 +271,22 @@ TEST_F(Batch, MessagesShowControlCharactersEscaped) {
 }
 
 TEST_F(Batch, UsageAndInputErrorsExitWithTwoAndOneLine) {
-  Write(dir / "nolength.csv", "kind,diameter,thickness\npipe,100,50\n");
+  Write(dir / "nothickness.csv", "kind,diameter,length\npipe,100,50\n");
   Write(dir / "twice.csv", "kind,diameter,管道直径(mm),length,thickness\n");
   Write(dir / "empty.csv", "");
   struct Case {
     std::string arguments, message;
   } cases[] = {
       {(dir / "missing.csv").string(), "No such file or directory"},
-      {(dir / "nolength.csv").string(), "the header has no length column"},
+      {(dir / "nothickness.csv").string(), "the header has no thickness column"},
       {(dir / "twice.csv").string(), "the header names the diameter column twice"},
       {(dir / "empty.csv").string(), "no header line"},
-      {(dir / "nolength.csv").string() + " --bogus", "--bogus"},
+      {(dir / "nothickness.csv").string() + " --bogus", "--bogus"},
+      {Fixture("fittings.csv").string() + " --edition 2016", "--edition: 2016 not in {2000,2015}"},
+      {Fixture("fittings.csv").string() + " --head-factor 0",
+       "--head-factor: '0' is not a positive number"},
+      {Fixture("fittings.csv").string() + " --head-factor 1,5",
+       "--head-factor: '1,5' is not a valid floating point value"},
       {Fixture("lines.csv").string() + " -o " + (dir / "no/such/dir/out.csv").string(),
        "No such file or directory"},
   };
