@@ -16,15 +16,12 @@ QString Html(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toHtmlEscaped();
 }
 
+// The kind as the kind column's Chinese name writes it.
 QString KindCaption(Kind kind) {
-  switch (kind) {
-    case Kind::Pipe:
-      return QStringLiteral("管道");
-    case Kind::Vessel:
-      return QStringLiteral("设备");
-    default:
-      return Html(linelist::KindName(kind));
+  for (const linelist::KindNaming& k : linelist::Kinds()) {
+    if (k.kind == kind) return Html(k.caption);
   }
+  return {};
 }
 
 // A known input under the caption of the page it comes from, with its unit.

@@ -41,6 +41,32 @@ void WriteUnits(Writer& w, const Used& u, bool shellInMm) {
                  shellInMm ? "; l = L / 1000 = " + w.Mm(u.L) + " / 1000 = " + w.MmAsM(u.L) : ""});
 }
 
+// The edition's thickness allowance as its formulas write it.
+std::string_view Allowance(const Rule& rule) {
+  return rule.edition == quantities::Edition::E2000 ? "1.033" : "1.03";
+}
+
+// The rule every line names first; the head factor counts for vessels only.
+void WriteRule(Writer& w, const Rule& rule, bool vessel) {
+  w.Add("计算依据", {"定额计算式 ", EditionName(rule.edition), " 年版",
+                     vessel ? "，封头系数 " + w.Plain(rule.headFactor) : ""});
+}
+
+// The insulated diameter of a pipe or shell surface: 2000 adds the binding
+// wire and the felt, 0.0082 m together.
+struct SurfaceTerms {
+  std::string symbols, numbers;
+};
+SurfaceTerms Surface(Writer& w, const Used& u, const Rule& rule) {
+  const bool wire = rule.edition == quantities::Edition::E2000;
+  return {wire ? "(d + 2.1t + 0.0082)" : "(d + 2.1t)",
+          "(" + w.MmAsM(u.D) + " + 2.1 × " + w.MmAsM(u.T) + (wire ? " + 0.0082 m)" : ")")};
+}
+
+void WriteNoSurface(Writer& w, std::string_view caption, const Results& r, std::string_view why) {
+  w.Add(std::string(caption), {"S2 = ", r.insulationSurface, " m²（", why, "为 0，不计）"});
+}
+
 void WritePipe(Writer& w, const Used& u, const Results& r) {
   if (u.traced) {
     const bool wide = u.arrangement == quantities::Arrangement::Wide;
@@ -51,15 +77,17 @@ void WritePipe(Writer& w, const Used& u, const Results& r) {
   }
   WriteUnits(w, u, false);
   const std::string L = w.M(u.L), d = w.MmAsM(u.D), t = w.MmAsM(u.T);
+  const std::string_view a = Allowance(r.rule);
   w.Add("防腐面积", {"S1 = π × L × d = π × ", L, " × ", d, " = ", r.anticorrosionArea, " m²"});
   if (quantities::NoInsulation(u.T)) {
-    w.Add("绝热层外表面积", {"S2 = ", r.insulationSurface, " m²（绝热层厚度为 0，不计）"});
+    WriteNoSurface(w, "绝热层外表面积", r, "绝热层厚度");
   } else {
-    w.Add("绝热层外表面积", {"S2 = π × L × (d + 2.1t + 0.0082) = π × ", L, " × (", d, " + 2.1 × ",
-                             t, " + 0.0082 m) = ", r.insulationSurface, " m²"});
+    const SurfaceTerms surface = Surface(w, u, r.rule);
+    w.Add("绝热层外表面积", {"S2 = π × L × ", surface.symbols, " = π × ", L, " × ", surface.numbers,
+                             " = ", r.insulationSurface, " m²"});
   }
-  w.Add("绝热层体积", {"V = π × L × (d + 1.033t) × 1.033t = π × ", L, " × (", d, " + 1.033 × ", t,
-                       ") × 1.033 × ", t, " = ", r.insulationVolume, " m³"});
+  w.Add("绝热层体积", {"V = π × L × (d + ", a, "t) × ", a, "t = π × ", L, " × (", d, " + ", a,
+                       " × ", t, ") × ", a, " × ", t, " = ", r.insulationVolume, " m³"});
 }
 
 void WriteNozzles(Writer& w, const Used& u, const Results& r) {
@@ -82,32 +110,71 @@ void WriteNozzles(Writer& w, const Used& u, const Results& r) {
 void WriteVessel(Writer& w, const Used& u, const Results& r) {
   WriteUnits(w, u, true);
   const std::string l = w.MmAsM(u.L), d = w.MmAsM(u.D), t = w.MmAsM(u.T), N = w.Plain(u.N);
+  const std::string k = w.Plain(r.rule.headFactor);
+  const std::string_view a = Allowance(r.rule);
   w.Add("防腐面积",
-        {"S1 = π × l × d + 1.6 × π × (D / 2000)² × N = π × ", l, " × ", d, " + 1.6 × π × (",
+        {"S1 = π × l × d + ", k, " × π × (D / 2000)² × N = π × ", l, " × ", d, " + ", k, " × π × (",
          w.MmAsM(u.D, 2000), ")² × ", N, " = ", r.anticorrosionArea, " m²"});
   WriteNozzles(w, u, r);
   if (quantities::NoInsulation(u.T)) {
-    w.Add("绝热后表面积", {"S2 = ", r.insulationSurface, " m²（保温层厚度为 0，不计）"});
+    WriteNoSurface(w, "绝热后表面积", r, "保温层厚度");
   } else {
-    w.Add("绝热后表面积",
-          {"S2 = π × l × (d + 2.1t + 0.0082) + 1.6 × π × ((2.1t + d) / 2)² × N + Sn = π × ", l,
-           " × (", d, " + 2.1 × ", t, " + 0.0082 m) + 1.6 × π × ((2.1 × ", t, " + ", d,
-           ") / 2)² × ", N, " + ", r.nozzleArea, " m² = ", r.insulationSurface, " m²"});
+    const SurfaceTerms surface = Surface(w, u, r.rule);
+    w.Add("绝热后表面积", {"S2 = π × l × ",
+                           surface.symbols,
+                           " + ",
+                           k,
+                           " × π × ((2.1t + d) / 2)² × N + Sn = π × ",
+                           l,
+                           " × ",
+                           surface.numbers,
+                           " + ",
+                           k,
+                           " × π × ((2.1 × ",
+                           t,
+                           " + ",
+                           d,
+                           ") / 2)² × ",
+                           N,
+                           " + ",
+                           r.nozzleArea,
+                           " m² = ",
+                           r.insulationSurface,
+                           " m²"});
   }
-  w.Add("绝热后体积", {"V = π × l × (d + 1.033t) × 1.033t + 1.6 × π × ((1.033t + d) / 2)² × "
-                       "1.033t × N + Vn = π × ",
+  w.Add("绝热后体积", {"V = π × l × (d + ",
+                       a,
+                       "t) × ",
+                       a,
+                       "t + ",
+                       k,
+                       " × π × ((",
+                       a,
+                       "t + d) / 2)² × ",
+                       a,
+                       "t × N + Vn = π × ",
                        l,
                        " × (",
                        d,
-                       " + 1.033 × ",
+                       " + ",
+                       a,
+                       " × ",
                        t,
-                       ") × 1.033 × ",
+                       ") × ",
+                       a,
+                       " × ",
                        t,
-                       " + 1.6 × π × ((1.033 × ",
+                       " + ",
+                       k,
+                       " × π × ((",
+                       a,
+                       " × ",
                        t,
                        " + ",
                        d,
-                       ") / 2)² × 1.033 × ",
+                       ") / 2)² × ",
+                       a,
+                       " × ",
                        t,
                        " × ",
                        N,
@@ -118,25 +185,76 @@ void WriteVessel(Writer& w, const Used& u, const Results& r) {
                        " m³"});
 }
 
+// Valves, flanges and elbows: each formula is a chain of factors, written in
+// the order it is computed.
+void WriteFitting(Writer& w, const Used& u, const Results& r) {
+  const bool elbow =
+      u.fitting == quantities::Fitting::Elbow90 || u.fitting == quantities::Fitting::Elbow45;
+  const std::string_view length = u.fitting == quantities::Fitting::Valve ? "2.5" : "1.5";
+  const std::string_view B = u.fitting == quantities::Fitting::Elbow90 ? "4" : "8";
+  w.Add("换算",
+        {"d = D / 1000 = ", w.Mm(u.D), " / 1000 = ", w.MmAsM(u.D), "; t = T / 1000 = ", w.Mm(u.T),
+         " / 1000 = ", w.MmAsM(u.T), "; K = 1.05",
+         elbow ? std::string("; B = ") + std::string(B) +
+                     (u.fitting == quantities::Fitting::Elbow90 ? "（90° 弯头）" : "（45° 弯头）")
+               : ""});
+  const std::string d = w.MmAsM(u.D), t = w.MmAsM(u.T), N = w.Plain(u.N);
+  const std::string_view a = Allowance(r.rule);
+  // The factors after the first one or two: the fitting's length, then its
+  // own tail (K, 2π, N, B as the kind takes them).
+  const std::string lengthSymbols = std::string(" × ") + std::string(length) + "d";
+  const std::string lengthNumbers = std::string(" × ") + std::string(length) + " × " + d;
+  auto tail = [&](bool withK, std::string_view middleSymbols, std::string_view middleNumbers) {
+    std::string symbols, numbers;
+    if (elbow) {
+      symbols =
+          std::string(withK ? " × K" : "") + " × 2π" + std::string(middleSymbols) + " × N / B";
+      numbers = std::string(withK ? " × 1.05" : "") + " × 2π" + std::string(middleNumbers) + " × " +
+                N + " / " + std::string(B);
+    } else {
+      symbols = std::string(middleSymbols) + " × K × N";
+      numbers = std::string(middleNumbers) + " × 1.05 × " + N;
+    }
+    return std::pair{symbols, numbers};
+  };
+  const auto [areaSymbols, areaNumbers] = tail(true, "", "");
+  w.Add("防腐面积", {"S1 = π × d", lengthSymbols, areaSymbols, " = π × ", d, lengthNumbers,
+                     areaNumbers, " = ", r.anticorrosionArea, " m²"});
+  if (quantities::NoInsulation(u.T)) {
+    WriteNoSurface(w, "绝热层外表面积", r, "绝热层厚度");
+  } else {
+    const auto [symbols, numbers] = tail(!elbow, "", "");
+    w.Add("绝热层外表面积",
+          {"S2 = π × (d + 2.1t)", lengthSymbols, symbols, " = π × (", d, " + 2.1 × ", t, ")",
+           lengthNumbers, numbers, " = ", r.insulationSurface, " m²"});
+  }
+  const std::string allowed = std::string(" × ") + std::string(a) + "t";
+  const std::string allowedNumbers = std::string(" × ") + std::string(a) + " × " + t;
+  const auto [symbols, numbers] = tail(!elbow, allowed, allowedNumbers);
+  w.Add("绝热层体积", {"V = π × (d + ", a, "t)", lengthSymbols, symbols, " = π × (", d, " + ", a,
+                       " × ", t, ")", lengthNumbers, numbers, " = ", r.insulationVolume, " m³"});
+}
+
 // Each kind writes its formulas in one function.
 struct KindSteps {
   Kind kind;
   void (*write)(Writer&, const Used&, const Results&);
 };
 constexpr KindSteps kKinds[] = {
-    {Kind::Pipe, WritePipe},
-    {Kind::Vessel, WriteVessel},
+    {Kind::Pipe, WritePipe},      {Kind::Vessel, WriteVessel}, {Kind::Valve, WriteFitting},
+    {Kind::Flange, WriteFitting}, {Kind::Elbow, WriteFitting},
 };
 
 }  // namespace
 
-Derivation Derive(const Layout& layout, std::span<const std::string> fields,
-                  char decimalSeparator) {
+Derivation Derive(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
+                  const Rule& defaults) {
   Derivation out;
   Used used;
-  out.results = Compute(layout, fields, decimalSeparator, &used);
-  if (!out.results.error.empty()) return out;
+  out.results = Compute(layout, fields, decimalSeparator, &used, defaults);
+  if (!out.results.error.empty() || out.results.kind == Kind::None) return out;
   Writer writer(decimalSeparator, out.steps);
+  WriteRule(writer, out.results.rule, out.results.kind == Kind::Vessel);
   for (const KindSteps& k : kKinds) {
     if (k.kind == out.results.kind) k.write(writer, used, out.results);
   }

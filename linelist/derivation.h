@@ -21,6 +21,8 @@ struct Derivation {
   std::vector<Step> steps;  // none for a line with an error or of empty fields
 };
 
-Derivation Derive(const Layout& layout, std::span<const std::string> fields, char decimalSeparator);
+// Lines that leave their edition or head factor empty follow defaults.
+Derivation Derive(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
+                  const Rule& defaults = {});
 
 }  // namespace linelist

@@ -7,12 +7,13 @@
 
 namespace {
 
-const std::vector<std::string> kHeader = {"kind",        "diameter", "length",
-                                          "thickness",   "heads",    "tracing_diameter",
-                                          "tracing_gap", "tracing",  "nozzles"};
+const std::vector<std::string> kHeader = {
+    "kind",    "diameter", "length", "thickness", "heads",   "tracing_diameter", "tracing_gap",
+    "tracing", "nozzles",  "count",  "angle",     "edition", "head_factor"};
 
-linelist::Derivation DeriveLine(const std::vector<std::string>& fields, char separator = '.') {
-  return linelist::Derive(linelist::LayoutOf(kHeader), fields, separator);
+linelist::Derivation DeriveLine(const std::vector<std::string>& fields, char separator = '.',
+                                const linelist::Rule& defaults = {}) {
+  return linelist::Derive(linelist::LayoutOf(kHeader), fields, separator, defaults);
 }
 
 // The formulas joined one per line, to search in.
@@ -72,7 +73,55 @@ const Case kCases[] = {
     {"half a head, no nozzles",
      {"设备", "1000", "3000", "50", "0.5"},
      '.',
-     {"(0.5 m)² × 0.5 = 10.05 m²", "Sn = 0 m²; Vn = 0 m³", "× 0.5 + 0 m² = "}},
+     {"计算依据: 定额计算式 2000 年版，封头系数 1.6\n", "(0.5 m)² × 0.5 = 10.05 m²",
+      "Sn = 0 m²; Vn = 0 m³", "× 0.5 + 0 m² = "}},
+    // 2015: no binding wire and felt, an allowance of 3 %.
+    {"pipe, 2015 edition",
+     {"pipe", "100", "10", "50", "", "", "", "", "", "", "", "2015"},
+     '.',
+     {"计算依据: 定额计算式 2015 年版\n",
+      "S2 = π × L × (d + 2.1t) = π × 10 m × (0.1 m + 2.1 × 0.05 m) = 6.44 m²",
+      "V = π × L × (d + 1.03t) × 1.03t = π × 10 m × (0.1 m + 1.03 × 0.05 m) × 1.03 × 0.05 m = "
+      "0.25 m³"}},
+    {"vessel, 2015 edition, the norm's head factor",
+     {"vessel", "1000", "3000", "50", "1", "", "", "", "", "", "", "2015", "1.5"},
+     '.',
+     {"计算依据: 定额计算式 2015 年版，封头系数 1.5",
+      "S1 = π × l × d + 1.5 × π × (D / 2000)² × N = π × 3 m × 1 m + 1.5 × π × (0.5 m)² × 1 = "
+      "10.6 m²",
+      "S2 = π × l × (d + 2.1t) + 1.5 × π × ((2.1t + d) / 2)² × N + Sn = π × 3 m × (1 m + 2.1 × "
+      "0.05 m) + 1.5 × π × ((2.1 × 0.05 m + 1 m) / 2)² × 1 + 0 m² = 11.85 m²",
+      "V = π × l × (d + 1.03t) × 1.03t + 1.5 × π × ((1.03t + d) / 2)² × 1.03t × N + Vn = "}},
+    {"valve",
+     {"阀门", "219", "", "60", "", "", "", "", "", "4"},
+     '.',
+     {"K = 1.05\n", "S1 = π × d × 2.5d × K × N = π × 0.219 m × 2.5 × 0.219 m × 1.05 × 4 = 1.58 m²",
+      "S2 = π × (d + 2.1t) × 2.5d × K × N = π × (0.219 m + 2.1 × 0.06 m) × 2.5 × 0.219 m × 1.05 "
+      "× 4 = 2.49 m²",
+      "V = π × (d + 1.033t) × 2.5d × 1.033t × K × N = π × (0.219 m + 1.033 × 0.06 m) × 2.5 × "
+      "0.219 m × 1.033 × 0.06 m × 1.05 × 4 = 0.13 m³"}},
+    {"flange, 2015 edition",
+     {"flange", "1020", "", "100", "", "", "", "", "", "2", "", "2015"},
+     '.',
+     {"S1 = π × d × 1.5d × K × N = ",
+      "V = π × (d + 1.03t) × 1.5d × 1.03t × K × N = π × (1.02 m + "
+      "1.03 × 0.1 m) × 1.5 × 1.02 m × 1.03 × 0.1 m × 1.05 × 2 = "
+      "1.17 m³"}},
+    // The elbow's insulation carries no K.
+    {"45° elbow",
+     {"弯头", "1020", "", "100", "", "", "", "", "", "3", "45"},
+     '.',
+     {"B = 8（45° 弯头）",
+      "S1 = π × d × 1.5d × K × 2π × N / B = π × 1.02 m × 1.5 × 1.02 m × 1.05 × 2π × 3 / 8 = "
+      "12.13 m²",
+      "S2 = π × (d + 2.1t) × 1.5d × 2π × N / B = π × (1.02 m + 2.1 × 0.1 m) × 1.5 × 1.02 m × 2π "
+      "× 3 / 8 = 13.93 m²",
+      "V = π × (d + 1.033t) × 1.5d × 2π × 1.033t × N / B = π × (1.02 m + 1.033 × 0.1 m) × 1.5 × "
+      "1.02 m × 2π × 1.033 × 0.1 m × 3 / 8 = 1.31 m³"}},
+    {"90° elbow, no insulation",
+     {"elbow", "219", "", "0"},
+     '.',
+     {"B = 4（90° 弯头）", "= 0.37 m²", "S2 = 0 m²（绝热层厚度为 0，不计）"}},
 };
 
 TEST(Derivation, WritesTheComputedNumbersAndShownResults) {
@@ -95,6 +144,18 @@ TEST(Derivation, EveryShownResultEndsAFormula) {
     ASSERT_FALSE(shown->empty());
     EXPECT_NE(written.find("= " + *shown + " m"), std::string::npos) << *shown << "\n" << written;
   }
+}
+
+// A line that leaves its rule empty follows the list's, and says which.
+TEST(Derivation, TheListsRuleNamedOnLinesThatLeaveTheirsEmpty) {
+  const linelist::Rule norm{quantities::Edition::E2015, 1.5L};
+  const std::string written = Written(DeriveLine({"vessel", "1000", "3000", "50", "1"}, '.', norm));
+  EXPECT_NE(written.find("定额计算式 2015 年版，封头系数 1.5\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("= 11.85 m²"), std::string::npos) << written;
+  const std::string own = Written(DeriveLine(
+      {"vessel", "1000", "3000", "50", "1", "", "", "", "", "", "", "2000", "1.6"}, '.', norm));
+  EXPECT_NE(own.find("定额计算式 2000 年版，封头系数 1.6\n"), std::string::npos) << own;
+  EXPECT_NE(own.find("= 12.03 m²"), std::string::npos) << own;
 }
 
 TEST(Derivation, ALineThatFailsHasItsErrorAndNoFormulas) {
