@@ -340,6 +340,35 @@ std::string_view KindName(Kind kind) {
   return {};
 }
 
+bool KindUses(Kind kind, Column column) {
+  const bool fitting = kind == Kind::Valve || kind == Kind::Flange || kind == Kind::Elbow;
+  switch (column) {
+    case Column::Length:
+      return kind == Kind::Pipe || kind == Kind::Vessel;
+    case Column::Heads:
+    case Column::HeadFactor:
+    case Column::Nozzles:
+      return kind == Kind::Vessel;
+    case Column::TracingDiameter:
+    case Column::TracingGap:
+    case Column::Tracing:
+      return kind == Kind::Pipe;
+    case Column::Count:
+      return fitting;
+    case Column::Angle:
+      return kind == Kind::Elbow;
+    default:
+      return kind != Kind::None;
+  }
+}
+
+std::string_view ColumnCaption(Column column) {
+  for (const Naming& n : kNames) {
+    if (n.column == column && static_cast<unsigned char>(n.name.front()) >= 0x80) return n.name;
+  }
+  return ColumnName(column);
+}
+
 std::string_view EditionName(quantities::Edition edition) {
   return edition == quantities::Edition::E2000 ? "2000" : "2015";
 }

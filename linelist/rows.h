@@ -65,6 +65,13 @@ std::span<const KindNaming> Kinds();
 // A kind's own name ("pipe"), empty for Kind::None.
 std::string_view KindName(Kind kind);
 
+// Whether a line of this kind reads the column.
+bool KindUses(Kind kind, Column column);
+
+// The column's caption in the style of the calculator's windows (its first
+// Chinese alias), or its own name where it has none.
+std::string_view ColumnCaption(Column column);
+
 // The text an empty field of an optional column stands for; empty for a
 // column without a default. The edition and head factor a list leaves empty
 // may instead come from a Rule given to Compute.

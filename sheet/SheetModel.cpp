@@ -43,7 +43,7 @@ QString KnownCaption(Column column) {
     case Column::Nozzles:
       return "人孔、管口";
     default:
-      return Q(std::string(linelist::ColumnName(column)));
+      return Q(std::string(linelist::ColumnCaption(column)));
   }
 }
 
@@ -221,7 +221,7 @@ bool SheetModel::ShowsDefault(int row, int column) const {
     if (layout[known] != column || linelist::DefaultText(known).empty()) continue;
     const linelist::Results& r = document_.ResultsOf(row);
     // A default shows only where the line uses it.
-    if (known == Column::Heads) return r.kind == linelist::Kind::Vessel;
+    if (!linelist::KindUses(r.kind, known)) return false;
     if (known == Column::TracingGap || known == Column::Tracing) {
       const int tracing = layout[Column::TracingDiameter];
       return r.kind == linelist::Kind::Pipe && tracing >= 0 &&
