@@ -272,6 +272,34 @@ std::int64_t ScaledInteger(Number x, int k) {
   return ToInt64(whole);
 }
 
+// Below 10^15 (at most 15 digits, so none is rounded away, and never
+// scientific), with the divisions by constants the compiler turns into
+// multiplications.
+// The decimal digits of n, most significant first.
+char* WriteWhole(std::uint64_t n, char* out) {
+  char reversed[20];
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (count > 0) *out++ = reversed[--count];
+  return out;
+}
+
+template <int k>
+char* WriteSmallScaled(std::uint64_t magnitude, char decimalSeparator, char* out) {
+  out = WriteWhole(magnitude / k, out);
+  unsigned fraction = static_cast<unsigned>(magnitude % k);
+  if (fraction == 0) return out;
+  *out++ = decimalSeparator;
+  for (unsigned scale = k / 10; fraction != 0; scale /= 10) {
+    *out++ = static_cast<char>('0' + fraction / scale);
+    fraction %= scale;
+  }
+  return out;
+}
+
 // FormatNumber(n / k) for k a power of ten, without a binary-to-decimal
 // conversion: below 10^18 the extended quotient is within 2^-64 of the exact
 // decimal n / k, so its 18 correctly rounded digits are the digits of n.
@@ -286,11 +314,24 @@ char* WriteScaled(std::int64_t n, int k, char decimalSeparator, char* out) {
     return std::copy(shown.begin(), shown.end(), out);
   }
   if (n < 0) *out++ = '-';
-  char digits[24];
-  const int count =
-      static_cast<int>(std::to_chars(digits, digits + sizeof digits, n < 0 ? -n : n).ptr - digits);
+  const std::uint64_t magnitude = static_cast<std::uint64_t>(n < 0 ? -n : n);
+  if (magnitude < 1'000'000'000'000'000) {
+    switch (k) {
+      case 1:
+        return WriteWhole(magnitude, out);
+      case 10:
+        return WriteSmallScaled<10>(magnitude, decimalSeparator, out);
+      case 100:
+        return WriteSmallScaled<100>(magnitude, decimalSeparator, out);
+      case 1000:
+        return WriteSmallScaled<1000>(magnitude, decimalSeparator, out);
+    }
+  }
   int places = 0;
   for (int scale = k; scale > 1; scale /= 10) ++places;
+  char digits[24];
+  const int count =
+      static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
   return LayOutDigits(digits, count, count - places, decimalSeparator, out);
 }
 

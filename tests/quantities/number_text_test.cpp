@@ -187,6 +187,21 @@ TEST(FormatNumber, ShortRouteAgreesWithTheFullConversion) {
   }
 }
 
+// Whole hundredths and thousandths are shown from their digits, without a
+// conversion; the text must be FormatNumber's of the quotient.
+TEST(FormatNumber, ScaledIntegersShowAsTheirQuotient) {
+  std::mt19937_64 random(5);
+  for (int run = 0; run < 20000; ++run) {
+    const int k = run % 4 == 0 ? 1 : run % 4 == 1 ? 10 : run % 4 == 2 ? 100 : 1000;
+    const int digits = 1 + static_cast<int>(random() % 19);
+    std::int64_t n = static_cast<std::int64_t>(random() % 1'000'000'000'000'000'000);
+    for (int i = digits; i < 19; ++i) n /= 10;
+    if (random() % 2) n = -n;
+    SCOPED_TRACE(std::to_string(n) + " / " + std::to_string(k));
+    ASSERT_EQ(FormatScaled(n, k, ','), FormatNumber(static_cast<Number>(n) / k, ','));
+  }
+}
+
 TEST(ScaledRound, RoundsTiesToEven) {
   struct Case {
     Number x;
