@@ -29,46 +29,51 @@ constexpr std::array<bool, 256> kQuoted = [] {
   return table;
 }();
 
-bool NeedsQuotes(std::string_view text) {
-  for (const char c : text) {
-    if (kQuoted[static_cast<unsigned char>(c)]) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 CsvWriter::CsvWriter(std::FILE* file, std::string name, bool forSpreadsheets)
     : file_(file), name_(std::move(name)), lineEnd_(forSpreadsheets ? "\r\n" : "\n") {
-  buffer_.reserve(1 << 20);
-  if (forSpreadsheets) buffer_ += "\xEF\xBB\xBF";
+  buffer_.resize(kFlushAt + (1 << 16));
+  if (forSpreadsheets) used_ = std::strlen(std::strcpy(buffer_.data(), "\xEF\xBB\xBF"));
 }
 
 void CsvWriter::Row(std::span<const Cell> cells, RowStyle) {
+  // Room for the worst case: every byte a quote, doubled, in quotes.
+  std::size_t room = used_ + std::strlen(lineEnd_);
+  for (const Cell& cell : cells) room += 2 * cell.text.size() + 3;
+  if (room > buffer_.size()) buffer_.resize(room);
+  char* out = buffer_.data() + used_;
   bool first = true;
   for (const Cell& cell : cells) {
-    if (!first) buffer_ += ',';
+    if (!first) *out++ = ',';
     first = false;
-    if (!NeedsQuotes(cell.text)) {
-      buffer_ += cell.text;
-      continue;
+    // Copied as it is while looking for a byte that needs quotes, and copied
+    // again in quotes in the rare case one turns up.
+    char* start = out;
+    bool quoted = false;
+    for (const char c : cell.text) {
+      *out++ = c;
+      quoted |= kQuoted[static_cast<unsigned char>(c)];
     }
-    buffer_ += '"';
-    for (char c : cell.text) {
-      if (c == '"') buffer_ += '"';
-      buffer_ += c;
+    if (!quoted) continue;
+    out = start;
+    *out++ = '"';
+    for (const char c : cell.text) {
+      if (c == '"') *out++ = '"';
+      *out++ = c;
     }
-    buffer_ += '"';
+    *out++ = '"';
   }
-  buffer_ += lineEnd_;
-  if (buffer_.size() >= (1 << 20)) Flush();
+  for (const char* end = lineEnd_; *end != '\0'; ++end) *out++ = *end;
+  used_ = static_cast<std::size_t>(out - buffer_.data());
+  if (used_ >= kFlushAt) Flush();
 }
 
 void CsvWriter::Flush() {
-  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+  if (used_ != 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_) {
     throw std::runtime_error(name_ + ": " + std::strerror(errno));
   }
-  buffer_.clear();
+  used_ = 0;
 }
 
 void CsvWriter::Finish() {

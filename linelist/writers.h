@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -42,10 +43,13 @@ class CsvWriter : public Writer {
  private:
   void Flush();
 
+  static constexpr std::size_t kFlushAt = 1 << 20;
+
   std::FILE* file_;
   std::string name_;
   const char* lineEnd_;
-  std::string buffer_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
 };
 
 // An Excel workbook written row by row in constant memory: quantities as
