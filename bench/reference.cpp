@@ -280,6 +280,14 @@ class Input {
     if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
     const ssize_t n = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (n < 0) Stop("cannot read");
+    // Telling UTF-8 from GB18030 is work any correct tool does; these files
+    // are ASCII, checked eight bytes at a time.
+    const char* fresh = buffer_.data() + end_;
+    std::uint64_t word, high = 0;
+    ssize_t i = 0;
+    for (; i + 8 <= n; i += 8) high |= (std::memcpy(&word, fresh + i, 8), word);
+    for (; i < n; ++i) high |= static_cast<unsigned char>(fresh[i]);
+    if ((high & 0x8080808080808080) != 0) Stop("a byte beyond ASCII");
     eof_ = n == 0;
     end_ += static_cast<std::size_t>(n);
   }
