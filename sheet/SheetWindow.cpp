@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "calcsheet/SheetCommands.h"
 #include "linelist/csv_reader.h"
 #include "quantities/quantities.h"
 #include "sheet/Prompts.h"
@@ -123,6 +124,9 @@ void SheetWindow::BuildActions() {
   add(fileMenu_, "另存为(&A)...", QKeySequence::SaveAs, "SaveAsAction", [this] { SaveAs(); });
   fileMenu_->addSeparator();
   add(fileMenu_, "关闭(&C)", QKeySequence::Close, "CloseAction", [this] { close(); });
+  commands_ = new calcsheet::SheetCommands(
+      this, fileMenu_,
+      {[this]() -> const linelist::Document& { return Document(); }, [this] { return path_; }});
 
   QMenu* edit = menuBar()->addMenu("编辑(&E)");
   QUndoStack* undo = model_->UndoStack();

@@ -15,6 +15,10 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
+namespace calcsheet {
+class SheetCommands;
+}
+
 namespace tarvalin {
 
 class SheetModel;
@@ -59,6 +63,8 @@ class SheetWindow : public QMainWindow {
   // Where other parts of the program add their commands (export, print).
   QMenu* FileMenu() const { return fileMenu_; }
   QToolBar* ToolBar() const { return toolBar_; }
+  // Export to Excel, the calculation sheet as PDF, printing.
+  calcsheet::SheetCommands* Commands() const { return commands_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -77,6 +83,7 @@ class SheetWindow : public QMainWindow {
   void InsertEmptyLine(int row);
 
   SheetModel* model_;
+  calcsheet::SheetCommands* commands_ = nullptr;
   SheetView* view_;
   QLineEdit* project_;
   QLabel* totals_;
