@@ -102,7 +102,15 @@ SheetWindow::SheetWindow(QWidget* parent)
   Adopt(linelist::Document(quantities::LocaleDecimalSeparator()), QString(), false);
 }
 
-SheetWindow::~SheetWindow() = default;
+SheetWindow::~SheetWindow() {
+  // The children outlive this part of the window (QWidget deletes them later):
+  // none of their signals may reach it any more.
+  for (QObject* sender :
+       {static_cast<QObject*>(project_), static_cast<QObject*>(model_),
+        static_cast<QObject*>(model_->UndoStack()), static_cast<QObject*>(autosave_)}) {
+    sender->disconnect(this);
+  }
+}
 
 void SheetWindow::BuildActions() {
   const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys,
