@@ -261,7 +261,9 @@ TEST_F(Batch, TheDecimalSeparatorIsAPointOrAComma) {
 
 // Field texts reach the terminal with control characters escaped, whole.
 TEST_F(Batch, MessagesShowControlCharactersEscaped) {
-  Write(dir / "in.csv", kHeader + std::string("pipe,1\0\x1B[31m\xC2\x9B,10,50\n", 25));
+  // The NUL is inside the text, so its length comes from the array, not strlen.
+  constexpr char kLine[] = "pipe,1\0\x1B[31m\xC2\x9B,10,50\n";
+  Write(dir / "in.csv", kHeader + std::string(kLine, sizeof kLine - 1));
   const Outcome run = RunBatch((dir / "in.csv").string());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(":2: diameter: '1\\x00\\x1B[31m\\u009B' is not a valid floating point "
