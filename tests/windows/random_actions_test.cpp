@@ -110,10 +110,18 @@ class RandomActions : public WindowTest {
   }
 };
 
+// Under AddressSanitizer every step costs ten times as much; a fifth of the
+// steps still reaches every control many times over.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSteps = 800;
+#else
+constexpr int kSteps = 4000;
+#endif
+
 TEST_F(RandomActions, NothingBreaksWhateverTheUserDoes) {
   std::mt19937_64 random(20261215);
   auto pick = [&](auto& items) { return items[random() % std::size(items)]; };
-  for (int step = 0; step < 4000; ++step) {
+  for (int step = 0; step < kSteps; ++step) {
     std::string action;
     const std::size_t before = messages.said.size();
     switch (random() % 10) {
