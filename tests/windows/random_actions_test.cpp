@@ -188,8 +188,8 @@ TEST_F(RandomActions, NothingBreaksWhateverTheUserDoes) {
   // The run must have reached the interesting places.
   std::size_t errors = 0, notices = 0;
   for (const std::string& said : messages.said) (said.rfind("error", 0) == 0 ? errors : notices)++;
-  EXPECT_GT(errors, 50u);
-  EXPECT_GT(notices, 20u);
+  EXPECT_GT(errors, kSteps / 80u);
+  EXPECT_GT(notices, kSteps / 200u);
 }
 
 }  // namespace
