@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -25,7 +27,21 @@ constexpr std::size_t kChunk = 1 << 16;
 class Utf8Scan {
  public:
   void Feed(const unsigned char* p, std::size_t n, std::string* out) {
-    for (std::size_t i = 0; i < n; ++i) Byte(p[i], out);
+    std::size_t i = 0;
+    while (i < n) {
+      // Eight ASCII bytes at a time between characters: nearly every byte of
+      // a line list is one, and only the line ends among them count.
+      if (needed_ == 0) {
+        for (std::uint64_t word; i + 8 <= n; i += 8) {
+          std::memcpy(&word, p + i, 8);
+          if ((word & kHighBits) != 0) break;
+          CountLineEnds(word);
+          if (out != nullptr) out->append(reinterpret_cast<const char*>(p + i), 8);
+        }
+        if (i == n) break;
+      }
+      Byte(p[i++], out);
+    }
   }
   void Finish(std::string* out) {
     if (!partial_.empty()) Invalid(out);
@@ -75,6 +91,29 @@ class Utf8Scan {
       return;
     }
     partial_ = static_cast<char>(c);
+  }
+
+  static constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  static constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
+
+  // The high bit of each byte of an ASCII word that equals c.
+  static std::uint64_t Equal(std::uint64_t word, unsigned char c) {
+    const std::uint64_t x = word ^ (c * 0x0101010101010101);
+    return ~(((x & kLowBits) + kLowBits) | x | kLowBits);
+  }
+
+  // Eight ASCII bytes, little-endian: a CR ends a line, and so does an LF
+  // unless a CR comes just before it.
+  void CountLineEnds(std::uint64_t word) {
+    const std::uint64_t cr = Equal(word, '\r');
+    const std::uint64_t lf = Equal(word, '\n');
+    if ((cr | lf) == 0) {
+      afterCr_ = false;
+      return;
+    }
+    const std::uint64_t crBefore = cr << 8 | (afterCr_ ? 0x80 : 0);
+    line_ += std::popcount(cr) + std::popcount(lf & ~crBefore);
+    afterCr_ = (cr >> 63) != 0;
   }
 
   void Invalid(std::string* out) {

@@ -82,4 +82,30 @@ TEST(Reader, LineNumbersAreThePhysicalLinesWhateverTheChunks) {
   fs::remove(path);
 }
 
+// Stray bytes are told by their physical line, also among lines long enough
+// to be scanned many bytes at a time, whatever their line ends.
+TEST(Reader, StrayBytesAreToldByTheirLine) {
+  const fs::path path = fs::temp_directory_path() / ("tarvalin-stray-" + std::to_string(getpid()));
+  const char* ends[] = {"\n", "\r\n", "\r"};
+  std::string text = "种类,注\n";
+  std::vector<long> stray;
+  for (long line = 2; line <= 60; ++line) {
+    text += "管道," + std::string(static_cast<std::size_t>(line % 19), 'x');
+    if (line % 7 == 3) {
+      text += "\xE9";
+      stray.push_back(line);
+    }
+    text += ends[line % 3];
+  }
+  std::ofstream(path, std::ios::binary) << text;
+  linelist::Utf8Input input(path.string());
+  ASSERT_FALSE(input.IsGb18030());
+  std::vector<long> bad;
+  for (long line = 1; line <= 61; ++line) {
+    if (input.BadBytesIn(line, line)) bad.push_back(line);
+  }
+  EXPECT_EQ(bad, stray);
+  fs::remove(path);
+}
+
 }  // namespace
