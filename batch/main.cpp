@@ -12,6 +12,7 @@
 #include "linelist/rows.h"
 #include "linelist/writers.h"
 #include "quantities/quantities.h"
+#include "quantities/shown.h"
 
 namespace {
 
@@ -112,8 +113,9 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   std::size_t fileWidth = 0;
   std::vector<std::string_view> kept;
 
+  char shown[3][quantities::kMaxHundredthsText];  // a line's quantities as text
+
   reader.ReadAll(input, [&](long line, std::span<const std::string_view> record) {
-    cells.clear();
     if (!layout) {
       inputs = linelist::InputColumns(record);
       fileWidth = record.size();
@@ -146,7 +148,8 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       r.error = "it has " + std::to_string(fields.size()) + " fields, the header " +
                 std::to_string(width);
     } else {
-      r = linelist::Compute(*layout, fields, options.separator, nullptr, options.defaults);
+      r = linelist::Compute(*layout, fields, options.separator, nullptr, options.defaults,
+                            linelist::QuantityTexts::Left);
     }
     if (!r.error.empty()) {
       allComputed = false;
@@ -154,16 +157,22 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       r.error = r.errorColumn + ": " + r.error;
     }
     totals[static_cast<std::size_t>(r.kind)].Add(r);
+    cells.resize(width + linelist::kResultColumns.size());
     for (std::size_t i = 0; i < width; ++i) {
-      cells.push_back({i < fields.size() ? fields[i] : std::string_view()});
+      cells[i] = {i < fields.size() ? fields[i] : std::string_view()};
     }
-    cells.push_back({r.equivalentDiameter, true, -1});
-    cells.push_back({r.nozzleArea, true, 3});
-    cells.push_back({r.nozzleVolume, true, 3});
-    cells.push_back({r.anticorrosionArea, true});
-    cells.push_back({r.insulationSurface, true});
-    cells.push_back({r.insulationVolume, true});
-    cells.push_back({r.error});
+    linelist::Cell* result = &cells[width];
+    *result++ = {r.equivalentDiameter, true, -1};
+    *result++ = {r.nozzleArea, true, 3};
+    *result++ = {r.nozzleVolume, true, 3};
+    const bool computed = r.kind != linelist::Kind::None && r.error.empty();
+    for (std::size_t i = 0; i < 3; ++i) {
+      const char* end =
+          computed ? quantities::WriteHundredths(r.hundredths[i], options.separator, shown[i])
+                   : shown[i];
+      *result++ = {std::string_view(shown[i], end - shown[i]), true};
+    }
+    *result = {r.error};
     WriteRow(writer, cells, linelist::RowStyle::Body, line);
   });
   if (!layout) throw std::runtime_error(inputName + ": no header line");

@@ -66,6 +66,16 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
+// text is name (in lower case) but for the case of its ASCII letters.
+bool IsNamed(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != name[i]) return false;
+  }
+  return true;
+}
+
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -106,8 +116,9 @@ auto In(std::initializer_list<Input> inputs, Step step) {
 
 class Line {
  public:
-  Line(const Layout& layout, std::span<const std::string_view> fields, char separator)
-      : layout_(layout), fields_(fields), separator_(separator) {}
+  Line(const Layout& layout, std::span<const std::string_view> fields, char separator,
+       QuantityTexts texts)
+      : layout_(layout), fields_(fields), separator_(separator), texts_(texts) {}
 
   std::string_view Text(Column column) const {
     const int i = layout_[column];
@@ -134,16 +145,24 @@ class Line {
   }
 
   char separator() const { return separator_; }
+  QuantityTexts texts() const { return texts_; }
 
  private:
   const Layout& layout_;
   std::span<const std::string_view> fields_;
   char separator_;
+  QuantityTexts texts_;
 };
 
-// The three results as the page shows them, exactly and as text.
+// The three results as the page shows them, exactly and, unless left to the
+// caller, as text.
 void ShowQuantities(Number S1, Number S2, Number V, Number T,
-                    const quantities::NozzleTotals* nozzles, char separator, Results& out) {
+                    const quantities::NozzleTotals* nozzles, const Line& line, Results& out) {
+  const char separator = line.separator();
+  if (line.texts() == QuantityTexts::Left) {
+    out.hundredths = quantities::PageHundredths(S1, S2, V, T, nozzles, separator);
+    return;
+  }
   std::string* texts[] = {&out.anticorrosionArea, &out.insulationSurface, &out.insulationVolume};
   quantities::ShowPageResults(
       S1, S2, V, T, nozzles, separator,
@@ -196,7 +215,7 @@ void ComputePipe(const Line& line, Results& out, Used& used) {
      [&] {
        Number S1, S2, V;
        quantities::PipeQuantities(D, L, T, edition, S1, S2, V);
-       ShowQuantities(S1, S2, V, T, nullptr, line.separator(), out);
+       ShowQuantities(S1, S2, V, T, nullptr, line, out);
      });
 }
 
@@ -255,7 +274,7 @@ void ComputeVessel(const Line& line, Results& out, Used& used, bool keepNozzles)
        Number S1, S2, V;
        quantities::VesselQuantities(D, L, T, N, rule.edition, rule.headFactor, S1, S2, V);
        const quantities::NozzleTotals nozzles{out.nozzleArea, out.nozzleVolume};
-       ShowQuantities(S1, S2, V, T, &nozzles, line.separator(), out);
+       ShowQuantities(S1, S2, V, T, &nozzles, line, out);
      });
 }
 
@@ -288,7 +307,7 @@ void ComputeFitting(const Line& line, Results& out, Used& used) {
   In({{Column::Diameter, D}, {Column::Thickness, T}, {Column::Count, N}}, [&] {
     Number S1, S2, V;
     quantities::FittingQuantities(fitting, D, T, N, out.rule.edition, S1, S2, V);
-    ShowQuantities(S1, S2, V, T, nullptr, line.separator(), out);
+    ShowQuantities(S1, S2, V, T, nullptr, line, out);
   });
 }
 
@@ -443,7 +462,7 @@ Results Compute(const Layout& layout, std::span<const std::string> fields, char 
 }
 
 Results Compute(const Layout& layout, std::span<const std::string_view> fields,
-                char decimalSeparator, Used* used, const Rule& defaults) {
+                char decimalSeparator, Used* used, const Rule& defaults, QuantityTexts texts) {
   Results out;
   Used ignored;  // the plain numbers cost nothing; the nozzle list is kept only on request
   Used& record = used != nullptr ? *used : ignored;
@@ -451,11 +470,11 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
   for (const std::string_view f : fields) blank = blank && f.empty();
   if (blank) return out;
 
-  const Line line(layout, fields, decimalSeparator);
+  const Line line(layout, fields, decimalSeparator, texts);
   try {
-    const std::string kind = Lower(Trimmed(line.Text(Column::Kind)));
+    const std::string_view kind = Trimmed(line.Text(Column::Kind));
     for (const KindNaming& k : kKinds) {
-      if (kind == k.name || kind == k.caption) out.kind = k.kind;
+      if (IsNamed(kind, k.name) || IsNamed(kind, k.caption)) out.kind = k.kind;
     }
     if (out.kind != Kind::None) out.rule = RuleOf(line, out.kind, defaults);
     if (out.kind == Kind::Pipe) {

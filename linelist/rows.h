@@ -120,12 +120,18 @@ struct Used {
   std::vector<Nozzle> nozzles;
 };
 
+// Whether Compute writes the texts of the three quantities, or leaves them
+// empty for a caller that writes them from their hundredths
+// (quantities::WriteHundredths).
+enum class QuantityTexts { Written, Left };
+
 // Computes one line; a line that cannot be computed comes back with its error
 // and no results, and never raises. A line of empty fields is left alone. With
 // used, also records the numbers the computation went through. A line's empty
 // edition and head factor take those of defaults.
 Results Compute(const Layout& layout, std::span<const std::string_view> fields,
-                char decimalSeparator, Used* used = nullptr, const Rule& defaults = {});
+                char decimalSeparator, Used* used = nullptr, const Rule& defaults = {},
+                QuantityTexts texts = QuantityTexts::Written);
 Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
                 Used* used = nullptr, const Rule& defaults = {});
 

@@ -17,6 +17,11 @@ std::string FormatHundredths(std::int64_t hundredths, char decimalSeparator) {
   return FormatScaled(hundredths, 100, decimalSeparator);
 }
 
+char* WriteHundredths(std::int64_t hundredths, char decimalSeparator, char* out) {
+  static_assert(kMaxHundredthsText > kMaxShown + 1);
+  return WriteScaled(hundredths, 100, decimalSeparator, out);
+}
+
 bool NoInsulation(Number thickness) {
   return thickness == 0;
 }
@@ -31,22 +36,45 @@ std::string AdvanceTotal(std::string_view total, std::string_view item, char dec
   return FormatScaled(ScaledInteger(before + added, 1000), 1000, decimalSeparator);
 }
 
-void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,
-                     char decimalSeparator, const ShowResult& show) {
-  auto shown = [&](PageResult which, Number x) {
-    const std::int64_t hundredths = ScaledInteger(x, 100);
-    show(which, {hundredths, FormatHundredths(hundredths, decimalSeparator)});
-  };
-  shown(PageResult::AnticorrosionArea, S1);
+namespace {
+
+// The page's rule, result by result in the order it fills them: each rounded
+// to hundredths, a vessel's nozzle totals joining its surface and volume, and
+// with no insulation the surface then shown as 0.
+template <typename Each>
+void EachPageResult(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,
+                    char decimalSeparator, Each each) {
+  each(PageResult::AnticorrosionArea, ScaledInteger(S1, 100));
   if (nozzles != nullptr) {
     // The page adds its boxes' texts, converted as it converts any field.
-    shown(PageResult::InsulationSurface, ParseNumber(nozzles->area, decimalSeparator) + S2);
-    shown(PageResult::InsulationVolume, ParseNumber(nozzles->volume, decimalSeparator) + V);
+    each(PageResult::InsulationSurface,
+         ScaledInteger(ParseNumber(nozzles->area, decimalSeparator) + S2, 100));
+    each(PageResult::InsulationVolume,
+         ScaledInteger(ParseNumber(nozzles->volume, decimalSeparator) + V, 100));
   } else {
-    shown(PageResult::InsulationSurface, S2);
-    shown(PageResult::InsulationVolume, V);
+    each(PageResult::InsulationSurface, ScaledInteger(S2, 100));
+    each(PageResult::InsulationVolume, ScaledInteger(V, 100));
   }
-  if (NoInsulation(T)) show(PageResult::InsulationSurface, {0, FormatNumber(0, decimalSeparator)});
+  if (NoInsulation(T)) each(PageResult::InsulationSurface, 0);
+}
+
+}  // namespace
+
+void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,
+                     char decimalSeparator, const ShowResult& show) {
+  EachPageResult(S1, S2, V, T, nozzles, decimalSeparator,
+                 [&](PageResult which, std::int64_t hundredths) {
+                   show(which, {hundredths, FormatHundredths(hundredths, decimalSeparator)});
+                 });
+}
+
+std::array<std::int64_t, 3> PageHundredths(Number S1, Number S2, Number V, Number T,
+                                           const NozzleTotals* nozzles, char decimalSeparator) {
+  std::array<std::int64_t, 3> hundredths{};
+  EachPageResult(S1, S2, V, T, nozzles, decimalSeparator, [&](PageResult which, std::int64_t h) {
+    hundredths[static_cast<std::size_t>(which)] = h;
+  });
+  return hundredths;
 }
 
 void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,8 +17,12 @@ namespace quantities {
 std::string ShownHundredths(Number x);
 std::string ShownHundredths(Number x, char decimalSeparator);
 
-// A whole number of hundredths as a result shows it.
+// A whole number of hundredths as a result shows it; WriteHundredths writes
+// the same text to out, at most kMaxHundredthsText characters, and returns the
+// end.
 std::string FormatHundredths(std::int64_t hundredths, char decimalSeparator);
+inline constexpr std::size_t kMaxHundredthsText = 40;
+char* WriteHundredths(std::int64_t hundredths, char decimalSeparator, char* out);
 
 // With no insulation there is no insulated surface to show.
 bool NoInsulation(Number thickness);
@@ -55,5 +61,11 @@ void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotal
                      char decimalSeparator, const ShowResult& show);
 void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,
                      const ShowResult& show);
+
+// The three results' exact hundredths by the same rules, in the same order,
+// for a caller that writes their texts itself (WriteHundredths); raises at
+// the first result that cannot be shown.
+std::array<std::int64_t, 3> PageHundredths(Number S1, Number S2, Number V, Number T,
+                                           const NozzleTotals* nozzles, char decimalSeparator);
 
 }  // namespace quantities
