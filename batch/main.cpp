@@ -114,6 +114,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   std::vector<std::string_view> kept;
 
   char shown[3][quantities::kMaxHundredthsText];  // a line's quantities as text
+  const bool verbatim = writer.TakesVerbatim();
 
   reader.ReadAll(input, [&](long line, std::span<const std::string_view> record) {
     if (!layout) {
@@ -157,11 +158,20 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       r.error = r.errorColumn + ": " + r.error;
     }
     totals[static_cast<std::size_t>(r.kind)].Add(r);
-    cells.resize(width + linelist::kResultColumns.size());
-    for (std::size_t i = 0; i < width; ++i) {
-      cells[i] = {i < fields.size() ? fields[i] : std::string_view()};
+    // A line the reader found without quotes is copied as it stood.
+    const bool asRead =
+        verbatim && !reader.Verbatim().empty() && fields.size() == width && width == fileWidth;
+    const std::size_t inputCells = asRead ? 1 : width;
+    cells.resize(inputCells + linelist::kResultColumns.size());
+    if (asRead) {
+      cells[0] = {reader.Verbatim()};
+      cells[0].verbatim = true;
+    } else {
+      for (std::size_t i = 0; i < width; ++i) {
+        cells[i] = {i < fields.size() ? fields[i] : std::string_view()};
+      }
     }
-    linelist::Cell* result = &cells[width];
+    linelist::Cell* result = &cells[inputCells];
     *result++ = {r.equivalentDiameter, true, -1};
     *result++ = {r.nozzleArea, true, 3};
     *result++ = {r.nozzleVolume, true, 3};

@@ -47,6 +47,10 @@ void CsvWriter::Row(std::span<const Cell> cells, RowStyle) {
   for (const Cell& cell : cells) {
     if (!first) *out++ = ',';
     first = false;
+    if (cell.verbatim) {
+      out = std::copy(cell.text.begin(), cell.text.end(), out);
+      continue;
+    }
     // Copied as it is while looking for a byte that needs quotes, and copied
     // again in quotes in the rare case one turns up.
     char* start = out;

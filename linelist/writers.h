@@ -21,6 +21,9 @@ struct Cell {
   std::string_view text;
   bool number = false;  // a shown quantity
   int places = 2;       // its decimal places in a workbook; -1 for as many as it has
+  // For a CSV writer only: several fields already joined by commas, none
+  // needing quotes (CsvReader::Verbatim), copied as they stand.
+  bool verbatim = false;
 };
 
 enum class RowStyle { Header, Body, Totals };
@@ -29,6 +32,8 @@ class Writer {
  public:
   virtual ~Writer() = default;
   virtual void Row(std::span<const Cell> cells, RowStyle style) = 0;
+  // Whether Row takes verbatim cells.
+  virtual bool TakesVerbatim() const { return false; }
   // Throws std::runtime_error when the output could not be written whole.
   virtual void Finish() = 0;
 };
@@ -38,6 +43,7 @@ class CsvWriter : public Writer {
  public:
   CsvWriter(std::FILE* file, std::string name, bool forSpreadsheets);
   void Row(std::span<const Cell> cells, RowStyle style) override;
+  bool TakesVerbatim() const override { return true; }
   void Finish() override;
 
  private:

@@ -96,6 +96,25 @@ TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
   }
 }
 
+// Lines are written in the header's width whether or not they are copied as
+// read: a short line is padded, and the tool's own output, its result columns
+// recomputed, comes out the same.
+TEST_F(Batch, AShortLineIsPaddedAndItsOwnOutputReadAgainIsTheSame) {
+  Write(dir / "short.csv", kHeader + "pipe,100,10,50\npipe,100\n");
+  const Outcome run = RunBatch((dir / "short.csv").string() + " --no-totals");
+  EXPECT_EQ(run.out,
+            "kind,diameter,length,thickness,equivalent_diameter,nozzle_area,nozzle_volume,"
+            "anticorrosion_area_m2,insulation_surface_m2,insulation_volume_m3,error\n"
+            "pipe,100,10,50,,,,3.14,6.7,0.25,\n"
+            "pipe,100,,,,,,,,,length: empty\n");
+  for (const char* fixture : {"lines.csv", "mixed.csv"}) {
+    SCOPED_TRACE(fixture);
+    const Outcome first = RunBatch(Fixture(fixture).string());
+    Write(dir / "again.csv", first.out);
+    EXPECT_EQ(RunBatch((dir / "again.csv").string()).out, first.out);
+  }
+}
+
 TEST_F(Batch, ReadsStandardInputAndWritesTheSameAsFromAFile) {
   const Outcome fromFile = RunBatch(Fixture("lines.csv").string());
   const std::string command = "cat " + Fixture("lines.csv").string() + " | " + TARVALIN_BATCH_EXE +
