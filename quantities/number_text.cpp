@@ -98,12 +98,23 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
   }
 
   // The mantissa is accumulated as an integer in the extended type; it is exact
-  // up to 19 digits.
+  // up to 19 digits, which are gathered in a 64-bit integer, as exact and
+  // cheaper.
+  std::uint64_t first = 0;
+  int digits = 0;
   Number mantissa = 0;
+  auto take = [&](char digit) {
+    if (digits < 19) {
+      first = first * 10 + static_cast<unsigned>(digit - '0');
+      if (++digits == 19) mantissa = static_cast<Number>(first);
+    } else {
+      mantissa = mantissa * 10 + (digit - '0');
+    }
+  };
   bool consumed = false;
   std::int64_t fractionDigits = 0;
   while (i < end && IsDigit(text[i])) {
-    mantissa = mantissa * 10 + (text[i] - '0');
+    take(text[i]);
     consumed = true;
     ++i;
   }
@@ -111,12 +122,13 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
     consumed = true;
     ++i;
     while (i < end && IsDigit(text[i])) {
-      mantissa = mantissa * 10 + (text[i] - '0');
+      take(text[i]);
       ++fractionDigits;
       ++i;
     }
   }
   if (!consumed) NotANumber(text);
+  if (digits < 19) mantissa = static_cast<Number>(first);
 
   std::int64_t exponent = 0;
   if (i < end && (text[i] == 'E' || text[i] == 'e')) {
@@ -272,21 +284,14 @@ std::int64_t ScaledInteger(Number x, int k) {
   return ToInt64(whole);
 }
 
+// The decimal digits of n, most significant first.
+char* WriteWhole(std::uint64_t n, char* out) {
+  return std::to_chars(out, out + 20, n).ptr;
+}
+
 // Below 10^15 (at most 15 digits, so none is rounded away, and never
 // scientific), with the divisions by constants the compiler turns into
 // multiplications.
-// The decimal digits of n, most significant first.
-char* WriteWhole(std::uint64_t n, char* out) {
-  char reversed[20];
-  int count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  while (count > 0) *out++ = reversed[--count];
-  return out;
-}
-
 template <int k>
 char* WriteSmallScaled(std::uint64_t magnitude, char decimalSeparator, char* out) {
   out = WriteWhole(magnitude / k, out);

@@ -39,6 +39,11 @@ TEST(ParseNumber, AcceptsTheWrittenForms) {
       {"1E0000000000000000000001", 10},
       {"1234567890123456789", 1234567890123456789.0L},
       {"0.000000000000000000000000001", 1e-27L},
+      // Past 19 digits each further one is added in the extended type.
+      {"99999999999999999999", 0xa.d78ebc5ac62p+63L},
+      {"18446744073709551617", 0x1p64L},
+      {"1844674407370955161.5", 0xc.cccccccccccccccp+57L},
+      {"0.12345678901234567890123456789", 0xf.cd6e9ba37b2f8e1p-7L},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
