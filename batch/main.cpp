@@ -80,6 +80,14 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return true;
 }
 
+// An error of the whole line, not of one of its columns.
+linelist::Results LineError(std::string message) {
+  linelist::Results r;
+  r.errorColumn = linelist::kWholeLine;
+  r.error = std::move(message);
+  return r;
+}
+
 // Where the row being written came from, for the workbook's warnings.
 struct Position {
   std::string input;
@@ -140,18 +148,14 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       fields = kept;
     }
     if (linelist::IsTotalsRow(*layout, fields)) return;
-    linelist::Results r;
-    if (input.BadBytesIn(line, reader.LastLine())) {
-      r.errorColumn = linelist::kWholeLine;
-      r.error = "bytes that are not UTF-8, shown as U+FFFD";
-    } else if (fields.size() > width) {
-      r.errorColumn = linelist::kWholeLine;
-      r.error = "it has " + std::to_string(fields.size()) + " fields, the header " +
-                std::to_string(width);
-    } else {
-      r = linelist::Compute(*layout, fields, options.separator, nullptr, options.defaults,
-                            linelist::QuantityTexts::Left);
-    }
+    // Made in place: a line's results hold many strings, costly to move.
+    linelist::Results r = input.BadBytesIn(line, reader.LastLine())
+                              ? LineError("bytes that are not UTF-8, shown as U+FFFD")
+                          : fields.size() > width
+                              ? LineError("it has " + std::to_string(fields.size()) +
+                                          " fields, the header " + std::to_string(width))
+                              : linelist::Compute(*layout, fields, options.separator, nullptr,
+                                                  options.defaults, linelist::QuantityTexts::Left);
     if (!r.error.empty()) {
       allComputed = false;
       Say(inputName + ":" + std::to_string(line) + ": " + r.errorColumn + ": " + r.error);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -102,6 +101,12 @@ class Utf8Scan {
     return ~(((x & kLowBits) + kLowBits) | x | kLowBits);
   }
 
+  // How many bytes a mask of high bits marks; popcount is no single
+  // instruction on every x86-64.
+  static int Count(std::uint64_t mask) {
+    return static_cast<int>(((mask >> 7) * 0x0101010101010101) >> 56);
+  }
+
   // Eight ASCII bytes, little-endian: a CR ends a line, and so does an LF
   // unless a CR comes just before it.
   void CountLineEnds(std::uint64_t word) {
@@ -112,7 +117,7 @@ class Utf8Scan {
       return;
     }
     const std::uint64_t crBefore = cr << 8 | (afterCr_ ? 0x80 : 0);
-    line_ += std::popcount(cr) + std::popcount(lf & ~crBefore);
+    line_ += Count(cr) + Count(lf & ~crBefore);
     afterCr_ = (cr >> 63) != 0;
   }
 
