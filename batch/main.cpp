@@ -23,9 +23,9 @@ struct Options {
   bool noTotals = false;
   bool excelCsv = false;
   std::string encoding;  // empty: detected
-  std::string edition = "2000";
-  std::string headFactor;   // empty: quantities::kHeadFactor
-  linelist::Rule defaults;  // from the two texts above
+  // Empty where not given: the file's defaults, or else the program's.
+  std::string edition;
+  std::string headFactor;
 };
 
 // One line on standard error. Control characters from the input (a NUL,
@@ -51,23 +51,16 @@ void Say(std::string_view line) {
   std::fwrite(shown.data(), 1, shown.size(), stderr);
 }
 
-// The rule for lines that leave edition or head factor empty; throws
-// std::runtime_error with the reason.
-linelist::Rule DefaultRule(const Options& options) {
-  linelist::Rule rule;
-  rule.edition =
-      options.edition == "2015" ? quantities::Edition::E2015 : quantities::Edition::E2000;
-  if (options.headFactor.empty()) return rule;
-  try {
-    rule.headFactor = quantities::ParseNumber(options.headFactor, options.separator);
-  } catch (const quantities::Error& e) {
-    throw std::runtime_error(std::string("--head-factor: ") + e.what());
+// The rule for lines that leave edition or head factor empty: the command
+// line's over base (the file's defaults). Throws std::runtime_error.
+linelist::Rule DefaultRule(const Options& options, linelist::Rule base) {
+  if (const auto fault =
+          linelist::ReadRule(options.edition, options.headFactor, options.separator, base)) {
+    throw std::runtime_error(
+        (fault->column == linelist::Column::Edition ? "--edition: " : "--head-factor: ") +
+        fault->message);
   }
-  if (!(rule.headFactor > 0)) {
-    throw std::runtime_error("--head-factor: '" + options.headFactor +
-                             "' is not a positive number");
-  }
-  return rule;
+  return base;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -120,6 +113,8 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   std::vector<int> inputs;
   std::size_t fileWidth = 0;
   std::vector<std::string_view> kept;
+  linelist::FileDefaults fileDefaults;
+  linelist::Rule defaults = DefaultRule(options, {});
 
   char shown[3][quantities::kMaxHundredthsText];  // a line's quantities as text
   const bool verbatim = writer.TakesVerbatim();
@@ -130,6 +125,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       fileWidth = record.size();
       for (int i : inputs) kept.push_back(record[i]);
       layout = linelist::LayoutOf(kept);
+      fileDefaults = linelist::FileDefaults(record);
       width = kept.size();
       for (const std::string_view f : kept) cells.push_back({f});
       for (std::string_view name : linelist::kResultColumns) cells.push_back({name});
@@ -148,6 +144,9 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       fields = kept;
     }
     if (linelist::IsTotalsRow(*layout, fields)) return;
+    if (fileDefaults.Read(line, record, options.separator)) {
+      defaults = DefaultRule(options, fileDefaults.Over({}));
+    }
     // Made in place: a line's results hold many strings, costly to move.
     linelist::Results r = input.BadBytesIn(line, reader.LastLine())
                               ? LineError("bytes that are not UTF-8, shown as U+FFFD")
@@ -155,7 +154,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
                               ? LineError("it has " + std::to_string(fields.size()) +
                                           " fields, the header " + std::to_string(width))
                               : linelist::Compute(*layout, fields, options.separator, nullptr,
-                                                  options.defaults, linelist::QuantityTexts::Left);
+                                                  defaults, linelist::QuantityTexts::Left);
     if (!r.error.empty()) {
       allComputed = false;
       Say(inputName + ":" + std::to_string(line) + ": " + r.errorColumn + ": " + r.error);
@@ -240,12 +239,12 @@ int main(int argc, char** argv) {
       ->transform(CLI::IsMember({"utf-8", "gb18030"}, CLI::ignore_case));
   app.add_flag("--no-totals", options.noTotals, "leave out the totals lines");
   app.add_option("--edition", options.edition,
-                 "the edition of the norm's formulas for lines that leave edition empty")
-      ->check(CLI::IsMember({"2000", "2015"}))
-      ->capture_default_str();
+                 "the edition of the norm's formulas for lines that leave edition empty: 2000 "
+                 "or 2015; overrides the list's default_edition; default 2000")
+      ->check(CLI::IsMember({"2000", "2015"}));
   app.add_option("--head-factor", options.headFactor,
-                 "a vessel's head factor for lines that leave head_factor empty; default 1.6, "
-                 "the norm prints 1.5");
+                 "a vessel's head factor for lines that leave head_factor empty; overrides the "
+                 "list's default_head_factor; default 1.6, the norm prints 1.5");
   app.add_flag("--excel-csv", options.excelCsv,
                "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
   app.set_version_flag("--version", "tarvalin-batch " TARVALIN_VERSION);
@@ -261,7 +260,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    options.defaults = DefaultRule(options);
+    DefaultRule(options, {});
   } catch (const std::runtime_error& e) {
     Say(std::string("tarvalin-batch: ") + e.what() + " (see --help)");
     return 2;

@@ -14,13 +14,30 @@ namespace linelist {
 
 namespace {
 
-constexpr std::string_view kProjectColumn = "project";
 constexpr std::string_view kTotalSuffix = " total";
 
+struct PropertyNaming {
+  Property property;
+  std::string_view name, caption;
+};
+constexpr PropertyNaming kProperties[] = {
+    {Property::Project, "project", {}},
+    {Property::DefaultEdition, "default_edition", "默认定额版本"},
+    {Property::DefaultHeadFactor, "default_head_factor", "默认封头系数"},
+};
+
+// The default properties in the order of a rule's parts: edition, head factor.
+constexpr Property kDefaultProperties[] = {Property::DefaultEdition, Property::DefaultHeadFactor};
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 bool SameName(std::string_view header, std::string_view name) {
-  while (!header.empty() && header.front() == ' ') header.remove_prefix(1);
-  while (!header.empty() && header.back() == ' ') header.remove_suffix(1);
-  if (header.size() != name.size()) return false;
+  header = Trimmed(header);
+  if (name.empty() || header.size() != name.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
     char c = header[i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -43,6 +60,78 @@ std::vector<std::string> NewHeader() {
 }
 
 }  // namespace
+
+std::string_view PropertyName(Property property) {
+  return kProperties[static_cast<std::size_t>(property)].name;
+}
+
+std::string_view PropertyCaption(Property property) {
+  const PropertyNaming& naming = kProperties[static_cast<std::size_t>(property)];
+  return naming.caption.empty() ? naming.name : naming.caption;
+}
+
+std::optional<Property> PropertyNamed(std::string_view header) {
+  for (const PropertyNaming& p : kProperties) {
+    if (SameName(header, p.name) || SameName(header, p.caption)) return p.property;
+  }
+  return std::nullopt;
+}
+
+Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator) {
+  Rule rule;
+  if (const auto fault = ReadRule(edition, headFactor, decimalSeparator, rule)) {
+    const Property property =
+        fault->column == Column::Edition ? Property::DefaultEdition : Property::DefaultHeadFactor;
+    throw std::runtime_error(std::string(PropertyName(property)) + ": " + fault->message);
+  }
+  return rule;
+}
+
+FileDefaults::FileDefaults(std::span<const std::string_view> header) {
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::optional<Property> property = PropertyNamed(header[i]);
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      if (property == kDefaultProperties[k] && columns_[k] < 0) columns_[k] = static_cast<int>(i);
+    }
+  }
+}
+
+bool FileDefaults::Read(long line, std::span<const std::string_view> record,
+                        char decimalSeparator) {
+  std::array<std::string_view, 2> texts;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const int i = columns_[k];
+    if (i >= 0 && static_cast<std::size_t>(i) < record.size()) texts[k] = record[i];
+  }
+  if (!read_) {
+    try {
+      ReadDefaults(texts[0], texts[1], decimalSeparator);
+    } catch (const std::runtime_error& e) {
+      throw CsvError(line, e.what());
+    }
+    texts_ = {std::string(texts[0]), std::string(texts[1])};
+    separator_ = decimalSeparator;
+    read_ = true;
+    return true;
+  }
+  // A value further down would be lost on saving, or taken for the line's own.
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (texts[k].empty() || texts[k] == texts_[k]) continue;
+    const Column own = k == 0 ? Column::Edition : Column::HeadFactor;
+    const std::string first = texts_[k].empty() ? "none" : "'" + texts_[k] + "'";
+    throw CsvError(line, std::string(PropertyName(kDefaultProperties[k])) + ": '" +
+                             std::string(texts[k]) +
+                             "' is not the list's default, which its first line gives (" + first +
+                             "); a line's own rule goes in " + std::string(ColumnName(own)));
+  }
+  return false;
+}
+
+Rule FileDefaults::Over(const Rule& base) const {
+  Rule rule = base;
+  ReadRule(texts_[0], texts_[1], separator_, rule);  // read once already: no fault
+  return rule;
+}
 
 std::vector<int> InputColumns(std::span<const std::string_view> header) {
   std::vector<int> inputs;
@@ -80,25 +169,31 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
   Document document('.');
   bool haveHeader = false;
   std::size_t fileWidth = 0;
-  std::vector<int> inputs;  // where each of the document's columns is in the file
-  int project = -1;         // where the project column is in the file
+  std::vector<int> inputs;      // where each of the document's columns is in the file
+  std::vector<int> properties;  // where each property column is in the file
+  int project = -1;
+  FileDefaults defaults;
   std::vector<std::string_view> fields;
-  reader.ReadAll(input, [&](long, std::span<const std::string_view> record) {
+  reader.ReadAll(input, [&](long line, std::span<const std::string_view> record) {
     if (!haveHeader) {
       fileWidth = record.size();
       std::vector<std::string> header;
-      int projectColumn = -1;
+      std::vector<Placed> placed;
       for (int i : InputColumns(record)) {
-        if (project < 0 && SameName(record[i], kProjectColumn)) {
-          project = i;
-          projectColumn = static_cast<int>(header.size());
+        const std::optional<Property> property = PropertyNamed(record[i]);
+        if (property && std::none_of(placed.begin(), placed.end(),
+                                     [&](const Placed& p) { return p.property == *property; })) {
+          if (*property == Property::Project) project = i;
+          properties.push_back(i);
+          placed.push_back({header.size(), *property, std::string(record[i])});
           continue;
         }
         inputs.push_back(i);
         header.emplace_back(record[i]);
       }
       document = Document(std::move(header), decimalSeparator);
-      document.projectColumn_ = projectColumn;
+      document.placed_ = std::move(placed);
+      defaults = FileDefaults(record);
       haveHeader = true;
       return;
     }
@@ -107,18 +202,27 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
     };
     fields.clear();
     for (int i : inputs) fields.push_back(field(i));
-    if (field(project).empty() && IsTotalsRow(document.layout_, fields)) return;
-    if (document.project_.empty()) document.project_ = field(project);
+    const bool bare =
+        std::all_of(properties.begin(), properties.end(), [&](int i) { return field(i).empty(); });
+    if (bare && IsTotalsRow(document.layout_, fields)) return;
+    std::string& name = document.properties_[static_cast<std::size_t>(Property::Project)];
+    if (name.empty()) name = field(project);
+    if (defaults.Read(line, record, decimalSeparator)) {
+      for (std::size_t k = 0; k < 2; ++k) {
+        document.properties_[static_cast<std::size_t>(kDefaultProperties[k])] = defaults.Texts()[k];
+      }
+    }
     // Fields past the header's end are kept, under columns without a name.
     for (std::size_t i = fileWidth; i < record.size(); ++i) fields.push_back(record[i]);
     if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
     document.rows_.emplace_back().fields.assign(fields.begin(), fields.end());
   });
   if (!haveHeader) throw std::runtime_error("no header line");
+  document.defaults_ = defaults.Over({});
 
   std::deque<Row>& rows = document.rows_;
-  // The line an empty list writes to hold its project name is no line.
-  if (project >= 0 && rows.size() == 1 &&
+  // The line an empty list writes to hold its properties is no line.
+  if (!properties.empty() && rows.size() == 1 &&
       std::all_of(rows[0].fields.begin(), rows[0].fields.end(),
                   [](const std::string& f) { return f.empty(); })) {
     rows.clear();
@@ -132,28 +236,44 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
 }
 
 void Document::Write(Writer& writer) const {
-  const bool project = !project_.empty() || projectColumn_ >= 0;
-  const std::size_t at =
-      projectColumn_ >= 0 ? std::min<std::size_t>(projectColumn_, header_.size()) : header_.size();
-  const std::size_t width = header_.size() + (project ? 1 : 0);
-  std::vector<Cell> cells;
-  const auto inputs = [&](auto cellOf, std::string_view projectCell) {
-    cells.clear();
-    for (std::size_t i = 0; i < header_.size(); ++i) {
-      if (project && i == at) cells.push_back({projectCell});
-      cells.push_back(cellOf(i));
+  // The property columns in the order written, each before its document
+  // column; one the file lacked goes at the end once it has a value.
+  std::vector<Placed> placed = placed_;
+  for (const PropertyNaming& p : kProperties) {
+    const bool there = std::any_of(placed.begin(), placed.end(),
+                                   [&](const Placed& at) { return at.property == p.property; });
+    if (!there && !PropertyText(p.property).empty()) {
+      placed.push_back({header_.size(), p.property, std::string(p.name)});
     }
-    if (project && at == header_.size()) cells.push_back({projectCell});
+  }
+  for (Placed& p : placed) p.before = std::min(p.before, header_.size());
+  const std::size_t width = header_.size() + placed.size();
+  std::vector<Cell> cells;
+  const auto inputs = [&](auto cellOf, auto propertyCell) {
+    cells.clear();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= header_.size(); ++i) {
+      for (; next < placed.size() && placed[next].before == i; ++next) {
+        cells.push_back(propertyCell(placed[next]));
+      }
+      if (i < header_.size()) cells.push_back(cellOf(i));
+    }
   };
+  const auto value = [&](const Placed& p) { return Cell{PropertyText(p.property)}; };
+  const auto none = [](const Placed&) { return Cell{}; };
 
-  inputs([&](std::size_t i) { return Cell{header_[i]}; }, kProjectColumn);
+  inputs([&](std::size_t i) { return Cell{header_[i]}; },
+         [](const Placed& p) { return Cell{p.header}; });
   for (std::string_view name : kResultColumns) cells.push_back({name});
   writer.Row(cells, RowStyle::Header);
 
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const Row& row = rows_[r];
-    inputs([&](std::size_t i) { return Cell{row.fields[i]}; },
-           r == 0 ? std::string_view(project_) : std::string_view());
+    if (r == 0) {
+      inputs([&](std::size_t i) { return Cell{row.fields[i]}; }, value);
+    } else {
+      inputs([&](std::size_t i) { return Cell{row.fields[i]}; }, none);
+    }
     const Results& x = row.results;
     cells.push_back({x.equivalentDiameter, true, -1});
     cells.push_back({x.nozzleArea, true, 3});
@@ -165,16 +285,20 @@ void Document::Write(Writer& writer) const {
     cells.push_back({error});
     writer.Row(cells, RowStyle::Body);
   }
-  // With no line to hold it, the project name gets a line of its own.
-  if (rows_.empty() && !project_.empty()) {
-    inputs([&](std::size_t) { return Cell{}; }, project_);
+  // With no line to hold them, the properties get a line of their own.
+  const bool anyValue = std::any_of(properties_.begin(), properties_.end(),
+                                    [](const std::string& p) { return !p.empty(); });
+  if (rows_.empty() && anyValue) {
+    inputs([&](std::size_t) { return Cell{}; }, value);
     cells.resize(width + kResultColumns.size());
     writer.Row(cells, RowStyle::Body);
   }
 
   const std::vector<KindTotals> totals = Totals();
-  const int kindColumn =
-      layout_[Column::Kind] + (project && at <= std::size_t(layout_[Column::Kind]) ? 1 : 0);
+  const std::size_t kind = static_cast<std::size_t>(layout_[Column::Kind]);
+  const auto kindColumn =
+      kind + static_cast<std::size_t>(std::count_if(
+                 placed.begin(), placed.end(), [&](const Placed& p) { return p.before <= kind; }));
   for (const KindTotals& t : totals) {
     const std::string label = TotalsLabel(t.kind);
     cells.assign(width + kResultColumns.size(), Cell{});
@@ -286,8 +410,31 @@ std::vector<KindTotals> Document::Totals() const {
   return out;
 }
 
+void Document::SetDefaults(std::string edition, std::string headFactor) {
+  const Rule rule = ReadDefaults(edition, headFactor, separator_);
+  properties_[static_cast<std::size_t>(Property::DefaultEdition)] = std::move(edition);
+  properties_[static_cast<std::size_t>(Property::DefaultHeadFactor)] = std::move(headFactor);
+  if (rule == defaults_) return;
+  defaults_ = rule;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (!FollowsDefaults(r)) continue;
+    Row& row = rows_[r];
+    Count(row, -1);
+    Compute(row);
+    Count(row, +1);
+  }
+}
+
+bool Document::FollowsDefaults(std::size_t row) const {
+  const auto empty = [&](Column column) {
+    const int i = layout_[column];
+    return i < 0 || Trimmed(rows_[row].fields[i]).empty();
+  };
+  return empty(Column::Edition) || empty(Column::HeadFactor);
+}
+
 void Document::Compute(Row& row) {
-  row.results = linelist::Compute(layout_, row.fields, separator_);
+  row.results = linelist::Compute(layout_, row.fields, separator_, nullptr, defaults_);
 }
 
 void Document::Count(const Row& row, int sign) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,15 +37,56 @@ struct KindTotals {
   std::string error;
 };
 
+// The document's own properties, each kept in a column of its own whose value
+// is on the first line: the project name and the rule of the lines that leave
+// their edition or head factor empty.
+enum class Property { Project, DefaultEdition, DefaultHeadFactor };
+inline constexpr std::size_t kPropertyCount = 3;
+// Its column's own name ("default_edition").
+std::string_view PropertyName(Property property);
+// Its column's Chinese caption ("默认定额版本"), or its own name where it has none.
+std::string_view PropertyCaption(Property property);
+// The property a header names, by its own name or caption, ignoring ASCII
+// case and surrounding spaces.
+std::optional<Property> PropertyNamed(std::string_view header);
+
+// The rule the texts of a default edition and head factor give (empty: the
+// program's own). Throws std::runtime_error naming the property at fault.
+Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator);
+
+// The document's defaults as a file holds them, read line by line: the first
+// line read gives them, a later one may only leave them empty or repeat them.
+class FileDefaults {
+ public:
+  FileDefaults() = default;
+  // Finds the two columns in the file's header.
+  explicit FileDefaults(std::span<const std::string_view> header);
+  // Reads one line's record. Returns true for the first line: Texts() and
+  // Over() now hold its values. Throws CsvError at the line, naming the
+  // column, for a value that cannot be read or one that differs on a later
+  // line.
+  bool Read(long line, std::span<const std::string_view> record, char decimalSeparator);
+  // The edition and head factor texts as the file has them.
+  const std::array<std::string, 2>& Texts() const { return texts_; }
+  // The file's defaults over base: what the file leaves empty stays base's.
+  Rule Over(const Rule& base) const;
+
+ private:
+  std::array<int, 2> columns_{-1, -1};
+  std::array<std::string, 2> texts_;
+  char separator_ = '.';
+  bool read_ = false;
+};
+
 // A line list held in memory: the header and every line's field texts as the
 // file has them (known and unknown columns in file order, byte for byte), each
 // line computed as tarvalin-batch computes it, and totals per kind kept up to
 // date as lines change. Result columns and totals rows in a file read are
 // dropped: they are recomputed.
 //
-// Document properties (the project name) live in a `project` column: its
-// value on the first line. The column is taken out of the lines on reading
-// and put back, at its place, on writing.
+// Document properties live in columns of their own: their values on the
+// first line. The columns are taken out of the lines on reading and put back,
+// at their places, on writing.
 class Document {
  public:
   // An empty list with every known column and `line` and `notes`.
@@ -99,8 +141,22 @@ class Document {
   // Lines that could not be computed.
   long ErrorCount() const { return errors_; }
 
-  const std::string& Project() const { return project_; }
-  void SetProject(std::string name) { project_ = std::move(name); }
+  const std::string& Project() const { return PropertyText(Property::Project); }
+  void SetProject(std::string name) { properties_[0] = std::move(name); }
+
+  // A property's text as the file keeps it; empty where the list has none.
+  const std::string& PropertyText(Property property) const {
+    return properties_[static_cast<std::size_t>(property)];
+  }
+  // The rule of the lines that leave their edition or head factor empty.
+  const Rule& Defaults() const { return defaults_; }
+  // Sets the texts of the default edition and head factor (empty: the
+  // program's own) and recomputes the lines that follow them. Throws
+  // std::runtime_error naming the property for a text that cannot be read,
+  // and changes nothing then.
+  void SetDefaults(std::string edition, std::string headFactor);
+  // Whether a line leaves its edition or head factor to the defaults.
+  bool FollowsDefaults(std::size_t row) const;
 
  private:
   struct Row {
@@ -124,8 +180,16 @@ class Document {
   std::deque<Row> rows_;  // grows without moving its lines
   std::vector<std::pair<Kind, Sums>> sums_;
   long errors_ = 0;
-  std::string project_;
-  int projectColumn_ = -1;  // where the `project` column stood in the file read
+  std::array<std::string, kPropertyCount> properties_;
+  Rule defaults_;
+  // The property columns of the file read, in its order, each with the
+  // number of the document's columns before it.
+  struct Placed {
+    std::size_t before;
+    Property property;
+    std::string header;  // as the file names it
+  };
+  std::vector<Placed> placed_;
 };
 
 }  // namespace linelist

@@ -314,22 +314,10 @@ void ComputeFitting(const Line& line, Results& out, Used& used) {
 // The line's own edition and head factor, or the defaults where it has none.
 Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
   Rule rule = defaults;
-  const std::string_view edition = Trimmed(line.Text(Column::Edition));
-  if (edition == "2000") {
-    rule.edition = quantities::Edition::E2000;
-  } else if (edition == "2015") {
-    rule.edition = quantities::Edition::E2015;
-  } else if (!edition.empty()) {
-    throw FieldError{ColumnName(Column::Edition),
-                     "'" + std::string(line.Text(Column::Edition)) + "' is not 2000 or 2015"};
-  }
-  const std::string_view factor = line.Text(Column::HeadFactor);
-  if (kind == Kind::Vessel && !factor.empty()) {
-    rule.headFactor = line.Parse(Column::HeadFactor, factor);
-    if (!(rule.headFactor > 0)) {
-      throw FieldError{ColumnName(Column::HeadFactor),
-                       "'" + std::string(factor) + "' is not a positive number"};
-    }
+  const std::string_view factor =
+      kind == Kind::Vessel ? line.Text(Column::HeadFactor) : std::string_view();
+  if (auto fault = ReadRule(line.Text(Column::Edition), factor, line.separator(), rule)) {
+    throw FieldError{ColumnName(fault->column), std::move(fault->message)};
   }
   return rule;
 }
@@ -390,6 +378,32 @@ std::string_view ColumnCaption(Column column) {
 
 std::string_view EditionName(quantities::Edition edition) {
   return edition == quantities::Edition::E2000 ? "2000" : "2015";
+}
+
+std::optional<RuleFault> ReadRule(std::string_view edition, std::string_view headFactor,
+                                  char decimalSeparator, Rule& rule) {
+  Rule read = rule;
+  const std::string_view trimmed = Trimmed(edition);
+  if (trimmed == "2000") {
+    read.edition = quantities::Edition::E2000;
+  } else if (trimmed == "2015") {
+    read.edition = quantities::Edition::E2015;
+  } else if (!trimmed.empty()) {
+    return RuleFault{Column::Edition, "'" + std::string(edition) + "' is not 2000 or 2015"};
+  }
+  if (!headFactor.empty()) {
+    try {
+      read.headFactor = quantities::ParseNumber(headFactor, decimalSeparator);
+    } catch (const quantities::Error& e) {
+      return RuleFault{Column::HeadFactor, e.message()};
+    }
+    if (!(read.headFactor > 0)) {
+      return RuleFault{Column::HeadFactor,
+                       "'" + std::string(headFactor) + "' is not a positive number"};
+    }
+  }
+  rule = read;
+  return std::nullopt;
 }
 
 std::string_view DefaultText(Column column) {

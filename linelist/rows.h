@@ -87,6 +87,17 @@ struct Rule {
 // "2000" or "2015".
 std::string_view EditionName(quantities::Edition edition);
 
+// Why an edition or head factor text cannot be read, and which of the two.
+struct RuleFault {
+  Column column;
+  std::string message;
+};
+// Reads an edition ("2000" or "2015") and a head factor (a positive number)
+// as a line's columns hold them into rule; an empty text leaves its part of
+// rule as it was. On a fault, rule is left as it was.
+std::optional<RuleFault> ReadRule(std::string_view edition, std::string_view headFactor,
+                                  char decimalSeparator, Rule& rule);
+
 // What the calculator's windows would show for one line.
 struct Results {
   Kind kind = Kind::None;

@@ -1,6 +1,7 @@
 #include "linelist/document.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "linelist/csv_reader.h"
 
@@ -46,6 +48,15 @@ class DocumentTest : public ::testing::Test {
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << command;
     return Slurp(out);
+  }
+
+  // tarvalin-batch's exit status and standard error.
+  std::pair<int, std::string> BatchErrors(const std::string& input) {
+    const std::string err = (dir_ / "batch-err.txt").string();
+    const std::string command =
+        std::string(TARVALIN_BATCH_EXE) + " '" + input + "' >/dev/null 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(err)};
   }
 
   fs::path dir_;
@@ -161,6 +172,92 @@ TEST_F(DocumentTest, ProjectNameSurvivesAnEmptyList) {
   EXPECT_EQ(back.Project(), "Empty project");
   EXPECT_EQ(back.Header(), doc.Header());
   EXPECT_EQ(back.RowCount(), 0u);
+}
+
+TEST_F(DocumentTest, TheListsDefaultsRuleTheLinesThatLeaveTheirsEmpty) {
+  // The defaults' columns under a caption and a name, each at its own place.
+  const std::string path =
+      Write("defaults.csv",
+            "kind,默认定额版本,diameter,length,thickness,edition,head_factor,default_head_factor\n"
+            "pipe,2015,100,10,50,,,1.5\n"
+            "pipe,,100,10,50,2000,,\n"
+            "vessel,,1000,3000,50,,,\n"
+            "vessel,,1000,3000,50,,1.6,\n");
+  Document doc = Document::Read(path, '.');
+  EXPECT_EQ(doc.Defaults(), (linelist::Rule{quantities::Edition::E2015, 1.5L}));
+  EXPECT_EQ(doc.Header().size(), 6u);  // the defaults are no columns of the lines
+  const auto shown = [&](std::size_t row) {
+    const linelist::Results& r = doc.ResultsOf(row);
+    return r.anticorrosionArea + " " + r.insulationSurface + " " + r.insulationVolume;
+  };
+  EXPECT_EQ(shown(0), "3.14 6.44 0.25");
+  EXPECT_EQ(shown(1), "3.14 6.7 0.25");  // its own 2000 edition
+  EXPECT_EQ(shown(2), "10.6 11.85 0.58");
+  EXPECT_EQ(shown(3), "10.68 11.95 0.58");  // its own head factor, the list's edition
+  const std::string saved = doc.CsvText();
+  EXPECT_EQ(saved.substr(0, saved.find('\r')),
+            kBom +
+                "kind,默认定额版本,diameter,length,thickness,edition,head_factor,"
+                "default_head_factor,equivalent_diameter,nozzle_area,nozzle_volume,"
+                "anticorrosion_area_m2,insulation_surface_m2,insulation_volume_m3,error");
+  EXPECT_EQ(Batch(path), saved);
+
+  // Back to the program's own rule: the lines that follow the list change,
+  // and the totals with them, as if the file were read afresh.
+  doc.SetDefaults("", "");
+  EXPECT_EQ(shown(0), "3.14 6.7 0.25");
+  EXPECT_EQ(shown(2), "10.68 12.03 0.58");
+  EXPECT_EQ(shown(3), "10.68 12.03 0.58");
+  const Document fresh = Document::Read(Write("changed.csv", doc.CsvText()), '.');
+  EXPECT_EQ(fresh.Defaults(), linelist::Rule{});
+  EXPECT_EQ(fresh.CsvText(), doc.CsvText());
+  EXPECT_EQ(fresh.Totals()[1].shown, doc.Totals()[1].shown);
+
+  // A default that cannot be read changes nothing.
+  EXPECT_THROW(doc.SetDefaults("2015", "0"), std::runtime_error);
+  EXPECT_EQ(doc.Defaults(), linelist::Rule{});
+  EXPECT_EQ(doc.PropertyText(linelist::Property::DefaultEdition), "");
+
+  // Set on a list without lines, they hold a line of their own and come back.
+  Document empty;
+  empty.SetDefaults("2015", "1.5");
+  const Document back = Document::Read(Write("empty.csv", empty.CsvText()), '.');
+  EXPECT_EQ(back.Defaults(), empty.Defaults());
+  EXPECT_EQ(back.RowCount(), 0u);
+  EXPECT_EQ(back.CsvText(), empty.CsvText());
+}
+
+// The sheet refuses such a file with its line, tarvalin-batch says the same.
+TEST_F(DocumentTest, DefaultsThatCannotBeReadAreRefusedAtTheirLine) {
+  const std::string header = "kind,diameter,length,thickness,default_edition,default_head_factor\n";
+  const struct {
+    std::string lines;
+    long line;
+    std::string message;
+  } cases[] = {
+      {"pipe,100,10,50,1999,\n", 2, "default_edition: '1999' is not 2000 or 2015"},
+      {"pipe,100,10,50,,-1\n", 2, "default_head_factor: '-1' is not a positive number"},
+      {"pipe,100,10,50,,abc\n", 2,
+       "default_head_factor: 'abc' is not a valid floating point value"},
+      {"pipe,100,10,50,2015,\npipe,100,10,50,2015,\npipe,100,10,50,2000,\n", 4,
+       "default_edition: '2000' is not the list's default, which its first line gives ('2015'); "
+       "a line's own rule goes in edition"},
+      {"pipe,100,10,50,,\npipe,100,10,50,,1.5\n", 3,
+       "default_head_factor: '1.5' is not the list's default, which its first line gives (none); "
+       "a line's own rule goes in head_factor"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write("bad.csv", header + c.lines);
+    try {
+      Document::Read(path, '.');
+      ADD_FAILURE() << "read: " << c.lines;
+    } catch (const linelist::CsvError& e) {
+      EXPECT_EQ(e.line, c.line) << c.lines;
+      EXPECT_EQ(e.what(), c.message);
+    }
+    EXPECT_EQ(BatchErrors(path),
+              std::make_pair(2, path + ":" + std::to_string(c.line) + ": " + c.message + "\n"));
+  }
 }
 
 }  // namespace
