@@ -92,6 +92,7 @@ void WritePipe(Writer& w, const Used& u, const Results& r) {
 
 void WriteNozzles(Writer& w, const Used& u, const Results& r) {
   const std::string t = w.MmAsM(u.T);
+  const std::string_view a = Allowance(r.rule);
   int n = 0;
   for (const Used::Nozzle& z : u.nozzles) {
     const std::string item =
@@ -100,9 +101,11 @@ void WriteNozzles(Writer& w, const Used& u, const Results& r) {
     w.Add(item + "增加面积",
           {"s = π × (2.1t + d) × (1.05t + h) = π × (2.1 × ", t, " + ", d, ") × (1.05 × ", t, " + ",
            h, ") = ", w.Plain(z.S), " m²，累计 ", z.area, " m²"});
-    w.Add(item + "增加体积", {"v = π × (1.033t + d) × (1.033t + h) × 1.033t = π × (1.033 × ", t,
-                              " + ", d, ") × (1.033 × ", t, " + ", h, ") × 1.033 × ", t, " = ",
-                              w.Plain(z.V), " m³，累计 ", z.volume, " m³"});
+    w.Add(item + "增加体积",
+          {"v = π × (",  a,        "t + d) × (", a, "t + h) × ", a, "t = π × (", a,
+           " × ",        t,        " + ",        d, ") × (",     a, " × ",       t,
+           " + ",        h,        ") × ",       a, " × ",       t, " = ",       w.Plain(z.V),
+           " m³，累计 ", z.volume, " m³"});
   }
   w.Add("管口、人孔合计", {"Sn = ", r.nozzleArea, " m²; Vn = ", r.nozzleVolume, " m³"});
 }

@@ -242,7 +242,7 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used& used, bool kee
     greatest = std::fmax(greatest, std::fmax(std::fabs(d), std::fabs(h)));
     In({{Column::Nozzles, greatest}, {Column::Thickness, T}}, [&] {
       Number S, V;
-      quantities::NozzleAddition(d, h, T, S, V);
+      quantities::NozzleAddition(d, h, T, out.rule.edition, S, V);
       out.nozzleArea = quantities::AdvanceTotal(out.nozzleArea,
                                                 quantities::FormatNumber(S, separator), separator);
       out.nozzleVolume = quantities::AdvanceTotal(

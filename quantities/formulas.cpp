@@ -110,9 +110,14 @@ Number TracedPipeDiameter(Number D, Number d2, Number gap, Arrangement arrangeme
 }
 
 void NozzleAddition(Number d, Number h, Number T, Number& S, Number& V) {
+  NozzleAddition(d, h, T, Edition::E2000, S, V);
+}
+
+void NozzleAddition(Number d, Number h, Number T, Edition edition, Number& S, Number& V) {
   const Number t = T / 1000;
+  const Number a = Allowance(edition);
   const Number s = (((t * 2.1L) + (d / 1000)) * kPi) * ((t * 1.05L) + (h / 1000));
-  const Number v = ((((t * 1.033L) + (d / 1000)) * kPi) * ((t * 1.033L) + (h / 1000))) * t * 1.033L;
+  const Number v = ((((t * a) + (d / 1000)) * kPi) * ((t * a) + (h / 1000))) * t * a;
   RequireFinite({s, v});
   S = s;
   V = v;

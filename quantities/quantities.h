@@ -88,7 +88,9 @@ enum class Arrangement {
 Number TracedPipeDiameter(Number D, Number d2, Number gap, Arrangement arrangement);
 
 // Area (m²) and volume (m³) one nozzle or manhole of diameter d and length h
-// adds to a vessel insulated with thickness T (all mm).
+// adds to a vessel insulated with thickness T (all mm). The 2000 edition, or
+// the given one (its allowance in the volume; the surface has none).
 void NozzleAddition(Number d, Number h, Number T, Number& S, Number& V);
+void NozzleAddition(Number d, Number h, Number T, Edition edition, Number& S, Number& V);
 
 }  // namespace quantities

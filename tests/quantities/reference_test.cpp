@@ -80,13 +80,15 @@ std::string ComputedByNorm(const std::vector<std::string>& in) {
 }
 
 // Nozzle lines hold a sequence: each item with its shown results and totals.
-std::string ComputedNozzles(const std::string& thickness, const std::vector<std::string>& items) {
+std::string ComputedNozzles(const std::string& thickness, Edition edition,
+                            const std::vector<std::string>& items) {
   std::string area = "0", volume = "0", out;
   for (const std::string& item : items) {
     const auto x = item.find('x');
     const auto eq = item.find('=');
     Number s, v;
-    NozzleAddition(N(item.substr(0, x)), N(item.substr(x + 1, eq - x - 1)), N(thickness), s, v);
+    NozzleAddition(N(item.substr(0, x)), N(item.substr(x + 1, eq - x - 1)), N(thickness), edition,
+                   s, v);
     const std::string shownS = FormatNumber(s, '.'), shownV = FormatNumber(v, '.');
     area = AdvanceTotal(area, shownS);
     volume = AdvanceTotal(volume, shownV);
@@ -107,7 +109,9 @@ TEST(Reference, EveryShownTextAgreesWithExactArithmetic) {
     const std::string expected = line.substr(bar + 3);
     SCOPED_TRACE(line);
     if (in[0] == "nozzles") {
-      ASSERT_EQ(ComputedNozzles(in[1], Words(expected)), expected);
+      // "nozzles T [2015]": the items of a vessel of that edition.
+      const Edition edition = in.size() > 2 && in[2] == "2015" ? Edition::E2015 : Edition::E2000;
+      ASSERT_EQ(ComputedNozzles(in[1], edition, Words(expected)), expected);
     } else if (in[0] == "norm") {
       ASSERT_EQ(ComputedByNorm(in), expected);
     } else {

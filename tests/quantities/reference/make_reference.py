@@ -180,11 +180,12 @@ def traced(D, d2, gap, wide):
     return add(add(D, mul(d2, C["1.5"])) if wide else add(D, d2), gap)
 
 
-def nozzle(d, h, T):
+def nozzle(d, h, T, edition="2000"):
+    a = ALLOWANCE[edition][0]
     t = div(T, 1000)
     s = mul(mul(add(mul(t, C["2.1"]), div(d, 1000)), PI), add(mul(t, C["1.05"]), div(h, 1000)))
-    t133 = mul(t, C["1.033"])
-    v = mul(mul(mul(mul(add(t133, div(d, 1000)), PI), add(t133, div(h, 1000))), t), C["1.033"])
+    ta = mul(t, a)
+    v = mul(mul(mul(mul(add(ta, div(d, 1000)), PI), add(ta, div(h, 1000))), t), a)
     return s, v
 
 
@@ -216,17 +217,20 @@ def main():
         D, d2, gap = decimal(rng, 1000, [0, 0, 1, 2]), decimal(rng, 60, [0, 1]), decimal(rng, 30, [0, 0, 1])
         wide = rng.random() < 0.5
         lines.append(f"traced {D} {d2} {gap} {'wide' if wide else 'single'} | {fmt(traced(parse(D), parse(d2), parse(gap), wide))}")
-    for _ in range(500):
+    def nozzles(edition):
         T = decimal(rng, 200, [0, 0, 1])
         area, volume = "0", "0"
         items = []
         for _ in range(rng.randint(1, 6)):
             d, h = decimal(rng, 1200, [0, 0, 1]), decimal(rng, 500, [0, 0, 1])
-            s, v = nozzle(parse(d), parse(h), parse(T))
+            s, v = nozzle(parse(d), parse(h), parse(T), edition)
             area = fmt(scaled_round(add(parse(area), parse(fmt(s))), 1000))
             volume = fmt(scaled_round(add(parse(volume), parse(fmt(v))), 1000))
             items.append(f"{d}x{h}={fmt(s)},{fmt(v)},{area},{volume}")
-        lines.append(f"nozzles {T} | {' '.join(items)}")
+        lines.append(f"nozzles {T}{' 2015' if edition == '2015' else ''} | {' '.join(items)}")
+
+    for _ in range(500):
+        nozzles("2000")
     for _ in range(3000):
         digits = "".join(rng.choice("0123456789") for _ in range(rng.randint(1, 19)))
         cut = rng.randint(0, len(digits))
@@ -260,6 +264,9 @@ def main():
         words = " ".join(x for x in (edition, kind, inputs, head) if x)
         # Unrounded too: a change in the order of operations shows there first.
         lines.append(f"norm {words} | {' '.join(shown(x) for x in results)} = {' '.join(bits(x) for x in results)}")
+    # Nozzles of 2015 vessels come last, so every earlier line keeps its draws.
+    for _ in range(300):
+        nozzles("2015")
     Path(__file__).with_name("reference.txt").write_text("\n".join(lines) + "\n")
 
 
