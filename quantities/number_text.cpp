@@ -98,23 +98,12 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
   }
 
   // The mantissa is accumulated as an integer in the extended type; it is exact
-  // up to 19 digits, which are gathered in a 64-bit integer, as exact and
-  // cheaper.
-  std::uint64_t first = 0;
-  int digits = 0;
+  // up to 19 digits.
   Number mantissa = 0;
-  auto take = [&](char digit) {
-    if (digits < 19) {
-      first = first * 10 + static_cast<unsigned>(digit - '0');
-      if (++digits == 19) mantissa = static_cast<Number>(first);
-    } else {
-      mantissa = mantissa * 10 + (digit - '0');
-    }
-  };
   bool consumed = false;
   std::int64_t fractionDigits = 0;
   while (i < end && IsDigit(text[i])) {
-    take(text[i]);
+    mantissa = mantissa * 10 + (text[i] - '0');
     consumed = true;
     ++i;
   }
@@ -122,13 +111,12 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
     consumed = true;
     ++i;
     while (i < end && IsDigit(text[i])) {
-      take(text[i]);
+      mantissa = mantissa * 10 + (text[i] - '0');
       ++fractionDigits;
       ++i;
     }
   }
   if (!consumed) NotANumber(text);
-  if (digits < 19) mantissa = static_cast<Number>(first);
 
   std::int64_t exponent = 0;
   if (i < end && (text[i] == 'E' || text[i] == 'e')) {
