@@ -16,48 +16,45 @@ namespace {
 constexpr std::array<bool, 256> kPlain = [] {
   std::array<bool, 256> table;
   table.fill(true);
-  for (unsigned char c : {',', '"', '\r', '\n'})
-    table[c] = false;
+  for (unsigned char c : {',', '"', '\r', '\n'}) table[c] = false;
   return table;
 }();
 
 // Every byte of a field is kept: number fields follow the calculator's own
 // rules for spaces, and unknown columns pass through untouched.
-int NoSpaces(unsigned char) { return 0; }
-} // namespace
+int NoSpaces(unsigned char) {
+  return 0;
+}
+}  // namespace
 
 CsvReader::CsvReader() {
-  if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0)
-    throw std::bad_alloc();
+  if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
   csv_set_space_func(&parser_, NoSpaces);
   // The field buffer grows by this much at a time; the default of 128 bytes
   // makes a long field cost thousands of reallocations.
   csv_set_blk_size(&parser_, 1 << 16);
 }
 
-CsvReader::~CsvReader() { csv_free(&parser_); }
-
-void CsvReader::OnField(void *data, std::size_t size, void *self) {
-  auto *reader = static_cast<CsvReader *>(self);
-  if (reader->fieldCount_ == reader->fields_.size())
-    reader->fields_.emplace_back();
-  reader->fields_[reader->fieldCount_++].assign(static_cast<const char *>(data),
-                                                size);
+CsvReader::~CsvReader() {
+  csv_free(&parser_);
 }
 
-void CsvReader::OnRecordEnd(int, void *self) {
-  auto *reader = static_cast<CsvReader *>(self);
+void CsvReader::OnField(void* data, std::size_t size, void* self) {
+  auto* reader = static_cast<CsvReader*>(self);
+  if (reader->fieldCount_ == reader->fields_.size()) reader->fields_.emplace_back();
+  reader->fields_[reader->fieldCount_++].assign(static_cast<const char*>(data), size);
+}
+
+void CsvReader::OnRecordEnd(int, void* self) {
+  auto* reader = static_cast<CsvReader*>(self);
   // Field strings are reused from record to record, keeping their capacity.
-  reader->views_.assign(reader->fields_.begin(),
-                        reader->fields_.begin() + reader->fieldCount_);
+  reader->views_.assign(reader->fields_.begin(), reader->fields_.begin() + reader->fieldCount_);
   const std::span<const std::string_view> fields(reader->views_);
   // Nothing may unwind through the parser's C frames: a failure is kept, the
   // records after it are ignored, and it is raised once the parser returns.
   if (!reader->failure_) {
     try {
-      (*reader->handler_)(reader->recordLine_ != 0 ? reader->recordLine_
-                                                   : reader->line_,
-                          fields);
+      (*reader->handler_)(reader->recordLine_ != 0 ? reader->recordLine_ : reader->line_, fields);
     } catch (...) {
       reader->failure_ = std::current_exception();
     }
@@ -67,16 +64,13 @@ void CsvReader::OnRecordEnd(int, void *self) {
   reader->recordBytes_ = 0;
 }
 
-void CsvReader::Fail(const char *what) const {
-  throw CsvError(recordLine_ != 0 ? recordLine_ : line_,
-                 std::string("malformed CSV: ") + what);
+void CsvReader::Fail(const char* what) const {
+  throw CsvError(recordLine_ != 0 ? recordLine_ : line_, std::string("malformed CSV: ") + what);
 }
 
-void CsvReader::Feed(const char *data, std::size_t size) {
-  const std::size_t parsed =
-      csv_parse(&parser_, data, size, OnField, OnRecordEnd, this);
-  if (failure_)
-    std::rethrow_exception(failure_);
+void CsvReader::Feed(const char* data, std::size_t size) {
+  const std::size_t parsed = csv_parse(&parser_, data, size, OnField, OnRecordEnd, this);
+  if (failure_) std::rethrow_exception(failure_);
   if (parsed != size) {
     Fail(csv_error(&parser_) == CSV_EPARSE
              ? "a quote inside a field that does not start with one, or text "
@@ -90,24 +84,21 @@ void CsvReader::TooLong() const {
                  "a record longer than 1 MiB (an unterminated quote?)");
 }
 
-bool CsvReader::QuickRecord(const char *p, const char *stop) {
+bool CsvReader::QuickRecord(const char* p, const char* stop) {
   // Most lines hold no quote: their fields are the pieces between commas, as
   // the parser would find them. stop is past the line's end.
-  const char *end = stop - 1;
-  if (end == p)
-    return false;
+  const char* end = stop - 1;
+  if (end == p) return false;
   quickFields_.clear();
-  const char *field = p;
-  for (const char *q = p; q < end; ++q) {
+  const char* field = p;
+  for (const char* q = p; q < end; ++q) {
     if (!kPlain[static_cast<unsigned char>(*q)]) {
-      if (*q != ',')
-        return false;
+      if (*q != ',') return false;
       quickFields_.emplace_back(field, q - field);
       field = q + 1;
     }
   }
-  if (static_cast<std::size_t>(stop - p) > kMaxRecord)
-    TooLong();
+  if (static_cast<std::size_t>(stop - p) > kMaxRecord) TooLong();
   quickFields_.emplace_back(field, end - field);
   verbatim_ = std::string_view(p, end - p);
   (*handler_)(line_, quickFields_);
@@ -115,40 +106,33 @@ bool CsvReader::QuickRecord(const char *p, const char *stop) {
   return true;
 }
 
-void CsvReader::ReadAll(Utf8Input &input, const RecordHandler &handler,
-                        std::size_t chunk) {
+void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler, std::size_t chunk) {
   handler_ = &handler;
   std::unique_ptr<char[]> buffer(new char[chunk]);
   // Fed a line at a time, so that the parser's callbacks know their line. A
   // line ends with LF, CRLF or a lone CR, wherever the chunks end.
   for (std::size_t n; (n = input.Read(buffer.get(), chunk)) > 0;) {
-    const char *p = buffer.get();
-    const char *end = p + n;
+    const char* p = buffer.get();
+    const char* end = p + n;
     while (p < end) {
-      const char *stop = p;
-      while (stop < end && *stop != '\n' && *stop != '\r')
-        ++stop;
+      const char* stop = p;
+      while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
       const bool ended = stop < end;
-      if (ended)
-        ++stop;
+      if (ended) ++stop;
       // A line end alone starts no record (the LF of a CRLF cut from its CR
       // by the chunks included).
       const bool blank = stop - p == 1 && ended;
       // A whole line between records is split here if it can be; the parser
       // takes the rest, and lines cut by the chunks.
       if (recordLine_ != 0 || !ended || !QuickRecord(p, stop)) {
-        if (recordLine_ == 0 && !blank)
-          recordLine_ = line_;
-        if (recordLine_ != 0)
-          recordBytes_ += stop - p;
-        if (recordBytes_ > kMaxRecord)
-          TooLong();
+        if (recordLine_ == 0 && !blank) recordLine_ = line_;
+        if (recordLine_ != 0) recordBytes_ += stop - p;
+        if (recordBytes_ > kMaxRecord) TooLong();
         Feed(p, stop - p);
       }
       if (ended) {
         const char c = stop[-1];
-        if (c == '\r' || !afterCr_)
-          ++line_;
+        if (c == '\r' || !afterCr_) ++line_;
         afterCr_ = c == '\r';
       } else if (stop > p) {
         afterCr_ = false;
@@ -157,12 +141,11 @@ void CsvReader::ReadAll(Utf8Input &input, const RecordHandler &handler,
     }
   }
   const int finished = csv_fini(&parser_, OnField, OnRecordEnd, this);
-  if (failure_)
-    std::rethrow_exception(failure_);
+  if (failure_) std::rethrow_exception(failure_);
   if (finished != 0) {
     Fail(csv_error(&parser_) == CSV_EPARSE ? "a quoted field never ends"
                                            : csv_strerror(csv_error(&parser_)));
   }
 }
 
-} // namespace linelist
+}  // namespace linelist

@@ -17,32 +17,29 @@ class Utf8Input;
 
 // A malformed file: the line it was found on and what is wrong.
 class CsvError : public std::runtime_error {
-public:
-  CsvError(long line, const std::string &what)
-      : std::runtime_error(what), line(line) {}
+ public:
+  CsvError(long line, const std::string& what) : std::runtime_error(what), line(line) {}
   long line;
 };
 
 // Reads RFC 4180 records (quoted fields with commas, quotes and line breaks;
 // CRLF or LF) one at a time, with the line each record starts on.
 class CsvReader {
-public:
+ public:
   // The longest record accepted; a longer one is an error, not a memory hog.
   static constexpr std::size_t kMaxRecord = 1 << 20;
 
   // The fields are views into the reader's buffers, valid during the call.
-  using RecordHandler =
-      std::function<void(long line, std::span<const std::string_view> fields)>;
+  using RecordHandler = std::function<void(long line, std::span<const std::string_view> fields)>;
 
   CsvReader();
   ~CsvReader();
-  CsvReader(const CsvReader &) = delete;
-  CsvReader &operator=(const CsvReader &) = delete;
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
 
   // Calls handler for every record, in order, reading chunk bytes at a time.
   // Throws CsvError.
-  void ReadAll(Utf8Input &input, const RecordHandler &handler,
-               std::size_t chunk = 1 << 16);
+  void ReadAll(Utf8Input& input, const RecordHandler& handler, std::size_t chunk = 1 << 16);
 
   // During a call of the handler: the physical line its record ends on.
   long LastLine() const { return line_; }
@@ -52,26 +49,26 @@ public:
   // empty otherwise.
   std::string_view Verbatim() const { return verbatim_; }
 
-private:
-  static void OnField(void *data, std::size_t size, void *self);
-  static void OnRecordEnd(int terminator, void *self);
-  bool QuickRecord(const char *p, const char *stop);
-  void Feed(const char *data, std::size_t size);
-  [[noreturn]] void Fail(const char *what) const;
+ private:
+  static void OnField(void* data, std::size_t size, void* self);
+  static void OnRecordEnd(int terminator, void* self);
+  bool QuickRecord(const char* p, const char* stop);
+  void Feed(const char* data, std::size_t size);
+  [[noreturn]] void Fail(const char* what) const;
   [[noreturn]] void TooLong() const;
 
   csv_parser parser_;
-  const RecordHandler *handler_ = nullptr;
+  const RecordHandler* handler_ = nullptr;
   std::vector<std::string> fields_;
   std::vector<std::string_view> views_;
-  std::vector<std::string_view> quickFields_; // into the read buffer
+  std::vector<std::string_view> quickFields_;  // into the read buffer
   std::string_view verbatim_;
   std::size_t fieldCount_ = 0;
-  long line_ = 1;        // the physical line being fed
-  bool afterCr_ = false; // the last byte fed was a CR
-  long recordLine_ = 0;  // where the record being read began; 0 between records
+  long line_ = 1;         // the physical line being fed
+  bool afterCr_ = false;  // the last byte fed was a CR
+  long recordLine_ = 0;   // where the record being read began; 0 between records
   std::size_t recordBytes_ = 0;
-  std::exception_ptr failure_; // raised by the handler inside the parser
+  std::exception_ptr failure_;  // raised by the handler inside the parser
 };
 
-} // namespace linelist
+}  // namespace linelist
