@@ -11,12 +11,15 @@ namespace linelist {
 
 namespace {
 
-// The bytes a field without quotes holds: all but the comma, quote and line
-// ends.
-constexpr std::array<bool, 256> kPlain = [] {
-  std::array<bool, 256> table;
-  table.fill(true);
-  for (unsigned char c : {',', '"', '\r', '\n'}) table[c] = false;
+// What each byte is to the line scan.
+enum ByteClass : unsigned char { kPlain, kComma, kQuote, kLineEnd };
+constexpr std::array<ByteClass, 256> kClass = [] {
+  std::array<ByteClass, 256> table;
+  table.fill(kPlain);
+  table[','] = kComma;
+  table['"'] = kQuote;
+  table['\r'] = kLineEnd;
+  table['\n'] = kLineEnd;
   return table;
 }();
 
@@ -84,26 +87,39 @@ void CsvReader::TooLong() const {
                  "a record longer than 1 MiB (an unterminated quote?)");
 }
 
-bool CsvReader::QuickRecord(const char* p, const char* stop) {
-  // Most lines hold no quote: their fields are the pieces between commas, as
-  // the parser would find them. stop is past the line's end.
-  const char* end = stop - 1;
-  if (end == p) return false;
+CsvReader::ScannedLine CsvReader::Scan(const char* p, const char* end) {
+  // Split at its commas as it is scanned: most lines hold no quote, and
+  // their fields are the pieces between commas, as the parser would find them.
   quickFields_.clear();
+  ScannedLine line{end, false, true};
   const char* field = p;
-  for (const char* q = p; q < end; ++q) {
-    if (!kPlain[static_cast<unsigned char>(*q)]) {
-      if (*q != ',') return false;
-      quickFields_.emplace_back(field, q - field);
-      field = q + 1;
+  for (const char* q = p;; ++q) {
+    while (q < end && kClass[static_cast<unsigned char>(*q)] == kPlain) ++q;
+    if (q == end) return line;
+    switch (kClass[static_cast<unsigned char>(*q)]) {
+      case kPlain:
+        break;
+      case kComma:
+        quickFields_.emplace_back(field, q - field);
+        field = q + 1;
+        break;
+      case kQuote:
+        line.quoteFree = false;
+        break;
+      case kLineEnd:
+        quickFields_.emplace_back(field, q - field);
+        line.stop = q + 1;
+        line.ended = true;
+        return line;
     }
   }
+}
+
+void CsvReader::QuickRecord(const char* p, const char* stop) {
   if (static_cast<std::size_t>(stop - p) > kMaxRecord) TooLong();
-  quickFields_.emplace_back(field, end - field);
-  verbatim_ = std::string_view(p, end - p);
+  verbatim_ = std::string_view(p, stop - 1 - p);
   (*handler_)(line_, quickFields_);
   verbatim_ = {};
-  return true;
 }
 
 void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler, std::size_t chunk) {
@@ -115,16 +131,15 @@ void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler, std::siz
     const char* p = buffer.get();
     const char* end = p + n;
     while (p < end) {
-      const char* stop = p;
-      while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
-      const bool ended = stop < end;
-      if (ended) ++stop;
+      const auto [stop, ended, quoteFree] = Scan(p, end);
       // A line end alone starts no record (the LF of a CRLF cut from its CR
       // by the chunks included).
       const bool blank = stop - p == 1 && ended;
-      // A whole line between records is split here if it can be; the parser
-      // takes the rest, and lines cut by the chunks.
-      if (recordLine_ != 0 || !ended || !QuickRecord(p, stop)) {
+      // A whole line between records without quotes is split here; the
+      // parser takes the rest, and lines cut by the chunks.
+      if (recordLine_ == 0 && ended && quoteFree && !blank) {
+        QuickRecord(p, stop);
+      } else {
         if (recordLine_ == 0 && !blank) recordLine_ = line_;
         if (recordLine_ != 0) recordBytes_ += stop - p;
         if (recordBytes_ > kMaxRecord) TooLong();

@@ -52,7 +52,15 @@ class CsvReader {
  private:
   static void OnField(void* data, std::size_t size, void* self);
   static void OnRecordEnd(int terminator, void* self);
-  bool QuickRecord(const char* p, const char* stop);
+  // A line scanned from p: where it stops (past its line end, or at the end
+  // of what was read), and whether it held no quote.
+  struct ScannedLine {
+    const char* stop;
+    bool ended;
+    bool quoteFree;
+  };
+  ScannedLine Scan(const char* p, const char* end);
+  void QuickRecord(const char* p, const char* stop);
   void Feed(const char* data, std::size_t size);
   [[noreturn]] void Fail(const char* what) const;
   [[noreturn]] void TooLong() const;
