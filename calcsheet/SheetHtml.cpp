@@ -24,7 +24,8 @@ QString KindCaption(Kind kind) {
   return {};
 }
 
-// A known input under the caption of the page it comes from, with its unit.
+// A known input under the caption of the page it comes from, with its unit;
+// the columns no page has keep the list's own caption.
 struct Caption {
   Column column;
   const char* pipe;
@@ -49,6 +50,7 @@ QString InputCaption(const std::string& header, Kind kind) {
         return QString::fromUtf8(kind == Kind::Vessel ? c.vessel : c.pipe);
       }
     }
+    return Html(linelist::ColumnCaption(*column));
   }
   return Html(header);
 }
@@ -65,8 +67,8 @@ const char* const kResultUnits[] = {"m²", "m²", "m³"};
 void AddLine(QString& html, const linelist::Document& document, std::size_t row) {
   const std::vector<std::string>& header = document.Header();
   const std::vector<std::string>& fields = document.Fields(row);
-  const linelist::Derivation d =
-      linelist::Derive(document.ColumnLayout(), fields, document.DecimalSeparator());
+  const linelist::Derivation d = linelist::Derive(document.ColumnLayout(), fields,
+                                                  document.DecimalSeparator(), document.Defaults());
   const linelist::Results& r = d.results;
   if (r.kind == Kind::None && r.error.empty()) return;  // a line of empty fields
 
@@ -137,6 +139,15 @@ QString SheetHtml(const linelist::Document& document, const QDate& date) {
   html += QStringLiteral("<h1 align=\"center\">%1工程量计算书</h1>")
               .arg(project.isEmpty() ? QString() : project + QStringLiteral(" "));
   html += QStringLiteral("<p align=\"center\">日期：%1</p>").arg(date.toString(Qt::ISODate));
+  const linelist::Rule& defaults = document.Defaults();
+  html +=
+      QStringLiteral("<p align=\"center\">%1：%2 年版；%3：%4（%5、%6两栏空白的行按此计算）</p>")
+          .arg(Html(linelist::PropertyCaption(linelist::Property::DefaultEdition)),
+               Html(linelist::EditionName(defaults.edition)),
+               Html(linelist::PropertyCaption(linelist::Property::DefaultHeadFactor)),
+               Html(quantities::FormatNumber(defaults.headFactor, document.DecimalSeparator())),
+               Html(linelist::ColumnCaption(Column::Edition)),
+               Html(linelist::ColumnCaption(Column::HeadFactor)));
   for (std::size_t row = 0; row < document.RowCount(); ++row) AddLine(html, document, row);
   AddTotals(html, document);
   html += QStringLiteral("</body></html>");
