@@ -16,6 +16,10 @@ using linelist::Column;
 
 namespace {
 
+// A calm amber for a line that keeps a rule of its own, apart from the red of
+// errors and the grey of defaults and results.
+const QColor kOwnRuleColor(255, 236, 196);
+
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
@@ -140,6 +144,17 @@ void SheetModel::SetProject(const QString& name) {
       "项目名称", [this, now] { ApplyProject(now); }, [this, old] { ApplyProject(old); }));
 }
 
+void SheetModel::SetDefaults(const std::string& edition, const std::string& headFactor) {
+  const linelist::Document& doc = document_;
+  const std::string oldEdition = doc.PropertyText(linelist::Property::DefaultEdition);
+  const std::string oldFactor = doc.PropertyText(linelist::Property::DefaultHeadFactor);
+  if (edition == oldEdition && headFactor == oldFactor) return;
+  linelist::ReadDefaults(edition, headFactor, doc.DecimalSeparator());  // throws before the command
+  undo_->push(new Command(
+      "清单默认值", [this, edition, headFactor] { ApplyDefaults(edition, headFactor); },
+      [this, oldEdition, oldFactor] { ApplyDefaults(oldEdition, oldFactor); }));
+}
+
 int SheetModel::AddColumn(const QString& name) {
   const std::string text = name.toStdString();
   undo_->push(new Command(
@@ -176,6 +191,12 @@ void SheetModel::ApplyMove(int from, int to) {
 
 void SheetModel::ApplyProject(const std::string& name) {
   document_.SetProject(name);
+  emit SummaryChanged();
+}
+
+void SheetModel::ApplyDefaults(const std::string& edition, const std::string& headFactor) {
+  document_.SetDefaults(edition, headFactor);
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   emit SummaryChanged();
 }
 
@@ -232,13 +253,42 @@ bool SheetModel::ShowsDefault(int row, int column) const {
   return false;
 }
 
+// The edition and head factor an empty cell stands for are the document's.
+QString SheetModel::DefaultShown(Column column) const {
+  const linelist::Rule& rule = document_.Defaults();
+  if (column == Column::Edition) return Q(std::string(linelist::EditionName(rule.edition)));
+  if (column == Column::HeadFactor) {
+    return Q(quantities::FormatNumber(rule.headFactor, document_.DecimalSeparator()));
+  }
+  return Q(std::string(linelist::DefaultText(column)));
+}
+
+QString SheetModel::OwnRule(int row, int column) const {
+  if (!IsInputColumn(column)) return {};
+  const linelist::Results& r = document_.ResultsOf(row);
+  if (!r.error.empty() || r.kind == linelist::Kind::None) return {};
+  const linelist::Rule& defaults = document_.Defaults();
+  if (column == document_.IndexOf(Column::Edition) && r.rule.edition != defaults.edition) {
+    return QString("此行按 %1 年版定额计算，清单默认为 %2 年版")
+        .arg(Q(std::string(linelist::EditionName(r.rule.edition))), DefaultShown(Column::Edition));
+  }
+  if (column == document_.IndexOf(Column::HeadFactor) && r.kind == linelist::Kind::Vessel &&
+      r.rule.headFactor != defaults.headFactor) {
+    const char separator = document_.DecimalSeparator();
+    return QString("此行封头系数为 %1，清单默认为 %2")
+        .arg(Q(quantities::FormatNumber(r.rule.headFactor, separator)),
+             DefaultShown(Column::HeadFactor));
+  }
+  return {};
+}
+
 QString SheetModel::Shown(int row, int column) const {
   if (IsInputColumn(column)) {
     const std::string& text = document_.Field(row, column);
     if (ShowsDefault(row, column)) {
       for (std::size_t c = 0; c < linelist::kColumnCount; ++c) {
         if (document_.IndexOf(static_cast<Column>(c)) == column) {
-          return Q(std::string(linelist::DefaultText(static_cast<Column>(c))));
+          return DefaultShown(static_cast<Column>(c));
         }
       }
     }
@@ -266,10 +316,12 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
       if (column == ErrorCellColumn(document_.ResultsOf(row))) return QBrush(QColor(255, 200, 200));
       if (!IsInputColumn(column)) return QBrush(QColor(240, 240, 240));
+      if (!OwnRule(row, column).isEmpty()) return QBrush(kOwnRuleColor);
       return {};
     case Qt::ToolTipRole: {
       const linelist::Results& r = document_.ResultsOf(row);
       if (!r.error.empty()) return Q(r.errorColumn + ": " + r.error);
+      if (const QString own = OwnRule(row, column); !own.isEmpty()) return own;
       if (ShowsDefault(row, column)) return QString("空白时取默认值 %1").arg(Shown(row, column));
       return {};
     }

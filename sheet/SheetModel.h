@@ -43,6 +43,10 @@ class SheetModel : public QAbstractTableModel {
   void SetFields(const std::vector<std::pair<QModelIndex, std::string>>& changes,
                  const QString& what);
   void SetProject(const QString& name);
+  // The document's default edition and head factor as texts (empty: the
+  // program's own). Throws std::runtime_error, changing nothing, for a text
+  // that cannot be read.
+  void SetDefaults(const std::string& edition, const std::string& headFactor);
   // A column the document does not have yet (a known column, or free text).
   int AddColumn(const QString& name);
 
@@ -52,6 +56,7 @@ class SheetModel : public QAbstractTableModel {
   Lines ApplyRemove(int row, int count);
   void ApplyMove(int from, int to);
   void ApplyProject(const std::string& name);
+  void ApplyDefaults(const std::string& edition, const std::string& headFactor);
   void ApplyAddColumn(const std::string& name);
   void ApplyRemoveLastColumn();
 
@@ -68,13 +73,17 @@ class SheetModel : public QAbstractTableModel {
   QString FileName(int column) const;
 
  signals:
-  // The totals, error count or project name changed.
+  // The totals, error count, project name or defaults changed.
   void SummaryChanged();
 
  private:
   int ErrorCellColumn(const linelist::Results& results) const;
   QString Shown(int row, int column) const;
   bool ShowsDefault(int row, int column) const;
+  QString DefaultShown(linelist::Column column) const;
+  // Why a computed line's edition or head factor cell is marked: the rule it
+  // uses and the document's, where they differ; empty otherwise.
+  QString OwnRule(int row, int column) const;
 
   linelist::Document document_;
   QUndoStack* undo_;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "calcsheet/SheetCommands.h"
@@ -65,6 +67,8 @@ SheetWindow::SheetWindow(QWidget* parent)
       model_(new SheetModel(this)),
       view_(new SheetView),
       project_(new QLineEdit),
+      edition_(new QComboBox),
+      headFactor_(new QLineEdit),
       totals_(new QLabel),
       autosave_(new QTimer(this)),
       prompts_(&DialogPrompts()) {
@@ -81,6 +85,25 @@ SheetWindow::SheetWindow(QWidget* parent)
   project_->setPlaceholderText("计算书的标题");
   top->addWidget(projectLabel);
   top->addWidget(project_, 1);
+  // The rule of the lines that leave 定额版本 or 封头系数 empty, kept in the file.
+  auto* editionLabel = new QLabel(
+      QString::fromUtf8(linelist::PropertyCaption(linelist::Property::DefaultEdition)) + ":");
+  editionLabel->setBuddy(edition_);
+  edition_->setObjectName("DefaultEdition");
+  edition_->addItems({"2000", "2015"});
+  edition_->setToolTip("定额版本一栏空白的行按此版本计算；随清单保存");
+  auto* factorLabel = new QLabel(
+      QString::fromUtf8(linelist::PropertyCaption(linelist::Property::DefaultHeadFactor)) + ":");
+  factorLabel->setBuddy(headFactor_);
+  headFactor_->setObjectName("DefaultHeadFactor");
+  headFactor_->setToolTip("封头系数一栏空白的设备按此系数计算；随清单保存。定额印为 1.5");
+  headFactor_->setMaximumWidth(headFactor_->fontMetrics().horizontalAdvance("0000000000"));
+  top->addSpacing(12);
+  top->addWidget(editionLabel);
+  top->addWidget(edition_);
+  top->addSpacing(12);
+  top->addWidget(factorLabel);
+  top->addWidget(headFactor_);
   layout->addLayout(top);
   layout->addWidget(view_, 1);
   totals_->setObjectName("Totals");
@@ -92,6 +115,13 @@ SheetWindow::SheetWindow(QWidget* parent)
   BuildActions();
   connect(project_, &QLineEdit::editingFinished, this,
           Guard([this] { model_->SetProject(project_->text()); }));
+  connect(edition_, &QComboBox::activated, this, Guard([this] {
+            const linelist::Document& doc = model_->Document();
+            const std::string chosen = edition_->currentText().toStdString();
+            if (chosen == linelist::EditionName(doc.Defaults().edition)) return;
+            model_->SetDefaults(chosen, doc.PropertyText(linelist::Property::DefaultHeadFactor));
+          }));
+  connect(headFactor_, &QLineEdit::editingFinished, this, [this] { TakeHeadFactor(); });
   connect(model_, &SheetModel::SummaryChanged, this, [this] { UpdateSummary(); });
   connect(model_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
   connect(model_->UndoStack(), &QUndoStack::indexChanged, this, [this] { autosaved_ = false; });
@@ -106,7 +136,8 @@ SheetWindow::~SheetWindow() {
   // The children outlive this part of the window (QWidget deletes them later):
   // none of their signals may reach it any more.
   for (QObject* sender :
-       {static_cast<QObject*>(project_), static_cast<QObject*>(model_),
+       {static_cast<QObject*>(project_), static_cast<QObject*>(edition_),
+        static_cast<QObject*>(headFactor_), static_cast<QObject*>(model_),
         static_cast<QObject*>(model_->UndoStack()), static_cast<QObject*>(autosave_)}) {
     sender->disconnect(this);
   }
@@ -194,7 +225,26 @@ void SheetWindow::ShowSheet() {
   if (!project_->hasFocus()) view_->setFocus();
 }
 
-void SheetWindow::AddLine(const std::vector<std::pair<std::string, std::string>>& fields) {
+void SheetWindow::AddLine(const std::vector<std::pair<std::string, std::string>>& pageFields) {
+  std::vector<std::pair<std::string, std::string>> fields = pageFields;
+  const linelist::Rule page;
+  const linelist::Rule& defaults = model_->Document().Defaults();
+  if (defaults.edition != page.edition) {
+    fields.emplace_back(linelist::ColumnName(linelist::Column::Edition),
+                        linelist::EditionName(page.edition));
+  }
+  const bool vessel = std::any_of(fields.begin(), fields.end(), [](const auto& field) {
+    return linelist::ColumnNamed(field.first) == linelist::Column::Kind &&
+           std::any_of(linelist::Kinds().begin(), linelist::Kinds().end(), [&](const auto& k) {
+             return k.kind == linelist::Kind::Vessel &&
+                    (field.second == k.name || field.second == k.caption);
+           });
+  });
+  if (vessel && defaults.headFactor != page.headFactor) {
+    fields.emplace_back(
+        linelist::ColumnName(linelist::Column::HeadFactor),
+        quantities::FormatNumber(page.headFactor, model_->Document().DecimalSeparator()));
+  }
   QUndoStack* undo = model_->UndoStack();
   undo->beginMacro("加入清单");
   std::vector<std::string> line(model_->Document().ColumnCount());
@@ -323,6 +373,7 @@ void SheetWindow::DropChanges() {
 
 bool SheetWindow::MayClose() {
   if (project_->hasFocus()) model_->SetProject(project_->text());
+  if (headFactor_->hasFocus()) TakeHeadFactor();
   if (!IsModified()) return true;
   const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
   switch (prompts_->AskUnsaved(isVisible() ? this : nullptr, name)) {
@@ -391,10 +442,31 @@ void SheetWindow::UpdateTitle() {
   setWindowModified(IsModified());
 }
 
+void SheetWindow::TakeHeadFactor() {
+  const linelist::Document& doc = model_->Document();
+  const std::string typed = headFactor_->text().trimmed().toStdString();
+  const std::string& kept = doc.PropertyText(linelist::Property::DefaultHeadFactor);
+  if (typed == kept) return;
+  try {
+    model_->SetDefaults(doc.PropertyText(linelist::Property::DefaultEdition), typed);
+  } catch (const std::exception& e) {
+    // Shown again first, so the field leaving focus to the message asks nothing.
+    headFactor_->setText(QString::fromStdString(kept));
+    prompts_->Refuse(this,
+                     QString("默认封头系数须为正数：%1").arg(QString::fromStdString(e.what())));
+  }
+}
+
 void SheetWindow::UpdateSummary() {
   const QString project = ProjectName();
   if (project_->text() != project) project_->setText(project);
   const linelist::Document& doc = model_->Document();
+  edition_->setCurrentText(QString::fromUtf8(linelist::EditionName(doc.Defaults().edition)));
+  const QString factor =
+      QString::fromStdString(doc.PropertyText(linelist::Property::DefaultHeadFactor));
+  if (headFactor_->text() != factor) headFactor_->setText(factor);
+  headFactor_->setPlaceholderText(QString::fromStdString(
+      quantities::FormatNumber(doc.Defaults().headFactor, doc.DecimalSeparator())));
   QStringList parts;
   for (const linelist::KindTotals& t : doc.Totals()) {
     parts << QString(

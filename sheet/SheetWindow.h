@@ -9,6 +9,7 @@
 #include "linelist/document.h"
 #include "sheet/Recovery.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -35,7 +36,10 @@ class SheetWindow : public QMainWindow {
   // Brings the sheet up beside the calculator.
   void ShowSheet();
   // Adds a line from field texts by column name ("kind", "diameter", "line",
-  // "notes", ...), adding a column the list lacks; shows and selects it.
+  // "notes", ...), adding a column the list lacks; shows and selects it. The
+  // line comes from a calculator page, which computes by the program's own
+  // edition and head factor: where the list's defaults differ, the line names
+  // the page's.
   void AddLine(const std::vector<std::pair<std::string, std::string>>& fields);
 
   const linelist::Document& Document() const;
@@ -81,11 +85,15 @@ class SheetWindow : public QMainWindow {
   void UpdateSummary();
   void UpdateRecent(const QString& added);
   void InsertEmptyLine(int row);
+  // Takes the default head factor typed, or refuses it and shows the list's.
+  void TakeHeadFactor();
 
   SheetModel* model_;
   calcsheet::SheetCommands* commands_ = nullptr;
   SheetView* view_;
   QLineEdit* project_;
+  QComboBox* edition_;     // the list's default edition
+  QLineEdit* headFactor_;  // the list's default head factor
   QLabel* totals_;
   QMenu* fileMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;

@@ -112,6 +112,40 @@ TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
   }
 }
 
+// The list's defaults, and each line's own rule and fitting inputs under
+// their captions, with the rule the line was computed by.
+TEST(CalculationSheet, NamesTheListsDefaultsAndTheRuleOfEachLine) {
+  linelist::Document document('.');
+  document.SetDefaults("2015", "1.5");
+  document.InsertRows(
+      0,
+      {LineOf(document, {{"kind", "弯头"},
+                         {"diameter", "219"},
+                         {"thickness", "60"},
+                         {"count", "3"},
+                         {"angle", "45"},
+                         {"edition", "2000"}}),
+       LineOf(document, {{"kind", "设备"},
+                         {"diameter", "1000"},
+                         {"length", "3000"},
+                         {"thickness", "50"},
+                         {"head_factor", "1.6"}}),
+       LineOf(document,
+              {{"kind", "设备"}, {"diameter", "1000"}, {"length", "3000"}, {"thickness", "50"}})});
+  const QString html = calcsheet::SheetHtml(document, QDate(2026, 12, 15));
+  for (const char* expected : {
+           "默认定额版本：2015 年版；默认封头系数：1.5",
+           "数量(个) 3；弯头角度(°) 45；定额版本 2000",
+           "定额计算式 2000 年版</td>",
+           "封头系数 1.6</p>",
+           "定额计算式 2015 年版，封头系数 1.6",
+           "定额计算式 2015 年版，封头系数 1.5",
+           "S1 = π × l × d + 1.5 × π",
+       }) {
+    EXPECT_TRUE(html.contains(QString::fromUtf8(expected))) << expected;
+  }
+}
+
 TEST(CalculationSheet, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   QTemporaryDir dir;
   const QString path = dir.filePath("missing/sheet.pdf");

@@ -36,6 +36,7 @@ TEST(SheetModel, UndoAndRedoRestoreEveryChange) {
       },
       [&] { model.RemoveLines(1, 2); },
       [&] { model.SetProject("North plant"); },
+      [&] { model.SetDefaults("2015", "1.5"); },
       [&] { model.AddColumn("owner"); },
       [&] { model.setData(model.index(0, static_cast<int>(doc.ColumnCount()) - 1), "A. Li"); },
   };
@@ -94,6 +95,82 @@ TEST(SheetModel, AnEditRecomputesItsRowAndTellsTheViewOnlyAboutThatRow) {
   EXPECT_EQ(heads.data().toString(), "1");
   EXPECT_EQ(heads.data(Qt::EditRole).toString(), "");
   EXPECT_TRUE(heads.data(Qt::ForegroundRole).isValid());
+}
+
+// Each edition and head factor cell: the text it shows, and the tooltip of
+// the amber mark on a line whose rule differs from the list's (empty where
+// unmarked).
+TEST(SheetModel, ALineWhoseRuleDiffersFromTheListsIsMarked) {
+  SheetModel model;
+  const linelist::Document& doc = model.Document();
+  const auto vessel = [&](const std::string& edition, const std::string& factor) {
+    return LineOf(doc, {{Column::Kind, "设备"},
+                        {Column::Diameter, "1000"},
+                        {Column::Length, "3000"},
+                        {Column::Thickness, "50"},
+                        {Column::Edition, edition},
+                        {Column::HeadFactor, factor}});
+  };
+  const auto pipe = LineOf(doc, {{Column::Kind, "pipe"},
+                                 {Column::Diameter, "100"},
+                                 {Column::Length, "10"},
+                                 {Column::Thickness, "50"},
+                                 {Column::Edition, "2000"}});
+  const auto broken = LineOf(doc, {{Column::Kind, "pipe"}, {Column::Edition, "2015"}});
+  model.InsertLines(0, {vessel("", ""), vessel("2015", ""), vessel("", "1.5"), pipe, broken},
+                    "add");
+  const int edition = doc.IndexOf(Column::Edition);
+  const int factor = doc.IndexOf(Column::HeadFactor);
+  struct Cell {
+    int row, column;
+    const char* shown;
+    const char* mark;
+  };
+  const auto check = [&](const char* state, std::initializer_list<Cell> cells) {
+    for (const Cell& c : cells) {
+      const QModelIndex at = model.index(c.row, c.column);
+      const bool shaded = model.data(at, Qt::BackgroundRole).isValid();
+      const QString mark = shaded ? model.data(at, Qt::ToolTipRole).toString() : QString();
+      EXPECT_EQ(model.data(at, Qt::DisplayRole).toString().toStdString(), c.shown)
+          << state << " row " << c.row;
+      EXPECT_EQ(mark.toStdString(), c.mark) << state << " row " << c.row << " column " << c.column;
+    }
+  };
+  const QModelIndex firstArea = model.index(0, model.ResultColumn(3));
+
+  check("the program's rule",
+        {
+            {0, edition, "2000", ""},
+            {0, factor, "1.6", ""},
+            {1, edition, "2015", "此行按 2015 年版定额计算，清单默认为 2000 年版"},
+            {2, factor, "1.5", "此行封头系数为 1.5，清单默认为 1.6"},
+            {3, edition, "2000", ""},
+            {3, factor, "", ""},
+            {4, edition, "2015", ""},  // a failed line: marked at its error only
+        });
+  EXPECT_EQ(model.data(firstArea).toString(), "10.68");
+
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  model.SetDefaults("2015", "1.5");
+  EXPECT_EQ(changed.count(), 1);
+  check("the list's 2015 and 1.5",
+        {
+            {0, edition, "2015", ""},
+            {0, factor, "1.5", ""},
+            {1, edition, "2015", ""},
+            {1, factor, "1.5", ""},
+            {2, factor, "1.5", ""},
+            {3, edition, "2000", "此行按 2000 年版定额计算，清单默认为 2015 年版"},
+        });
+  EXPECT_EQ(model.data(firstArea).toString(), "10.6");
+
+  // A default that cannot be read is refused before it becomes a change.
+  const int steps = model.UndoStack()->count();
+  EXPECT_THROW(model.SetDefaults("2015", "-1"), std::runtime_error);
+  EXPECT_EQ(model.UndoStack()->count(), steps);
+  model.UndoStack()->undo();
+  EXPECT_EQ(model.data(firstArea).toString(), "10.68");
+  EXPECT_EQ(doc.Defaults(), linelist::Rule{});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
 
@@ -148,6 +150,51 @@ TEST_F(SheetWindowTest, SavesWholeKeepingPermissionsAndRefusesBadFilesUntouched)
   EXPECT_EQ(doc().RowCount(), 2u);
   EXPECT_TRUE(sheet.IsModified());
   EXPECT_EQ(sheet.FilePath(), QFileInfo(path).absoluteFilePath());
+}
+
+TEST_F(SheetWindowTest, TheListsDefaultsAreSetBesideItsNameAndRefusedWhenUnreadable) {
+  auto* edition = sheet.findChild<QComboBox*>("DefaultEdition");
+  auto* factor = sheet.findChild<QLineEdit*>("DefaultHeadFactor");
+  ASSERT_TRUE(edition && factor);
+  EXPECT_EQ(factor->placeholderText(), "1.6");
+
+  factor->setFocus();
+  QTest::keyClicks(factor, "abc");
+  QTest::keyClick(factor, Qt::Key_Return);
+  ASSERT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.asked[0],
+            "refused: 默认封头系数须为正数：default_head_factor: 'abc' is not a valid floating "
+            "point value");
+  EXPECT_EQ(factor->text(), "");
+  EXPECT_FALSE(sheet.IsModified());
+
+  QTest::keyClicks(factor, "1.5");
+  QTest::keyClick(factor, Qt::Key_Return);
+  edition->setFocus();
+  QTest::keyClick(edition, Qt::Key_Down);  // 2015
+  EXPECT_EQ(doc().Defaults(), (linelist::Rule{quantities::Edition::E2015, 1.5L}));
+  EXPECT_TRUE(sheet.IsModified());
+
+  // Undone one step at a time, the fields follow.
+  model()->UndoStack()->undo();
+  EXPECT_EQ(edition->currentText(), "2000");
+  model()->UndoStack()->undo();
+  EXPECT_EQ(factor->text(), "");
+  EXPECT_FALSE(sheet.IsModified());
+  EXPECT_EQ(prompts.asked.size(), 1u);
+}
+
+// A page's line keeps the page's results in a list whose defaults differ.
+TEST_F(SheetWindowTest, APagesLineNamesThePagesRuleWhereTheListsDiffers) {
+  model()->SetDefaults("2015", "1.5");
+  sheet.AddLine({{"kind", "设备"}, {"diameter", "1000"}, {"length", "3000"}, {"thickness", "50"}});
+  sheet.AddLine({{"kind", "管道"}, {"diameter", "100"}, {"length", "10"}, {"thickness", "50"}});
+  EXPECT_EQ(doc().ResultsOf(0).insulationSurface, "12.03");
+  EXPECT_EQ(doc().Field(0, doc().IndexOf(Column::HeadFactor)), "1.6");
+  EXPECT_EQ(doc().ResultsOf(1).insulationSurface, "6.7");
+  EXPECT_EQ(doc().Field(1, doc().IndexOf(Column::HeadFactor)), "");
+  model()->UndoStack()->undo();  // a page's line is one step
+  EXPECT_EQ(doc().RowCount(), 1u);
 }
 
 TEST(SheetAndMainWindow, UnsavedChangesAskBeforeTheProgramCloses) {
