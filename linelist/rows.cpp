@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
@@ -47,6 +48,27 @@ constexpr Naming kNames[] = {
     {Column::Edition, "定额版本"},
     {Column::HeadFactor, "head_factor"},
     {Column::HeadFactor, "封头系数"},
+};
+
+// The take-off sheet's captions, shorter where one column serves both pages.
+// A header may name its column by them too, so a block copied with the
+// sheet's captions pastes back. Columns without one show their window caption.
+constexpr Naming kSheetCaptions[] = {
+    {Column::Kind, "类型"},
+    {Column::Diameter, "直径(mm)"},
+    {Column::Length, "长度(m/mm)"},
+    {Column::Thickness, "绝热层厚度(mm)"},
+    {Column::Heads, "封头数量(个)"},
+    {Column::TracingDiameter, "伴热管直径(mm)"},
+    {Column::TracingGap, "伴热管间隙(mm)"},
+    {Column::Tracing, "伴热方式"},
+    {Column::Nozzles, "人孔、管口"},
+};
+
+// The free columns the sheet starts a list with, and their captions.
+constexpr std::pair<std::string_view, std::string_view> kFreeCaptions[] = {
+    {"line", "管线号/位号"},
+    {"notes", "备注"},
 };
 
 constexpr KindNaming kKinds[] = {
@@ -439,7 +461,23 @@ std::optional<Column> ColumnNamed(std::string_view header) {
   for (const Naming& n : kNames) {
     if (n.name == wanted) return n.column;
   }
+  for (const Naming& n : kSheetCaptions) {
+    if (n.name == wanted) return n.column;
+  }
   return std::nullopt;
+}
+
+std::string SheetCaption(std::string_view header) {
+  if (const std::optional<Column> column = ColumnNamed(header)) {
+    for (const Naming& n : kSheetCaptions) {
+      if (n.column == *column) return std::string(n.name);
+    }
+    return std::string(ColumnCaption(*column));
+  }
+  for (const auto& [name, caption] : kFreeCaptions) {
+    if (IsNamed(Trimmed(header), name)) return std::string(caption);
+  }
+  return std::string(header);
 }
 
 Layout LayoutOf(std::span<const std::string_view> header) {

@@ -72,6 +72,11 @@ bool KindUses(Kind kind, Column column);
 // Chinese alias), or its own name where it has none.
 std::string_view ColumnCaption(Column column);
 
+// The caption the take-off sheet shows over a column with this header text:
+// its own for the known columns and for `line` and `notes`, or the text
+// itself. ColumnNamed knows the known columns' sheet captions too.
+std::string SheetCaption(std::string_view header);
+
 // The text an empty field of an optional column stands for; empty for a
 // column without a default. The edition and head factor a list leaves empty
 // may instead come from a Rule given to Compute.

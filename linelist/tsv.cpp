@@ -79,7 +79,8 @@ bool PastedColumns(const std::vector<std::string>& header,
     int found = -1;
     const std::optional<Column> known = ColumnNamed(cell);
     for (std::size_t i = 0; i < header.size() && found < 0; ++i) {
-      if ((!cell.empty() && header[i] == cell) || (known && ColumnNamed(header[i]) == known)) {
+      if ((!cell.empty() && (header[i] == cell || SheetCaption(header[i]) == cell)) ||
+          (known && ColumnNamed(header[i]) == known)) {
         found = static_cast<int>(i);
       }
     }

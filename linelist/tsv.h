@@ -13,7 +13,8 @@ std::vector<std::vector<std::string>> ParseTsv(std::string_view text);
 std::string FormatTsv(const std::vector<std::vector<std::string>>& records);
 
 // Where each pasted cell goes: for a block whose first record names columns of
-// the header (by the header's text or a known column's name), that record is
+// the header (by the header's text, its sheet caption or a known column's
+// name or caption), that record is
 // a header and each cell goes to the column it names (-1: no such column);
 // otherwise cells fill the given columns in order. Says whether the first
 // record was a header.

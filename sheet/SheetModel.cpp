@@ -24,33 +24,6 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// Captions in the style of the calculator's windows; a column without one
-// shows its own name.
-QString KnownCaption(Column column) {
-  switch (column) {
-    case Column::Kind:
-      return "类型";
-    case Column::Diameter:
-      return "直径(mm)";
-    case Column::Length:
-      return "长度(m/mm)";
-    case Column::Thickness:
-      return "绝热层厚度(mm)";
-    case Column::Heads:
-      return "封头数量(个)";
-    case Column::TracingDiameter:
-      return "伴热管直径(mm)";
-    case Column::TracingGap:
-      return "伴热管间隙(mm)";
-    case Column::Tracing:
-      return "伴热方式";
-    case Column::Nozzles:
-      return "人孔、管口";
-    default:
-      return Q(std::string(linelist::ColumnCaption(column)));
-  }
-}
-
 const char* const kResultCaptions[] = {"当量直径(mm)", "管口面积(m2)",     "管口体积(m3)",
                                        "防腐面积(m2)", "绝热外表面积(m2)", "绝热体积(m3)",
                                        "错误"};
@@ -351,11 +324,7 @@ QString SheetModel::Caption(int column) const {
   if (!IsInputColumn(column)) {
     return kResultCaptions[column - static_cast<int>(document_.ColumnCount())];
   }
-  const std::string& name = document_.Header()[column];
-  if (const auto known = linelist::ColumnNamed(name)) return KnownCaption(*known);
-  if (name == "line") return "管线号/位号";
-  if (name == "notes") return "备注";
-  return Q(name);
+  return Q(linelist::SheetCaption(document_.Header()[column]));
 }
 
 QString SheetModel::FileName(int column) const {

@@ -105,6 +105,20 @@ TEST_F(SheetWindowTest, PastesTabSeparatedBlocksAsRowsAndCopiesWithAHeader) {
   EXPECT_EQ(doc().ResultsOf(1).anticorrosionArea, "6.28");
   EXPECT_EQ(doc().ResultsOf(2).anticorrosionArea, "10.68");
 
+  // A block copied from the sheet's own header row names its columns too.
+  view()->setCurrentIndex(model()->index(2, 0));
+  EXPECT_EQ(view()->PasteTsv("类型\t管线号/位号\t直径(mm)\t长度(m/mm)\t绝热层厚度(mm)\t备注\n"
+                             "管道\tP-8\t100\t10\t50\t备用\n"),
+            1);
+  ASSERT_EQ(doc().RowCount(), 4u);
+  EXPECT_EQ(model()->headerData(0, Qt::Horizontal).toString(), "类型");
+  EXPECT_EQ(doc().Field(3, doc().IndexOf(Column::Kind)), "管道");
+  EXPECT_EQ(doc().Field(3, 1), "P-8");
+  EXPECT_EQ(doc().Field(3, doc().IndexOf(Column::Diameter)), "100");
+  EXPECT_EQ(doc().ResultsOf(3).anticorrosionArea, "3.14");
+  model()->UndoStack()->undo();
+  ASSERT_EQ(doc().RowCount(), 3u);
+
   // Without a header the cells fill the columns from the current one on.
   view()->setCurrentIndex(model()->index(2, doc().IndexOf(Column::Kind)));
   EXPECT_EQ(view()->PasteTsv("pipe\tP-9\t100\t10\t50\n"), 1);
