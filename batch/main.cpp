@@ -115,6 +115,14 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   std::vector<std::string_view> kept;
   linelist::FileDefaults fileDefaults;
   linelist::Rule defaults = DefaultRule(options, {});
+  // The rule the command line gives is written into the list's default
+  // columns (added where the list has none), so the output computes the same
+  // when read again, here or in the take-off sheet.
+  const std::array<std::string_view, 2> given = {options.edition, options.headFactor};
+  const bool recordRule = !options.edition.empty() || !options.headFactor.empty();
+  std::array<int, 2> ruleColumns{-1, -1};  // positions among the kept inputs
+  std::size_t added = 0;
+  bool firstLine = true;
 
   char shown[3][quantities::kMaxHundredthsText];  // a line's quantities as text
   const bool verbatim = writer.TakesVerbatim();
@@ -126,6 +134,18 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       for (int i : inputs) kept.push_back(record[i]);
       layout = linelist::LayoutOf(kept);
       fileDefaults = linelist::FileDefaults(record);
+      for (std::size_t k = 0; k < ruleColumns.size(); ++k) {
+        const linelist::Property property =
+            k == 0 ? linelist::Property::DefaultEdition : linelist::Property::DefaultHeadFactor;
+        for (std::size_t i = 0; i < kept.size() && ruleColumns[k] < 0; ++i) {
+          if (linelist::PropertyNamed(kept[i]) == property) ruleColumns[k] = static_cast<int>(i);
+        }
+        if (!given[k].empty() && ruleColumns[k] < 0) {
+          ruleColumns[k] = static_cast<int>(kept.size());
+          kept.push_back(linelist::PropertyName(property));
+          ++added;
+        }
+      }
       width = kept.size();
       for (const std::string_view f : kept) cells.push_back({f});
       for (std::string_view name : linelist::kResultColumns) cells.push_back({name});
@@ -134,16 +154,22 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       return;
     }
     std::span<const std::string_view> fields = record;
-    if (width != fileWidth) {
+    if (width != fileWidth || recordRule) {
       kept.clear();
       for (int i : inputs) {
         kept.push_back(static_cast<std::size_t>(i) < record.size() ? record[i]
                                                                    : std::string_view());
       }
+      kept.resize(kept.size() + added);
       for (std::size_t i = fileWidth; i < record.size(); ++i) kept.push_back(record[i]);
       fields = kept;
     }
     if (linelist::IsTotalsRow(*layout, fields)) return;
+    for (std::size_t k = 0; k < given.size(); ++k) {
+      if (given[k].empty()) continue;
+      std::string_view& field = kept[ruleColumns[k]];
+      if (firstLine || !field.empty()) field = given[k];
+    }
     if (fileDefaults.Read(line, record, options.separator)) {
       defaults = DefaultRule(options, fileDefaults.Over({}));
     }
@@ -161,9 +187,10 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       r.error = r.errorColumn + ": " + r.error;
     }
     totals[static_cast<std::size_t>(r.kind)].Add(r);
+    firstLine = false;
     // A line the reader found without quotes is copied as it stood.
-    const bool asRead =
-        verbatim && !reader.Verbatim().empty() && fields.size() == width && width == fileWidth;
+    const bool asRead = verbatim && !reader.Verbatim().empty() && fields.size() == width &&
+                        width == fileWidth && !recordRule;
     const std::size_t inputCells = asRead ? 1 : width;
     cells.resize(inputCells + linelist::kResultColumns.size());
     if (asRead) {
@@ -238,13 +265,15 @@ int main(int argc, char** argv) {
                  "not look like it, then GB18030")
       ->transform(CLI::IsMember({"utf-8", "gb18030"}, CLI::ignore_case));
   app.add_flag("--no-totals", options.noTotals, "leave out the totals lines");
-  app.add_option("--edition", options.edition,
-                 "the edition of the norm's formulas for lines that leave edition empty: 2000 "
-                 "or 2015; overrides the list's default_edition; default 2000")
+  app.add_option(
+         "--edition", options.edition,
+         "the edition of the norm's formulas for lines that leave edition empty: 2000 "
+         "or 2015; overrides the list's default_edition and is written into it; default 2000")
       ->check(CLI::IsMember({"2000", "2015"}));
-  app.add_option("--head-factor", options.headFactor,
-                 "a vessel's head factor for lines that leave head_factor empty; overrides the "
-                 "list's default_head_factor; default 1.6, the norm prints 1.5");
+  app.add_option(
+      "--head-factor", options.headFactor,
+      "a vessel's head factor for lines that leave head_factor empty; overrides the "
+      "list's default_head_factor and is written into it; default 1.6, the norm prints 1.5");
   app.add_flag("--excel-csv", options.excelCsv,
                "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
   app.set_version_flag("--version", "tarvalin-batch " TARVALIN_VERSION);

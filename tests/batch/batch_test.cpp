@@ -72,7 +72,8 @@ std::string Repeated(const std::string& text, int times) {
 // bench/make_linelist.py's mixed kind (pipes, traced pipes, vessels with
 // nozzles, quoted notes, failing lines) that span several read chunks, and
 // valves, flanges and elbows with both editions and head factors, under the
-// tool's defaults and under the norm's 2015 edition and printed 1.5.
+// tool's defaults and under the norm's 2015 edition and printed 1.5, which
+// the output then names in its default_edition and default_head_factor.
 TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
   const struct {
     const char *input, *arguments, *output, *errors;
@@ -93,7 +94,22 @@ TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
     EXPECT_EQ(WEXITSTATUS(status), 1);  // some lines are meant to fail
     EXPECT_TRUE(Read(dir / "out.csv") == Read(Fixture(f.output))) << "differs from " << f.output;
     EXPECT_EQ(Read(dir / "err.txt"), Read(Fixture(f.errors)));
+    // The output read again, with no options, computes the same: the rule the
+    // options gave is in its default columns.
+    EXPECT_TRUE(RunBatch((dir / "out.csv").string()).out == Read(dir / "out.csv"));
   }
+}
+
+// An option overrides the list's own default, and the output says so.
+TEST_F(Batch, AnOptionReplacesTheListsDefaultInTheOutput) {
+  Write(dir / "own.csv",
+        "kind,diameter,length,thickness,default_edition\n"
+        "pipe,100,10,50,2000\npipe,100,10,50,\n");
+  EXPECT_EQ(RunBatch((dir / "own.csv").string() + " --no-totals --edition 2015").out,
+            "kind,diameter,length,thickness,default_edition,equivalent_diameter,nozzle_area,"
+            "nozzle_volume,anticorrosion_area_m2,insulation_surface_m2,insulation_volume_m3,error\n"
+            "pipe,100,10,50,2015,,,,3.14,6.44,0.25,\n"
+            "pipe,100,10,50,,,,,3.14,6.44,0.25,\n");
 }
 
 // Lines are written in the header's width whether or not they are copied as
