@@ -245,8 +245,7 @@ void ComputePipe(const Line& line, Results& out, Used& used) {
 // Returns the greatest dimension given.
 Number AddNozzles(const Line& line, Number T, Results& out, Used& used, bool keepNozzles) {
   const char separator = line.separator();
-  out.nozzleArea = quantities::FormatNumber(0, separator);
-  out.nozzleVolume = quantities::FormatNumber(0, separator);
+  std::int64_t area = 0, volume = 0;  // thousandths, shown once all are added
   std::string_view items = line.Text(Column::Nozzles);
   Number greatest = 0;
   while (!items.empty()) {
@@ -265,13 +264,18 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used& used, bool kee
     In({{Column::Nozzles, greatest}, {Column::Thickness, T}}, [&] {
       Number S, V;
       quantities::NozzleAddition(d, h, T, out.rule.edition, S, V);
-      out.nozzleArea = quantities::AdvanceTotal(out.nozzleArea,
-                                                quantities::FormatNumber(S, separator), separator);
-      out.nozzleVolume = quantities::AdvanceTotal(
-          out.nozzleVolume, quantities::FormatNumber(V, separator), separator);
-      if (keepNozzles) used.nozzles.push_back({d, h, S, V, out.nozzleArea, out.nozzleVolume});
+      area =
+          quantities::AdvanceThousandths(area, quantities::FormatNumber(S, separator), separator);
+      volume =
+          quantities::AdvanceThousandths(volume, quantities::FormatNumber(V, separator), separator);
+      if (keepNozzles) {
+        used.nozzles.push_back({d, h, S, V, quantities::FormatThousandths(area, separator),
+                                quantities::FormatThousandths(volume, separator)});
+      }
     });
   }
+  out.nozzleArea = quantities::FormatThousandths(area, separator);
+  out.nozzleVolume = quantities::FormatThousandths(volume, separator);
   return greatest;
 }
 

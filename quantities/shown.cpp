@@ -33,7 +33,24 @@ std::string AdvanceTotal(std::string_view total, std::string_view item) {
 std::string AdvanceTotal(std::string_view total, std::string_view item, char decimalSeparator) {
   const Number added = ParseNumber(item, decimalSeparator);
   const Number before = ParseNumber(total, decimalSeparator);
-  return FormatScaled(ScaledInteger(before + added, 1000), 1000, decimalSeparator);
+  return FormatThousandths(ScaledInteger(before + added, 1000), decimalSeparator);
+}
+
+std::int64_t AdvanceThousandths(std::int64_t total, std::string_view item, char decimalSeparator) {
+  const Number added = ParseNumber(item, decimalSeparator);
+  // Below 10^15 the total's text is the exact decimal total / 1000, which
+  // reads back as the one correctly rounded division below; above, its text
+  // holds only 15 digits.
+  constexpr std::int64_t kExact = 1'000'000'000'000'000;
+  const Number before =
+      total > -kExact && total < kExact
+          ? static_cast<Number>(total) / 1000
+          : ParseNumber(FormatThousandths(total, decimalSeparator), decimalSeparator);
+  return ScaledInteger(before + added, 1000);
+}
+
+std::string FormatThousandths(std::int64_t thousandths, char decimalSeparator) {
+  return FormatScaled(thousandths, 1000, decimalSeparator);
 }
 
 namespace {

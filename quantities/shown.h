@@ -33,6 +33,11 @@ bool NoInsulation(Number thickness);
 std::string AdvanceTotal(std::string_view total, std::string_view item);
 std::string AdvanceTotal(std::string_view total, std::string_view item, char decimalSeparator);
 
+// The same on a total held as whole thousandths and shown by
+// FormatThousandths: the total's text need not be made and read back.
+std::int64_t AdvanceThousandths(std::int64_t total, std::string_view item, char decimalSeparator);
+std::string FormatThousandths(std::int64_t thousandths, char decimalSeparator);
+
 // The three results of a pipe or vessel page, in the order it fills them.
 enum class PageResult { AnticorrosionArea, InsulationSurface, InsulationVolume };
 

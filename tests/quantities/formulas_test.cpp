@@ -280,5 +280,29 @@ TEST(Shown, MatchesFormattingTheRoundedValue) {
   }
 }
 
+// A running total kept as whole thousandths advances exactly as its text
+// would, also where the text no longer holds every digit (16 or more).
+TEST(Shown, ThousandthsAdvanceAsTheirTexts) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  for (int run = 0; run < 20000; ++run) {
+    std::int64_t total = static_cast<std::int64_t>(random() % 1'000'000'000'000'000'000);
+    for (int cut = static_cast<int>(random() % 19); cut > 0; --cut) total /= 10;
+    if (run % 3 == 0) total = -total;
+    const Number x = static_cast<Number>(mantissa(random)) *
+                     std::pow(10.0L, static_cast<int>(random() % 20) - 4);
+    const std::string item = FormatNumber(run % 5 == 0 ? -x : x, ',');
+    SCOPED_TRACE(std::to_string(total) + " + " + item);
+    std::string expected;
+    try {
+      expected = AdvanceTotal(FormatThousandths(total, ','), item, ',');
+    } catch (const Error& e) {
+      ASSERT_EQ(ErrorOf([&] { AdvanceThousandths(total, item, ','); }), e.what());
+      continue;
+    }
+    ASSERT_EQ(FormatThousandths(AdvanceThousandths(total, item, ','), ','), expected);
+  }
+}
+
 }  // namespace
 }  // namespace quantities
