@@ -52,6 +52,15 @@ QIcon StockGlyph(QWidget* button, const char* name, QStyle::StandardPixmap fallb
   return glyph;
 }
 
+// The size adjustSize() gives a caption of one plain line without a frame,
+// margin or indent, from one measurement: QLabel's size hint lays the text out
+// three times over.
+QSize OneLineSize(const QLabel* label) {
+  return label->fontMetrics()
+      .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, label->text())
+      .size();
+}
+
 // A spreadsheet cell arrives as "57\r\n", or "57\t" with its neighbours.
 QString Pasted(const QString& text) {
   return text.trimmed();
@@ -74,7 +83,7 @@ LabeledEdit::LabeledEdit(QWidget* parent, const char* name, const QString& capti
   setGeometry(geometry);
   label_->setObjectName(QString::fromLatin1(name) + "Label");
   label_->setBuddy(this);
-  label_->adjustSize();
+  label_->resize(OneLineSize(label_));
   label_->move(geometry.x(), geometry.y() - label_->height() - 3);
 }
 

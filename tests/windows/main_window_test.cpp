@@ -58,6 +58,24 @@ TEST_F(MainWindow, ControlsSitWhereDesignedWithTheirColours) {
   EXPECT_EQ(Background(form1()), colors::kGray);
 }
 
+// Each field's caption is exactly as large as Qt would make it for its text,
+// in every window.
+TEST_F(MainWindow, CaptionsAreSizedToTheirText) {
+  int captions = 0;
+  for (QWidget* window : {form1(), form2(), form3()}) {
+    for (const QLineEdit* field : window->findChildren<QLineEdit*>()) {
+      const auto* edit = dynamic_cast<const tarvalin::LabeledEdit*>(field);
+      if (edit == nullptr) continue;
+      SCOPED_TRACE(edit->objectName().toStdString());
+      const QLabel* caption = edit->EditLabel();
+      EXPECT_EQ(caption->size(), caption->sizeHint());
+      EXPECT_EQ(caption->geometry().bottom() + 1 + 3, edit->y());
+      ++captions;
+    }
+  }
+  EXPECT_EQ(captions, 13 + 2 + 6);
+}
+
 TEST_F(MainWindow, PipeCalculateShowsRoundedResults) {
   struct Case {
     const char *D, *L, *T, *S1, *S2, *V;
