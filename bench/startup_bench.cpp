@@ -93,8 +93,12 @@ int Run(int argc, char** argv, const std::string& kind) {
     return application.exec();
   }
   tarvalin::Application windows;
-  windows.Form1()->installEventFilter(&paint);
   windows.ShowMainWindow();
+  // Found as the program finds nothing: Form1() would make the pipe page,
+  // which start-up leaves for its first showing.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == "Form1") window->installEventFilter(&paint);
+  }
   return application.exec();
 }
 

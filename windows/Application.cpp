@@ -75,6 +75,11 @@ void Application::OfferRecovery() {
   if (!Recovery::LeftBehind().empty()) Sheet()->OfferRecovery();
 }
 
+TForm1* Application::Form1() const {
+  form1_->EnsurePipePage();
+  return form1_.get();
+}
+
 TForm2* Application::Form2() const {
   form2_->EnsureBuilt();
   return form2_.get();

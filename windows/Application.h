@@ -24,7 +24,9 @@ class Application {
   // What the event loop does first: show Form1 with the vessel page in front.
   void ShowMainWindow();
 
-  TForm1* Form1() const { return form1_.get(); }
+  // The main window with the controls of both its pages, made now if the
+  // pipe page has not been shown yet.
+  TForm1* Form1() const;
   // The dialogs with their controls, made now if this is their first use.
   TForm2* Form2() const;
   TForm3* Form3() const;

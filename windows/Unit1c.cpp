@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QWindow>
+#include <utility>
 
 #include "quantities/shown.h"
 #include "windows/Toolkit.h"
@@ -64,6 +65,16 @@ TabSheet::TabSheet(QWidget* parent, const char* name, std::function<void()> onSh
   setObjectName(name);
 }
 
+void TabSheet::SetMakeControls(std::function<void()> makeControls) {
+  makeControls_ = std::move(makeControls);
+}
+
+void TabSheet::setVisible(bool visible) {
+  // Made while the page is still hidden, the controls show with it.
+  if (visible && makeControls_) std::exchange(makeControls_, nullptr)();
+  QWidget::setVisible(visible);
+}
+
 void TabSheet::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Spontaneous shows are the window system restoring a minimised window,
@@ -89,12 +100,16 @@ TForm1::TForm1() {
   TabSheet2 = new TabSheet(PageControl1, "TabSheet2", [this] { TabSheet2Show(); });
   PageControl1->addTab(TabSheet1, QStringLiteral("管道"));
   PageControl1->addTab(TabSheet2, QStringLiteral("设备"));
-  BuildPipePage();
+  TabSheet1->SetMakeControls([this] { EnsurePipePage(); });
   BuildVesselPage();
   PageControl1->setCurrentWidget(TabSheet2);
 
   auto* openSheet = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
   connect(openSheet, &QShortcut::activated, this, Guarded([this] { OpenSheet(); }));
+}
+
+void TForm1::EnsurePipePage() {
+  if (LabeledEdit1 == nullptr) BuildPipePage();
 }
 
 void TForm1::BuildPipePage() {

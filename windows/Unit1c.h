@@ -22,18 +22,26 @@ class TForm3;
 class TabSheet : public QWidget {
  public:
   TabSheet(QWidget* parent, const char* name, std::function<void()> onShow);
+  // Runs once, before the page is first shown: it makes the page's controls.
+  void SetMakeControls(std::function<void()> makeControls);
+  void setVisible(bool visible) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   std::function<void()> onShow_;
+  std::function<void()> makeControls_;
 };
 
 // The main window: the pipe page and the vessel page.
 class TForm1 : public QWidget {
  public:
   TForm1();
+  // Makes the pipe page's controls unless they exist already. The window opens
+  // on the vessel page, so they wait until the pipe page is first shown, or
+  // until something else reaches them through this.
+  void EnsurePipePage();
   // The dialogs exist before the main window is first shown.
   void SetDialogs(TForm2* form2, TForm3* form3);
   // Where the pages' lines go, and how the take-off sheet is opened.
@@ -50,20 +58,20 @@ class TForm1 : public QWidget {
   TabSheet* TabSheet1;
   TabSheet* TabSheet2;
 
-  // Pipe page.
-  LabeledEdit* LabeledEdit1;
-  LabeledEdit* LabeledEdit2;
-  LabeledEdit* LabeledEdit3;
-  LabeledEdit* LabeledEdit4;
-  LabeledEdit* LabeledEdit5;
-  LabeledEdit* LabeledEdit6;
-  QPushButton* BitBtn1;
-  QPushButton* BitBtn2;
-  QPushButton* BitBtn3;
-  QPushButton* BitBtn4;
-  QPushButton* BitBtn9;   // 加入清单
-  QPushButton* BitBtn10;  // 清单
-  QLabel* Label1;
+  // Pipe page, null until EnsurePipePage.
+  LabeledEdit* LabeledEdit1 = nullptr;
+  LabeledEdit* LabeledEdit2 = nullptr;
+  LabeledEdit* LabeledEdit3 = nullptr;
+  LabeledEdit* LabeledEdit4 = nullptr;
+  LabeledEdit* LabeledEdit5 = nullptr;
+  LabeledEdit* LabeledEdit6 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  QPushButton* BitBtn3 = nullptr;
+  QPushButton* BitBtn4 = nullptr;
+  QPushButton* BitBtn9 = nullptr;   // 加入清单
+  QPushButton* BitBtn10 = nullptr;  // 清单
+  QLabel* Label1 = nullptr;
 
   // Vessel page.
   LabeledEdit* LabeledEdit7;

@@ -40,6 +40,7 @@ void TForm2::setVisible(bool visible) {
 // program cannot tell that its controls do not exist yet.
 void TForm2::EnsureBuilt() {
   if (BitBtn1 != nullptr) return;
+  form1_->EnsurePipePage();  // whose diameter the dialog widens
   BitBtn1 = MakeButton(this, "BitBtn1", QStringLiteral("加入"), {72, 168, 65, 33});
   BitBtn2 = MakeCancelButton(this, "BitBtn2", QStringLiteral("Cancel"), {184, 168, 65, 33});
   RadioButton1 = MakeRadioButton(this, "RadioButton1", QStringLiteral("单管伴热、双管伴热夹角≤90°"),
