@@ -138,6 +138,27 @@ class Utf8Scan {
   bool afterCr_ = false;
 };
 
+// Whether every byte of the file is ASCII, as most line lists are: then
+// nothing more need be known of its encoding. Reads from where the file
+// stands up to its first other byte, eight bytes at a time, and rewinds it.
+bool AllAscii(std::FILE* file, char* buffer, const std::string& name) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  bool ascii = true;
+  for (std::size_t n; ascii && (n = std::fread(buffer, 1, kChunk, file)) > 0;) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (std::uint64_t word; i + 8 <= n; i += 8) {
+      std::memcpy(&word, buffer + i, 8);
+      high |= word;
+    }
+    for (; i < n; ++i) high |= static_cast<unsigned char>(buffer[i]);
+    ascii = (high & kHighBits) == 0;
+  }
+  if (std::ferror(file)) Fail(name, std::strerror(errno));
+  std::rewind(file);
+  return ascii;
+}
+
 // An unnamed temporary file in $TMPDIR (or /tmp), gone when closed.
 std::FILE* TemporaryFile(const std::string& name) {
   const char* folder = std::getenv("TMPDIR");
@@ -197,7 +218,7 @@ Utf8Input::Utf8Input(const std::string& path, Encoding encoding, std::size_t chu
   }
 
   bool gb18030 = encoding == Encoding::Gb18030;
-  if (!gb18030) {
+  if (!gb18030 && !AllAscii(file_, raw_.get(), name_)) {
     Utf8Scan scan;
     for (std::size_t n; (n = std::fread(raw_.get(), 1, kChunk, file_)) > 0;) {
       scan.Feed(reinterpret_cast<unsigned char*>(raw_.get()), n, nullptr);

@@ -87,9 +87,13 @@ TEST(Reader, LineNumbersAreThePhysicalLinesWhateverTheChunks) {
 TEST(Reader, StrayBytesAreToldByTheirLine) {
   const fs::path path = fs::temp_directory_path() / ("tarvalin-stray-" + std::to_string(getpid()));
   const char* ends[] = {"\n", "\r\n", "\r"};
-  std::string text = "种类,注\n";
+  // Plain ASCII lines fill the first reads: the lines before the first other
+  // byte are counted all the same.
+  std::string text = "kind,note\n";
+  long line = 2;
+  for (; text.size() < (1 << 17); ++line) text += "pipe,xx\n";
   std::vector<long> stray;
-  for (long line = 2; line <= 60; ++line) {
+  for (const long first = line; line < first + 60; ++line) {
     text += "管道," + std::string(static_cast<std::size_t>(line % 19), 'x');
     if (line % 7 == 3) {
       text += "\xE9";
@@ -101,8 +105,8 @@ TEST(Reader, StrayBytesAreToldByTheirLine) {
   linelist::Utf8Input input(path.string());
   ASSERT_FALSE(input.IsGb18030());
   std::vector<long> bad;
-  for (long line = 1; line <= 61; ++line) {
-    if (input.BadBytesIn(line, line)) bad.push_back(line);
+  for (long n = 1; n <= line; ++n) {
+    if (input.BadBytesIn(n, n)) bad.push_back(n);
   }
   EXPECT_EQ(bad, stray);
   fs::remove(path);
