@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QUndoStack>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -34,7 +36,16 @@ class KindDelegate : public QStyledItemDelegate {
       box->addItem(QString::fromUtf8(kind.caption.data(), kind.caption.size()));
     }
     box->setEditable(true);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
+  }
+  // The box is never narrower than its captions, whatever the column.
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+    }
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
@@ -77,6 +88,21 @@ void SheetView::SetSheetModel(SheetModel* model) {
   model_ = model;
   setModel(model);
   setItemDelegate(new KindDelegate(model, this));
+  // A new column or another list resets the model, and with it the widths.
+  connect(model, &QAbstractItemModel::modelReset, this, &SheetView::FitColumns);
+}
+
+void SheetView::FitColumns() {
+  resizeColumnsToContents();
+  const int kind = model_->KindColumn();
+  if (kind < 0) return;
+  int widest = 0;
+  for (const linelist::KindNaming& k : linelist::Kinds()) {
+    widest = std::max(widest, fontMetrics().horizontalAdvance(
+                                  QString::fromUtf8(k.caption.data(), k.caption.size())));
+  }
+  const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+  setColumnWidth(kind, std::max(columnWidth(kind), widest + margins));
 }
 
 std::pair<int, int> SheetView::SelectedLines() const {
@@ -118,7 +144,19 @@ int SheetView::PasteTsv(const QString& text) {
   const int first = std::max(0, currentIndex().isValid() ? currentIndex().column() : 0);
   for (int c = first; model_->IsInputColumn(c); ++c) inOrder.push_back(c);
   std::vector<int> target;
-  if (linelist::PastedColumns(doc.Header(), block, inOrder, target)) block.erase(block.begin());
+  QUndoStack* undo = model_->UndoStack();
+  undo->beginMacro("粘贴");
+  if (linelist::PastedColumns(doc.Header(), block, inOrder, target)) {
+    // A known column the list lacks is added rather than its cells dropped.
+    for (std::size_t i = 0; i < target.size(); ++i) {
+      const auto known = linelist::ColumnNamed(block.front()[i]);
+      if (target[i] < 0 && known) {
+        target[i] = model_->AddColumn(QString::fromUtf8(linelist::ColumnName(*known).data(),
+                                                        linelist::ColumnName(*known).size()));
+      }
+    }
+    block.erase(block.begin());
+  }
   SheetModel::Lines lines;
   for (const std::vector<std::string>& record : block) {
     std::vector<std::string>& line = lines.emplace_back(doc.ColumnCount());
@@ -129,6 +167,7 @@ int SheetView::PasteTsv(const QString& text) {
   const int row = currentIndex().isValid() ? currentIndex().row() + 1 : model_->rowCount();
   const int count = static_cast<int>(lines.size());
   model_->InsertLines(row, std::move(lines), "粘贴");
+  undo->endMacro();
   if (count > 0) {
     setCurrentIndex(model_->index(row, first));
     selectionModel()->select(

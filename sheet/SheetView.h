@@ -24,6 +24,8 @@ class SheetView : public QTableView {
   void ClearSelectedCells();
   // The lines the selection touches, first and count.
   std::pair<int, int> SelectedLines() const;
+  // Columns as wide as their contents, the kinds' captions at least.
+  void FitColumns();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -182,7 +182,7 @@ void SheetWindow::BuildActions() {
   add(edit, "粘贴为新行(&P)", QKeySequence::Paste, "PasteAction", [this] { view_->Paste(); });
   edit->addSeparator();
   QAction* addRow = add(edit, "添加行", QKeySequence("Ctrl+Return"), "AddRowAction",
-                        [this] { InsertEmptyLine(model_->rowCount()); });
+                        [this] { InsertEmptyLine(model_->rowCount(), "添加行"); });
   QAction* insertRow = add(edit, "插入行", QKeySequence("Ctrl+I"), "InsertRowAction", [this] {
     const int row = view_->SelectedLines().first;
     InsertEmptyLine(row < 0 ? 0 : row);
@@ -203,6 +203,25 @@ void SheetWindow::BuildActions() {
     model_->MoveLine(current.row(), to);
     view_->setCurrentIndex(model_->index(to, current.column()));
   };
+  // Lists from older files or other tools may lack the columns a kind reads.
+  QMenu* addColumn = edit->addMenu("添加列");
+  addColumn->setObjectName("AddColumnMenu");
+  connect(addColumn, &QMenu::aboutToShow, this, [this, addColumn] {
+    addColumn->clear();
+    for (std::size_t c = 0; c < linelist::kColumnCount; ++c) {
+      const auto column = static_cast<linelist::Column>(c);
+      if (model_->Document().IndexOf(column) >= 0) continue;
+      const std::string_view name = linelist::ColumnName(column);
+      const QString file = QString::fromUtf8(name.data(), name.size());
+      QAction* action = addColumn->addAction(QString::fromStdString(linelist::SheetCaption(name)));
+      connect(
+          action, &QAction::triggered, this, Guard([this, file] {
+            const int added = model_->AddColumn(file);
+            view_->setCurrentIndex(model_->index(std::max(0, view_->currentIndex().row()), added));
+          }));
+    }
+    if (addColumn->isEmpty()) addColumn->addAction("（各列均已在清单中）")->setEnabled(false);
+  });
   QAction* up = add(edit, "上移", QKeySequence("Alt+Up"), "MoveUpAction", [move] { move(-1); });
   QAction* down =
       add(edit, "下移", QKeySequence("Alt+Down"), "MoveDownAction", [move] { move(+1); });
@@ -291,7 +310,6 @@ void SheetWindow::Adopt(linelist::Document document, const QString& path, bool m
     model_->UndoStack()->setClean();
   }
   autosaved_ = !modified;
-  view_->resizeColumnsToContents();
   UpdateTitle();
   UpdateSummary();
 }
@@ -505,9 +523,9 @@ void SheetWindow::UpdateRecent(const QString& added) {
   recentMenu_->setEnabled(!recent.isEmpty());
 }
 
-void SheetWindow::InsertEmptyLine(int row) {
+void SheetWindow::InsertEmptyLine(int row, const QString& what) {
   std::vector<std::string> line(model_->Document().ColumnCount());
-  model_->InsertLines(row, {line}, "插入行");
+  model_->InsertLines(row, {line}, what);
   view_->setCurrentIndex(model_->index(row, std::max(0, model_->KindColumn())));
 }
 

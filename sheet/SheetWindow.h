@@ -84,7 +84,7 @@ class SheetWindow : public QMainWindow {
   void UpdateTitle();
   void UpdateSummary();
   void UpdateRecent(const QString& added);
-  void InsertEmptyLine(int row);
+  void InsertEmptyLine(int row, const QString& what = "插入行");
   // Takes the default head factor typed, or refuses it and shows the list's.
   void TakeHeadFactor();
 

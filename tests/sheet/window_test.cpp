@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QUndoStack>
 
@@ -164,6 +165,41 @@ TEST_F(SheetWindowTest, SavesWholeKeepingPermissionsAndRefusesBadFilesUntouched)
   EXPECT_EQ(doc().RowCount(), 2u);
   EXPECT_TRUE(sheet.IsModified());
   EXPECT_EQ(sheet.FilePath(), QFileInfo(path).absoluteFilePath());
+}
+
+TEST_F(SheetWindowTest, AListWithoutTheFittingsColumnsGetsThemByPasteOrMenu) {
+  const QString older =
+      WriteFile(dir, "older.csv", "kind,line,diameter,length,thickness\npipe,P-1,100,10,50\n");
+  ASSERT_TRUE(sheet.OpenFile(older));
+  const int kind = doc().IndexOf(Column::Kind);
+  EXPECT_GE(view()->columnWidth(kind), view()->fontMetrics().horizontalAdvance("管道"));
+
+  // A pasted header naming a known column the list lacks adds that column.
+  view()->setCurrentIndex(model()->index(0, 0));
+  EXPECT_EQ(view()->PasteTsv("类型\t直径(mm)\t绝热层厚度(mm)\t数量(个)\t定额版本\n"
+                             "阀门\t219\t60\t4\t2015\n"),
+            1);
+  ASSERT_GE(doc().IndexOf(Column::Count), 0);
+  ASSERT_GE(doc().IndexOf(Column::Edition), 0);
+  EXPECT_EQ(doc().Field(1, doc().IndexOf(Column::Count)), "4");
+  EXPECT_EQ(doc().ResultsOf(1).anticorrosionArea, "1.58");
+  // One step takes back the line and its columns.
+  model()->UndoStack()->undo();
+  EXPECT_EQ(doc().RowCount(), 1u);
+  EXPECT_EQ(doc().IndexOf(Column::Count), -1);
+
+  // The edit menu offers the missing columns by their captions.
+  auto* menu = sheet.findChild<QMenu*>("AddColumnMenu");
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  QAction* angle = nullptr;
+  for (QAction* a : menu->actions()) {
+    if (a->text() == "弯头角度(°)") angle = a;
+  }
+  ASSERT_NE(angle, nullptr);
+  angle->trigger();
+  EXPECT_GE(doc().IndexOf(Column::Angle), 0);
+  EXPECT_TRUE(sheet.IsModified());
 }
 
 TEST_F(SheetWindowTest, TheListsDefaultsAreSetBesideItsNameAndRefusedWhenUnreadable) {
