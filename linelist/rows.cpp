@@ -499,8 +499,11 @@ Layout LayoutOf(std::span<const std::string_view> header) {
   }
   for (Column required : kRequired) {
     if (layout[required] < 0) {
+      // A list saved with semicolons or tabs reads as one column.
+      const bool oneField = header.size() == 1 && header[0].find_first_of(";\t") != header[0].npos;
       throw std::runtime_error("the header has no " + std::string(ColumnName(required)) +
-                               " column");
+                               " column" +
+                               (oneField ? " (its columns are not separated by commas)" : ""));
     }
   }
   return layout;

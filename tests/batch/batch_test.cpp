@@ -311,6 +311,7 @@ TEST_F(Batch, UsageAndInputErrorsExitWithTwoAndOneLine) {
   Write(dir / "nothickness.csv", "kind,diameter,length\npipe,100,50\n");
   Write(dir / "twice.csv", "kind,diameter,管道直径(mm),length,thickness\n");
   Write(dir / "empty.csv", "");
+  Write(dir / "semicolons.csv", "kind;diameter;length;thickness\npipe;100;10;50\n");
   struct Case {
     std::string arguments, message;
   } cases[] = {
@@ -318,6 +319,8 @@ TEST_F(Batch, UsageAndInputErrorsExitWithTwoAndOneLine) {
       {(dir / "nothickness.csv").string(), "the header has no thickness column"},
       {(dir / "twice.csv").string(), "the header names the diameter column twice"},
       {(dir / "empty.csv").string(), "no header line"},
+      {(dir / "semicolons.csv").string(),
+       "the header has no kind column (its columns are not separated by commas)"},
       {(dir / "nothickness.csv").string() + " --bogus", "--bogus"},
       {Fixture("fittings.csv").string() + " --edition 2016", "--edition: 2016 not in {2000,2015}"},
       {Fixture("fittings.csv").string() + " --head-factor 0",
