@@ -94,7 +94,7 @@ CsvReader::ScannedLine CsvReader::Scan(const char* p, const char* end) {
   ScannedLine line{end, false, true};
   const char* field = p;
   for (const char* q = p;; ++q) {
-    while (q < end && kClass[static_cast<unsigned char>(*q)] == kPlain) ++q;
+    while (kClass[static_cast<unsigned char>(*q)] == kPlain) ++q;  // *end stops it
     if (q == end) return line;
     switch (kClass[static_cast<unsigned char>(*q)]) {
       case kPlain:
@@ -124,12 +124,14 @@ void CsvReader::QuickRecord(const char* p, const char* stop) {
 
 void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler, std::size_t chunk) {
   handler_ = &handler;
-  std::unique_ptr<char[]> buffer(new char[chunk]);
+  // One byte more for a line end past what was read, which stops the scan.
+  std::unique_ptr<char[]> buffer(new char[chunk + 1]);
   // Fed a line at a time, so that the parser's callbacks know their line. A
   // line ends with LF, CRLF or a lone CR, wherever the chunks end.
   for (std::size_t n; (n = input.Read(buffer.get(), chunk)) > 0;) {
     const char* p = buffer.get();
-    const char* end = p + n;
+    char* end = buffer.get() + n;
+    *end = '\n';
     while (p < end) {
       const auto [stop, ended, quoteFree] = Scan(p, end);
       // A line end alone starts no record (the LF of a CRLF cut from its CR

@@ -59,7 +59,7 @@ class CsvReader {
     bool ended;
     bool quoteFree;
   };
-  ScannedLine Scan(const char* p, const char* end);
+  ScannedLine Scan(const char* p, const char* end);  // *end is a line end
   void QuickRecord(const char* p, const char* stop);
   void Feed(const char* data, std::size_t size);
   [[noreturn]] void Fail(const char* what) const;
