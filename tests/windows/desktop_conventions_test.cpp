@@ -162,6 +162,38 @@ TEST_F(DesktopConventions, EnterPressesTheFocusedButton) {
   EXPECT_EQ(TextOf(form1(), "LabeledEdit11"), "10.68");
 }
 
+// Tab visits a page's controls as numbered, then the page tabs, and comes
+// round to the first control; the other page's controls are never reached.
+TEST_F(DesktopConventions, TabGoesRoundEachPageInItsOrder) {
+  const struct {
+    int page;
+    std::vector<std::string> order;
+  } pages[] = {
+      {0,
+       {"LabeledEdit1", "LabeledEdit2", "LabeledEdit3", "LabeledEdit4", "LabeledEdit5",
+        "LabeledEdit6", "BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "BitBtn10", "BitBtn9"}},
+      {1,
+       {"LabeledEdit7", "LabeledEdit8", "LabeledEdit9", "LabeledEdit10", "LabeledEdit11",
+        "LabeledEdit12", "LabeledEdit13", "BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8", "Edit1",
+        "Edit2", "BitBtn12", "BitBtn11"}},
+  };
+  auto* tabs = form1()->findChild<QTabWidget*>("PageControl1")->tabBar();
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    ShowPage(p.page);
+    form1()->findChild<QWidget*>(QString::fromStdString(p.order.front()))->setFocus();
+    for (size_t i = 1; i <= p.order.size() + 1; ++i) {
+      QTest::keyClick(form1()->focusWidget(), Qt::Key_Tab);
+      if (i == p.order.size()) {
+        EXPECT_EQ(form1()->focusWidget(), tabs);
+      } else {
+        EXPECT_EQ(form1()->focusWidget()->objectName().toStdString(),
+                  p.order[i % (p.order.size() + 1)]);
+      }
+    }
+  }
+}
+
 TEST_F(DesktopConventions, EveryWindowOpensInsideTheScreen) {
   for (QWidget* window : {form1(), form2(), form3()}) {
     SCOPED_TRACE(window->objectName().toStdString());
