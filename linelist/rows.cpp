@@ -342,7 +342,9 @@ Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
   Rule rule = defaults;
   const std::string_view factor =
       kind == Kind::Vessel ? line.Text(Column::HeadFactor) : std::string_view();
-  if (auto fault = ReadRule(line.Text(Column::Edition), factor, line.separator(), rule)) {
+  const std::string_view edition = line.Text(Column::Edition);
+  if (edition.empty() && factor.empty()) return rule;  // most lines
+  if (auto fault = ReadRule(edition, factor, line.separator(), rule)) {
     throw FieldError{ColumnName(fault->column), std::move(fault->message)};
   }
   return rule;
@@ -533,7 +535,10 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
   try {
     const std::string_view kind = Trimmed(line.Text(Column::Kind));
     for (const KindNaming& k : kKinds) {
-      if (IsNamed(kind, k.name) || IsNamed(kind, k.caption)) out.kind = k.kind;
+      if (IsNamed(kind, k.name) || IsNamed(kind, k.caption)) {
+        out.kind = k.kind;
+        break;
+      }
     }
     if (out.kind != Kind::None) out.rule = RuleOf(line, out.kind, defaults);
     if (out.kind == Kind::Pipe) {
