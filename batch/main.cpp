@@ -126,6 +126,8 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
 
   char shown[3][quantities::kMaxHundredthsText];  // a line's quantities as text
   const bool verbatim = writer.TakesVerbatim();
+  // With a decimal point a shown quantity holds nothing CSV must quote.
+  const bool plainNumbers = verbatim && options.separator != ',';
 
   reader.ReadAll(input, [&](long line, std::span<const std::string_view> record) {
     if (!layout) {
@@ -210,7 +212,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       const char* end =
           computed ? quantities::WriteHundredths(r.hundredths[i], options.separator, shown[i])
                    : shown[i];
-      *result++ = {std::string_view(shown[i], end - shown[i]), true};
+      *result++ = {std::string_view(shown[i], end - shown[i]), true, 2, plainNumbers};
     }
     *result = {r.error};
     WriteRow(writer, cells, linelist::RowStyle::Body, line);

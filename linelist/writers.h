@@ -21,8 +21,9 @@ struct Cell {
   std::string_view text;
   bool number = false;  // a shown quantity
   int places = 2;       // its decimal places in a workbook; -1 for as many as it has
-  // For a CSV writer only: several fields already joined by commas, none
-  // needing quotes (CsvReader::Verbatim), copied as they stand.
+  // For a CSV writer only: text known to need no quotes, copied as it
+  // stands: fields already joined by commas (CsvReader::Verbatim), or a
+  // quantity shown with a decimal point.
   bool verbatim = false;
 };
 
