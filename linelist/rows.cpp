@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -66,10 +67,8 @@ constexpr Naming kSheetCaptions[] = {
 };
 
 // The free columns the sheet starts a list with, and their captions.
-constexpr std::pair<std::string_view, std::string_view> kFreeCaptions[] = {
-    {"line", "管线号/位号"},
-    {"notes", "备注"},
-};
+constexpr std::string_view kFreeColumns[] = {"line", "notes"};
+constexpr std::string_view kFreeCaptions[] = {"管线号/位号", "备注"};
 
 constexpr KindNaming kKinds[] = {
     {Kind::Pipe, "pipe", "管道"},   {Kind::Vessel, "vessel", "设备"},
@@ -480,10 +479,22 @@ std::string SheetCaption(std::string_view header) {
     }
     return std::string(ColumnCaption(*column));
   }
-  for (const auto& [name, caption] : kFreeCaptions) {
-    if (IsNamed(Trimmed(header), name)) return std::string(caption);
+  for (std::size_t i = 0; i < std::size(kFreeColumns); ++i) {
+    if (IsNamed(Trimmed(header), kFreeColumns[i])) return std::string(kFreeCaptions[i]);
   }
   return std::string(header);
+}
+
+std::span<const std::string_view> SheetFreeColumns() {
+  return kFreeColumns;
+}
+
+std::optional<std::string_view> FreeColumnNamed(std::string_view header) {
+  const std::string_view trimmed = Trimmed(header);
+  for (std::size_t i = 0; i < std::size(kFreeColumns); ++i) {
+    if (IsNamed(trimmed, kFreeColumns[i]) || trimmed == kFreeCaptions[i]) return kFreeColumns[i];
+  }
+  return std::nullopt;
 }
 
 Layout LayoutOf(std::span<const std::string_view> header) {

@@ -77,6 +77,11 @@ std::string_view ColumnCaption(Column column);
 // itself. ColumnNamed knows the known columns' sheet captions too.
 std::string SheetCaption(std::string_view header);
 
+// The free columns the take-off sheet starts a list with: `line` and `notes`.
+std::span<const std::string_view> SheetFreeColumns();
+// Which of them a header names, by its name or its sheet caption.
+std::optional<std::string_view> FreeColumnNamed(std::string_view header);
+
 // The text an empty field of an optional column stands for; empty for a
 // column without a default. The edition and head factor a list leaves empty
 // may instead come from a Rule given to Compute.

@@ -147,13 +147,15 @@ int SheetView::PasteTsv(const QString& text) {
   QUndoStack* undo = model_->UndoStack();
   undo->beginMacro("粘贴");
   if (linelist::PastedColumns(doc.Header(), block, inOrder, target)) {
-    // A known column the list lacks is added rather than its cells dropped.
+    // A known or free column the list lacks is added rather than its cells
+    // dropped.
     for (std::size_t i = 0; i < target.size(); ++i) {
-      const auto known = linelist::ColumnNamed(block.front()[i]);
-      if (target[i] < 0 && known) {
-        target[i] = model_->AddColumn(QString::fromUtf8(linelist::ColumnName(*known).data(),
-                                                        linelist::ColumnName(*known).size()));
-      }
+      if (target[i] >= 0) continue;
+      const std::string& cell = block.front()[i];
+      const auto known = linelist::ColumnNamed(cell);
+      const std::optional<std::string_view> name =
+          known ? linelist::ColumnName(*known) : linelist::FreeColumnNamed(cell);
+      if (name) target[i] = model_->AddColumn(QString::fromUtf8(name->data(), name->size()));
     }
     block.erase(block.begin());
   }

@@ -208,10 +208,20 @@ void SheetWindow::BuildActions() {
   addColumn->setObjectName("AddColumnMenu");
   connect(addColumn, &QMenu::aboutToShow, this, [this, addColumn] {
     addColumn->clear();
+    const linelist::Document& doc = model_->Document();
+    std::vector<std::string_view> missing;
     for (std::size_t c = 0; c < linelist::kColumnCount; ++c) {
       const auto column = static_cast<linelist::Column>(c);
-      if (model_->Document().IndexOf(column) >= 0) continue;
-      const std::string_view name = linelist::ColumnName(column);
+      if (doc.IndexOf(column) < 0) missing.push_back(linelist::ColumnName(column));
+    }
+    for (std::string_view free : linelist::SheetFreeColumns()) {
+      if (std::none_of(doc.Header().begin(), doc.Header().end(), [&](const std::string& h) {
+            return linelist::FreeColumnNamed(h) == free;
+          })) {
+        missing.push_back(free);
+      }
+    }
+    for (std::string_view name : missing) {
       const QString file = QString::fromUtf8(name.data(), name.size());
       QAction* action = addColumn->addAction(QString::fromStdString(linelist::SheetCaption(name)));
       connect(

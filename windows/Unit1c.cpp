@@ -139,6 +139,8 @@ void TForm1::BuildPipePage() {
 
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
+  // A diameter typed by the user is no longer the heat-tracing dialog's.
+  connect(LabeledEdit1, &QLineEdit::textEdited, this, [this] { widenings_.clear(); });
   connect(BitBtn4, &QPushButton::clicked, this, Guarded([this] { BitBtn4Click(); }));
   connect(BitBtn9, &QPushButton::clicked, this, Guarded([this] { BitBtn9Click(); }));
   connect(BitBtn10, &QPushButton::clicked, this, Guarded([this] { OpenSheet(); }));
@@ -226,6 +228,7 @@ bool TForm1::BitBtn1Click() {
 void TForm1::BitBtn2Click() {
   Clear({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6});
   SetBackground(LabeledEdit1, colors::WindowBackground());
+  widenings_.clear();
 }
 
 void TForm1::BitBtn4Click() {

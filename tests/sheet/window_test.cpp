@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QUndoStack>
+#include <algorithm>
 
 #include "SheetTest.h"
 #include "sheet/SheetView.h"
@@ -176,17 +177,22 @@ TEST_F(SheetWindowTest, AListWithoutTheFittingsColumnsGetsThemByPasteOrMenu) {
 
   // A pasted header naming a known column the list lacks adds that column.
   view()->setCurrentIndex(model()->index(0, 0));
-  EXPECT_EQ(view()->PasteTsv("类型\t直径(mm)\t绝热层厚度(mm)\t数量(个)\t定额版本\n"
-                             "阀门\t219\t60\t4\t2015\n"),
+  EXPECT_EQ(view()->PasteTsv("类型\t备注\t直径(mm)\t绝热层厚度(mm)\t数量(个)\t定额版本\n"
+                             "阀门\t新阀\t219\t60\t4\t2015\n"),
             1);
   ASSERT_GE(doc().IndexOf(Column::Count), 0);
   ASSERT_GE(doc().IndexOf(Column::Edition), 0);
   EXPECT_EQ(doc().Field(1, doc().IndexOf(Column::Count)), "4");
+  const auto& header = doc().Header();
+  const auto notes = std::find(header.begin(), header.end(), "notes");
+  ASSERT_NE(notes, header.end());
+  EXPECT_EQ(doc().Field(1, notes - header.begin()), "新阀");
   EXPECT_EQ(doc().ResultsOf(1).anticorrosionArea, "1.58");
   // One step takes back the line and its columns.
   model()->UndoStack()->undo();
   EXPECT_EQ(doc().RowCount(), 1u);
   EXPECT_EQ(doc().IndexOf(Column::Count), -1);
+  EXPECT_EQ(doc().ColumnCount(), 5u);
 
   // The edit menu offers the missing columns by their captions.
   auto* menu = sheet.findChild<QMenu*>("AddColumnMenu");
@@ -197,6 +203,9 @@ TEST_F(SheetWindowTest, AListWithoutTheFittingsColumnsGetsThemByPasteOrMenu) {
     if (a->text() == "弯头角度(°)") angle = a;
   }
   ASSERT_NE(angle, nullptr);
+  const QList<QAction*> offered = menu->actions();
+  EXPECT_TRUE(std::any_of(offered.begin(), offered.end(),
+                          [](QAction* a) { return a->text() == "备注"; }));
   angle->trigger();
   EXPECT_GE(doc().IndexOf(Column::Angle), 0);
   EXPECT_TRUE(sheet.IsModified());

@@ -167,6 +167,23 @@ TEST_F(SheetEntry, WhatNoLineCanRecomputeIsKeptAsShownAndNoted) {
       << notes;
 }
 
+// Cleared, or typed over by hand, the diameter is a plain pipe's again, even
+// when the typed text is the widened one.
+TEST_F(SheetEntry, AClearedOrRetypedDiameterForgetsItsTracing) {
+  for (const bool clear : {true, false}) {
+    SCOPED_TRACE(clear ? "cleared" : "typed over");
+    FillPipe("57", "10", "50");
+    AddTracing("25", "15", "RadioButton1");
+    ASSERT_EQ(TextOf(form1(), "LabeledEdit1"), "97");
+    if (clear) Click(form1(), "BitBtn2");
+    FillPipe("97", "10", "50");
+    Click(form1(), "BitBtn9");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().Field("diameter"), "97");
+    EXPECT_EQ(lines.back().Field("tracing_diameter"), "");
+  }
+}
+
 TEST_F(SheetEntry, AnEmptyOrUnreadablePageAnswersAsCalculateAndAddsNothing) {
   FillPipe("100", "", "50");
   Click(form1(), "BitBtn9");
