@@ -29,23 +29,6 @@ constexpr PropertyNaming kProperties[] = {
 // The default properties in the order of a rule's parts: edition, head factor.
 constexpr Property kDefaultProperties[] = {Property::DefaultEdition, Property::DefaultHeadFactor};
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-bool SameName(std::string_view header, std::string_view name) {
-  header = Trimmed(header);
-  if (name.empty() || header.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = header[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != name[i]) return false;
-  }
-  return true;
-}
-
 std::vector<std::string> NewHeader() {
   std::vector<std::string> header;
   header.emplace_back(ColumnName(Column::Kind));
@@ -72,7 +55,7 @@ std::string_view PropertyCaption(Property property) {
 
 std::optional<Property> PropertyNamed(std::string_view header) {
   for (const PropertyNaming& p : kProperties) {
-    if (SameName(header, p.name) || SameName(header, p.caption)) return p.property;
+    if (HeaderNames(header, p.name) || HeaderNames(header, p.caption)) return p.property;
   }
   return std::nullopt;
 }
@@ -98,6 +81,7 @@ FileDefaults::FileDefaults(std::span<const std::string_view> header) {
 
 bool FileDefaults::Read(long line, std::span<const std::string_view> record,
                         char decimalSeparator) {
+  if (read_ && columns_[0] < 0 && columns_[1] < 0) return false;  // nothing more to read
   std::array<std::string_view, 2> texts;
   for (std::size_t k = 0; k < texts.size(); ++k) {
     const int i = columns_[k];
@@ -428,7 +412,7 @@ void Document::SetDefaults(std::string edition, std::string headFactor) {
 bool Document::FollowsDefaults(std::size_t row) const {
   const auto empty = [&](Column column) {
     const int i = layout_[column];
-    return i < 0 || Trimmed(rows_[row].fields[i]).empty();
+    return i < 0 || rows_[row].fields[i].find_first_not_of(' ') == std::string::npos;
   };
   return empty(Column::Edition) || empty(Column::HeadFactor);
 }

@@ -103,6 +103,16 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+// Which free column a header names by its name or caption; -1 for none.
+int FreeColumnIndex(std::string_view header) {
+  for (std::size_t i = 0; i < std::size(kFreeColumns); ++i) {
+    if (HeaderNames(header, kFreeColumns[i]) || HeaderNames(header, kFreeCaptions[i])) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
 // A field that cannot be read, and in which column.
 struct FieldError {
   std::string_view column;
@@ -461,13 +471,15 @@ std::string_view ColumnName(Column column) {
   return "?";
 }
 
+bool HeaderNames(std::string_view header, std::string_view name) {
+  return !name.empty() && IsNamed(Trimmed(header), name);
+}
+
 std::optional<Column> ColumnNamed(std::string_view header) {
-  const std::string wanted = Lower(Trimmed(header));
-  for (const Naming& n : kNames) {
-    if (n.name == wanted) return n.column;
-  }
-  for (const Naming& n : kSheetCaptions) {
-    if (n.name == wanted) return n.column;
+  for (std::span<const Naming> names : {std::span<const Naming>(kNames), {kSheetCaptions}}) {
+    for (const Naming& n : names) {
+      if (HeaderNames(header, n.name)) return n.column;
+    }
   }
   return std::nullopt;
 }
@@ -479,10 +491,8 @@ std::string SheetCaption(std::string_view header) {
     }
     return std::string(ColumnCaption(*column));
   }
-  for (std::size_t i = 0; i < std::size(kFreeColumns); ++i) {
-    if (IsNamed(Trimmed(header), kFreeColumns[i])) return std::string(kFreeCaptions[i]);
-  }
-  return std::string(header);
+  const int free = FreeColumnIndex(header);
+  return free >= 0 ? std::string(kFreeCaptions[free]) : std::string(header);
 }
 
 std::span<const std::string_view> SheetFreeColumns() {
@@ -490,11 +500,8 @@ std::span<const std::string_view> SheetFreeColumns() {
 }
 
 std::optional<std::string_view> FreeColumnNamed(std::string_view header) {
-  const std::string_view trimmed = Trimmed(header);
-  for (std::size_t i = 0; i < std::size(kFreeColumns); ++i) {
-    if (IsNamed(trimmed, kFreeColumns[i]) || trimmed == kFreeCaptions[i]) return kFreeColumns[i];
-  }
-  return std::nullopt;
+  const int free = FreeColumnIndex(header);
+  return free >= 0 ? std::optional(kFreeColumns[free]) : std::nullopt;
 }
 
 Layout LayoutOf(std::span<const std::string_view> header) {

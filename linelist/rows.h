@@ -33,6 +33,9 @@ std::string_view ColumnName(Column column);
 // The column a header names, by its own name or a window caption, ignoring
 // ASCII case and surrounding spaces.
 std::optional<Column> ColumnNamed(std::string_view header);
+// Whether a header cell is name (given in lower case) but for the case of its
+// ASCII letters and the spaces around it.
+bool HeaderNames(std::string_view header, std::string_view name);
 
 // Where each known column sits in the file, -1 where it is absent.
 struct Layout {
