@@ -122,7 +122,7 @@ struct FieldError {
 // An input of a step, for telling which column an arithmetic fault comes from.
 struct Input {
   Column column;
-  Number value;
+  const Number* value;  // an address: an extended number is slow to copy
 };
 
 // The input column at fault when a step over- or underflows: the input of the
@@ -130,7 +130,7 @@ struct Input {
 std::string_view Blamed(std::initializer_list<Input> inputs) {
   const Input* blamed = inputs.begin();
   for (const Input& input : inputs) {
-    if (std::fabs(input.value) > std::fabs(blamed->value)) blamed = &input;
+    if (std::fabs(*input.value) > std::fabs(*blamed->value)) blamed = &input;
   }
   return ColumnName(blamed->column);
 }
@@ -187,7 +187,7 @@ class Line {
 
 // The three results as the page shows them, exactly and, unless left to the
 // caller, as text.
-void ShowQuantities(Number S1, Number S2, Number V, Number T,
+void ShowQuantities(const Number& S1, const Number& S2, const Number& V, const Number& T,
                     const quantities::NozzleTotals* nozzles, const Line& line, Results& out) {
   const char separator = line.separator();
   if (line.texts() == QuantityTexts::Left) {
@@ -204,7 +204,7 @@ void ShowQuantities(Number S1, Number S2, Number V, Number T,
       });
 }
 
-void ComputePipe(const Line& line, Results& out, Used& used) {
+void ComputePipe(const Line& line, Results& out, Used* used) {
   const quantities::Edition edition = out.rule.edition;
   const Number diameter = line.Required(Column::Diameter);
   const Number L = line.Required(Column::Length);
@@ -223,26 +223,30 @@ void ComputePipe(const Line& line, Results& out, Used& used) {
         arrangement == "wide" ? quantities::Arrangement::Wide : quantities::Arrangement::Single;
     // The dialog writes the widened diameter into the pipe's field, and the
     // pipe is calculated from that text.
-    In({{Column::Diameter, diameter}, {Column::TracingDiameter, d2}, {Column::TracingGap, gap}},
+    In({{Column::Diameter, &diameter}, {Column::TracingDiameter, &d2}, {Column::TracingGap, &gap}},
        [&] {
          out.equivalentDiameter = quantities::FormatNumber(
              quantities::TracedPipeDiameter(diameter, d2, gap, chosen), line.separator());
          D = quantities::ParseNumber(out.equivalentDiameter, line.separator());
        });
-    used.traced = true;
-    used.typedD = diameter;
-    used.tracingDiameter = d2;
-    used.tracingGap = gap;
-    used.arrangement = chosen;
+    if (used != nullptr) {
+      used->traced = true;
+      used->typedD = diameter;
+      used->tracingDiameter = d2;
+      used->tracingGap = gap;
+      used->arrangement = chosen;
+    }
   }
-  used.D = D;
-  used.L = L;
-  used.T = T;
-  In({{Column::Diameter, diameter},
-      {Column::Length, L},
-      {Column::Thickness, T},
-      {Column::TracingDiameter, d2},
-      {Column::TracingGap, gap}},
+  if (used != nullptr) {
+    used->D = D;
+    used->L = L;
+    used->T = T;
+  }
+  In({{Column::Diameter, &diameter},
+      {Column::Length, &L},
+      {Column::Thickness, &T},
+      {Column::TracingDiameter, &d2},
+      {Column::TracingGap, &gap}},
      [&] {
        Number S1, S2, V;
        quantities::PipeQuantities(D, L, T, edition, S1, S2, V);
@@ -252,7 +256,7 @@ void ComputePipe(const Line& line, Results& out, Used& used) {
 
 // Adds each "DxH" item as the nozzle dialog's Add would, from totals of "0".
 // Returns the greatest dimension given.
-Number AddNozzles(const Line& line, Number T, Results& out, Used& used, bool keepNozzles) {
+Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
   const char separator = line.separator();
   std::int64_t area = 0, volume = 0;  // thousandths, shown once all are added
   std::string_view items = line.Text(Column::Nozzles);
@@ -270,16 +274,16 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used& used, bool kee
     const Number d = line.Parse(Column::Nozzles, Trimmed(item.substr(0, x)));
     const Number h = line.Parse(Column::Nozzles, Trimmed(item.substr(x + 1)));
     greatest = std::fmax(greatest, std::fmax(std::fabs(d), std::fabs(h)));
-    In({{Column::Nozzles, greatest}, {Column::Thickness, T}}, [&] {
+    In({{Column::Nozzles, &greatest}, {Column::Thickness, &T}}, [&] {
       Number S, V;
       quantities::NozzleAddition(d, h, T, out.rule.edition, S, V);
       area =
           quantities::AdvanceThousandths(area, quantities::FormatNumber(S, separator), separator);
       volume =
           quantities::AdvanceThousandths(volume, quantities::FormatNumber(V, separator), separator);
-      if (keepNozzles) {
-        used.nozzles.push_back({d, h, S, V, quantities::FormatThousandths(area, separator),
-                                quantities::FormatThousandths(volume, separator)});
+      if (used != nullptr) {
+        used->nozzles.push_back({d, h, S, V, quantities::FormatThousandths(area, separator),
+                                 quantities::FormatThousandths(volume, separator)});
       }
     });
   }
@@ -288,23 +292,25 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used& used, bool kee
   return greatest;
 }
 
-void ComputeVessel(const Line& line, Results& out, Used& used, bool keepNozzles) {
+void ComputeVessel(const Line& line, Results& out, Used* used) {
   const Number D = line.Required(Column::Diameter);
   const Number L = line.Required(Column::Length);
   const Number T = line.Required(Column::Thickness);
   const Number N = line.Optional(Column::Heads);
   const Rule rule = out.rule;
-  used.D = D;
-  used.L = L;
-  used.T = T;
-  used.N = N;
-  const Number nozzle = AddNozzles(line, T, out, used, keepNozzles);
-  In({{Column::Diameter, D},
-      {Column::Length, L},
-      {Column::Thickness, T},
-      {Column::Heads, N},
-      {Column::HeadFactor, rule.headFactor},
-      {Column::Nozzles, nozzle}},
+  if (used != nullptr) {
+    used->D = D;
+    used->L = L;
+    used->T = T;
+    used->N = N;
+  }
+  const Number nozzle = AddNozzles(line, T, out, used);
+  In({{Column::Diameter, &D},
+      {Column::Length, &L},
+      {Column::Thickness, &T},
+      {Column::Heads, &N},
+      {Column::HeadFactor, &rule.headFactor},
+      {Column::Nozzles, &nozzle}},
      [&] {
        Number S1, S2, V;
        quantities::VesselQuantities(D, L, T, N, rule.edition, rule.headFactor, S1, S2, V);
@@ -314,7 +320,7 @@ void ComputeVessel(const Line& line, Results& out, Used& used, bool keepNozzles)
 }
 
 // A valve, flange or elbow: counted, not measured, so a length is an error.
-void ComputeFitting(const Line& line, Results& out, Used& used) {
+void ComputeFitting(const Line& line, Results& out, Used* used) {
   const std::string_view length = line.Text(Column::Length);
   if (!length.empty()) {
     throw FieldError{ColumnName(Column::Length), "'" + std::string(length) + "' given, but a " +
@@ -335,11 +341,13 @@ void ComputeFitting(const Line& line, Results& out, Used& used) {
     }
     fitting = angle == 90 ? quantities::Fitting::Elbow90 : quantities::Fitting::Elbow45;
   }
-  used.D = D;
-  used.T = T;
-  used.N = N;
-  used.fitting = fitting;
-  In({{Column::Diameter, D}, {Column::Thickness, T}, {Column::Count, N}}, [&] {
+  if (used != nullptr) {
+    used->D = D;
+    used->T = T;
+    used->N = N;
+    used->fitting = fitting;
+  }
+  In({{Column::Diameter, &D}, {Column::Thickness, &T}, {Column::Count, &N}}, [&] {
     Number S1, S2, V;
     quantities::FittingQuantities(fitting, D, T, N, out.rule.edition, S1, S2, V);
     ShowQuantities(S1, S2, V, T, nullptr, line, out);
@@ -543,8 +551,6 @@ Results Compute(const Layout& layout, std::span<const std::string> fields, char 
 Results Compute(const Layout& layout, std::span<const std::string_view> fields,
                 char decimalSeparator, Used* used, const Rule& defaults, QuantityTexts texts) {
   Results out;
-  Used ignored;  // the plain numbers cost nothing; the nozzle list is kept only on request
-  Used& record = used != nullptr ? *used : ignored;
   bool blank = true;
   for (const std::string_view f : fields) blank = blank && f.empty();
   if (blank) return out;
@@ -560,11 +566,11 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
     }
     if (out.kind != Kind::None) out.rule = RuleOf(line, out.kind, defaults);
     if (out.kind == Kind::Pipe) {
-      ComputePipe(line, out, record);
+      ComputePipe(line, out, used);
     } else if (out.kind == Kind::Vessel) {
-      ComputeVessel(line, out, record, used != nullptr);
+      ComputeVessel(line, out, used);
     } else if (out.kind != Kind::None) {
-      ComputeFitting(line, out, record);
+      ComputeFitting(line, out, used);
     } else if (kind.empty()) {
       throw FieldError{ColumnName(Column::Kind), "empty"};
     } else {

@@ -28,8 +28,9 @@ bool FifteenDigits(Number x, std::uint64_t& digits, int& e);
 // FormatNumber through a full correctly rounded conversion of finite x > 0.
 std::string FormatNumberByConversion(Number x, char decimalSeparator);
 
-// x * k rounded to an integer, ties to even; raises as ScaledRound does.
-std::int64_t ScaledInteger(Number x, int k);
+// x * k rounded to an integer, ties to even; raises as ScaledRound does. x by
+// reference, as extended numbers are slow to copy through memory.
+std::int64_t ScaledInteger(const Number& x, int k);
 
 // FormatNumber(n / k) for k a power of ten, straight from the digits of n;
 // WriteScaled writes it to out (at most kMaxShown + 1 characters with a sign)

@@ -263,7 +263,7 @@ char* LayOutDigits(char* digits, int count, int e, char decimalSeparator, char* 
   return std::to_chars(out, out + 8, shown < 0 ? -shown : shown).ptr;
 }
 
-std::int64_t ScaledInteger(Number x, int k) {
+std::int64_t ScaledInteger(const Number& x, int k) {
   const Number y = x * k;
   if (std::isnan(y)) throw Error(kInvalidOperation);
   if (std::isinf(y)) throw Error(kOverflow);

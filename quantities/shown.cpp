@@ -59,8 +59,8 @@ namespace {
 // to hundredths, a vessel's nozzle totals joining its surface and volume, and
 // with no insulation the surface then shown as 0.
 template <typename Each>
-void EachPageResult(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,
-                    char decimalSeparator, Each each) {
+void EachPageResult(const Number& S1, const Number& S2, const Number& V, const Number& T,
+                    const NozzleTotals* nozzles, char decimalSeparator, Each each) {
   each(PageResult::AnticorrosionArea, ScaledInteger(S1, 100));
   if (nozzles != nullptr) {
     // The page adds its boxes' texts, converted as it converts any field.
@@ -85,8 +85,9 @@ void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotal
                  });
 }
 
-std::array<std::int64_t, 3> PageHundredths(Number S1, Number S2, Number V, Number T,
-                                           const NozzleTotals* nozzles, char decimalSeparator) {
+std::array<std::int64_t, 3> PageHundredths(const Number& S1, const Number& S2, const Number& V,
+                                           const Number& T, const NozzleTotals* nozzles,
+                                           char decimalSeparator) {
   std::array<std::int64_t, 3> hundredths{};
   EachPageResult(S1, S2, V, T, nozzles, decimalSeparator, [&](PageResult which, std::int64_t h) {
     hundredths[static_cast<std::size_t>(which)] = h;

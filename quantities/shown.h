@@ -70,7 +70,9 @@ void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotal
 // The three results' exact hundredths by the same rules, in the same order,
 // for a caller that writes their texts itself (WriteHundredths); raises at
 // the first result that cannot be shown.
-std::array<std::int64_t, 3> PageHundredths(Number S1, Number S2, Number V, Number T,
-                                           const NozzleTotals* nozzles, char decimalSeparator);
+// Taken by reference: extended numbers passed by value are copied through memory.
+std::array<std::int64_t, 3> PageHundredths(const Number& S1, const Number& S2, const Number& V,
+                                           const Number& T, const NozzleTotals* nozzles,
+                                           char decimalSeparator);
 
 }  // namespace quantities
