@@ -63,6 +63,16 @@ std::int64_t ToInt64(Number whole) {
 #endif
 }
 
+// y rounded to an integer by the current mode (ties to even by default);
+// |y| below 2^63.
+std::int64_t RoundToInt64(Number y) {
+#if defined(__x86_64__) || defined(__i386__)
+  return ToInt64(y);  // fistp rounds by the mode, as frndint does
+#else
+  return std::llrint(y);
+#endif
+}
+
 }  // namespace
 
 char LocaleDecimalSeparator() {
@@ -265,6 +275,9 @@ char* LayOutDigits(char* digits, int count, int e, char decimalSeparator, char* 
 
 std::int64_t ScaledInteger(const Number& x, int k) {
   const Number y = x * k;
+  // Well inside the range the conversion rounds by itself: one comparison
+  // instead of the checks and the separate rounding below.
+  if (std::fabs(y) < 0x1p62L) return RoundToInt64(y);
   if (std::isnan(y)) throw Error(kInvalidOperation);
   if (std::isinf(y)) throw Error(kOverflow);
   const Number whole = RoundToEven(y);
