@@ -142,7 +142,9 @@ class Document {
   long ErrorCount() const { return errors_; }
 
   const std::string& Project() const { return PropertyText(Property::Project); }
-  void SetProject(std::string name) { properties_[0] = std::move(name); }
+  void SetProject(std::string name) {
+    properties_[static_cast<std::size_t>(Property::Project)] = std::move(name);
+  }
 
   // A property's text as the file keeps it; empty where the list has none.
   const std::string& PropertyText(Property property) const {

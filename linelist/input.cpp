@@ -15,6 +15,10 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
 
+// The high bit of each byte of a word read eight bytes at a time: none is set
+// in ASCII.
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
 [[noreturn]] void Fail(const std::string& name, const std::string& what) {
   throw std::runtime_error(name + ": " + what);
 }
@@ -92,7 +96,6 @@ class Utf8Scan {
     partial_ = static_cast<char>(c);
   }
 
-  static constexpr std::uint64_t kHighBits = 0x8080808080808080;
   static constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
 
   // The high bit of each byte of an ASCII word that equals c.
@@ -142,7 +145,6 @@ class Utf8Scan {
 // nothing more need be known of its encoding. Reads from where the file
 // stands up to its first other byte, eight bytes at a time, and rewinds it.
 bool AllAscii(std::FILE* file, char* buffer, const std::string& name) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
   bool ascii = true;
   for (std::size_t n; ascii && (n = std::fread(buffer, 1, kChunk, file)) > 0;) {
     std::uint64_t high = 0;

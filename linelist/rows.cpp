@@ -79,14 +79,6 @@ constexpr KindNaming kKinds[] = {
 // Length is not among them: a list of valves, flanges and elbows has none.
 constexpr Column kRequired[] = {Column::Kind, Column::Diameter, Column::Thickness};
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // text is name (in lower case) but for the case of its ASCII letters.
 bool IsNamed(std::string_view text, std::string_view name) {
   if (text.size() != name.size()) return false;
@@ -214,13 +206,13 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
   if (!line.Text(Column::TracingDiameter).empty()) {
     d2 = line.Required(Column::TracingDiameter);
     gap = line.Optional(Column::TracingGap);
-    const std::string arrangement = Lower(Trimmed(line.Text(Column::Tracing)));
-    if (arrangement != "" && arrangement != "single" && arrangement != "wide") {
+    const std::string_view arrangement = Trimmed(line.Text(Column::Tracing));
+    const bool wide = IsNamed(arrangement, "wide");
+    if (!arrangement.empty() && !wide && !IsNamed(arrangement, "single")) {
       throw FieldError{ColumnName(Column::Tracing),
                        "'" + std::string(line.Text(Column::Tracing)) + "' is not single or wide"};
     }
-    const auto chosen =
-        arrangement == "wide" ? quantities::Arrangement::Wide : quantities::Arrangement::Single;
+    const auto chosen = wide ? quantities::Arrangement::Wide : quantities::Arrangement::Single;
     // The dialog writes the widened diameter into the pipe's field, and the
     // pipe is calculated from that text.
     In({{Column::Diameter, &diameter}, {Column::TracingDiameter, &d2}, {Column::TracingGap, &gap}},
@@ -383,6 +375,14 @@ std::string KindNames() {
 
 std::span<const KindNaming> Kinds() {
   return kKinds;
+}
+
+Kind KindNamed(std::string_view text) {
+  text = Trimmed(text);
+  for (const KindNaming& k : kKinds) {
+    if (IsNamed(text, k.name) || IsNamed(text, k.caption)) return k.kind;
+  }
+  return Kind::None;
 }
 
 std::string_view KindName(Kind kind) {
@@ -557,13 +557,7 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
 
   const Line line(layout, fields, decimalSeparator, texts);
   try {
-    const std::string_view kind = Trimmed(line.Text(Column::Kind));
-    for (const KindNaming& k : kKinds) {
-      if (IsNamed(kind, k.name) || IsNamed(kind, k.caption)) {
-        out.kind = k.kind;
-        break;
-      }
-    }
+    out.kind = KindNamed(line.Text(Column::Kind));
     if (out.kind != Kind::None) out.rule = RuleOf(line, out.kind, defaults);
     if (out.kind == Kind::Pipe) {
       ComputePipe(line, out, used);
@@ -571,7 +565,7 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
       ComputeVessel(line, out, used);
     } else if (out.kind != Kind::None) {
       ComputeFitting(line, out, used);
-    } else if (kind.empty()) {
+    } else if (Trimmed(line.Text(Column::Kind)).empty()) {
       throw FieldError{ColumnName(Column::Kind), "empty"};
     } else {
       throw FieldError{ColumnName(Column::Kind),

@@ -65,6 +65,9 @@ struct KindNaming {
   std::string_view caption;
 };
 std::span<const KindNaming> Kinds();
+// The kind a field names by its name or caption, ignoring ASCII case and the
+// spaces around it; Kind::None for none.
+Kind KindNamed(std::string_view text);
 // A kind's own name ("pipe"), empty for Kind::None.
 std::string_view KindName(Kind kind);
 

@@ -264,10 +264,7 @@ void SheetWindow::AddLine(const std::vector<std::pair<std::string, std::string>>
   }
   const bool vessel = std::any_of(fields.begin(), fields.end(), [](const auto& field) {
     return linelist::ColumnNamed(field.first) == linelist::Column::Kind &&
-           std::any_of(linelist::Kinds().begin(), linelist::Kinds().end(), [&](const auto& k) {
-             return k.kind == linelist::Kind::Vessel &&
-                    (field.second == k.name || field.second == k.caption);
-           });
+           linelist::KindNamed(field.second) == linelist::Kind::Vessel;
   });
   if (vessel && defaults.headFactor != page.headFactor) {
     fields.emplace_back(
