@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "windows/Application.h"
+#include "app/Application.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "linelist/document.h"
 #include "quantities/quantities.h"
-#include "sheet/SheetModel.h"
-#include "sheet/SheetView.h"
-#include "sheet/SheetWindow.h"
+#include "takeoff/SheetModel.h"
+#include "takeoff/SheetView.h"
+#include "takeoff/SheetWindow.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "windows/Application.h"
-#include "windows/Toolkit.h"
-#include "windows/Unit1c.h"
+#include "app/Application.h"
+#include "calculator/Toolkit.h"
+#include "calculator/Unit1c.h"
 
 // Start-up and footprint of the calculator beside a bare Qt window, both from
 // this one binary, so both are built with the same flags:

@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 #include "linelist/document.h"
-#include "linelist/writers.h"
 
 namespace calcsheet {
 
@@ -100,16 +99,6 @@ void Print(const linelist::Document& document, QWidget* parent) {
   dialog.setWindowTitle(QStringLiteral("打印计算书"));
   if (dialog.exec() != QDialog::Accepted) return;
   Paint(document, QDate::currentDate(), printer);
-}
-
-void WriteWorkbook(const linelist::Document& document, const std::string& path) {
-  linelist::AtomicOutput output(path);
-  output.Close();
-  {
-    linelist::XlsxWriter writer(output.TemporaryPath(), document.DecimalSeparator());
-    document.Write(writer);
-  }
-  output.Commit();
 }
 
 }  // namespace calcsheet

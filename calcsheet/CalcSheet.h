@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-#include <string>
 
 class QPagedPaintDevice;
 class QWidget;
@@ -28,9 +27,5 @@ void WritePdf(const linelist::Document& document, const QDate& date, const QStri
 
 // The platform print dialog, then the sheet on the printer chosen.
 void Print(const linelist::Document& document, QWidget* parent);
-
-// The line list as an Excel workbook: the columns and totals the CSV has,
-// quantities as numbers. Whole or not at all; throws std::runtime_error.
-void WriteWorkbook(const linelist::Document& document, const std::string& path);
 
 }  // namespace calcsheet

@@ -316,6 +316,16 @@ std::string Document::CsvText() const {
   return text;
 }
 
+void WriteWorkbook(const Document& document, const std::string& path) {
+  AtomicOutput output(path);
+  output.Close();
+  {
+    XlsxWriter writer(output.TemporaryPath(), document.DecimalSeparator());
+    document.Write(writer);
+  }
+  output.Commit();
+}
+
 int Document::AddColumn(std::string name) {
   std::vector<std::string> header = header_;
   header.push_back(std::move(name));

@@ -194,4 +194,8 @@ class Document {
   std::vector<Placed> placed_;
 };
 
+// The list as an Excel workbook: the columns and totals the CSV has,
+// quantities as numbers. Whole or not at all; throws std::runtime_error.
+void WriteWorkbook(const Document& document, const std::string& path);
+
 }  // namespace linelist

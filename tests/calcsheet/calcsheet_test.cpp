@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "../windows/WindowTest.h"
-#include "calcsheet/SheetCommands.h"
+#include "../calculator/WindowTest.h"
+#include "takeoff/SheetCommands.h"
 #include "linelist/document.h"
-#include "sheet/SheetWindow.h"
+#include "takeoff/SheetWindow.h"
 
 namespace {
 
@@ -150,14 +150,14 @@ TEST(CalculationSheet, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   QTemporaryDir dir;
   const QString path = dir.filePath("missing/sheet.pdf");
   EXPECT_THROW(calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), path), std::runtime_error);
-  EXPECT_THROW(calcsheet::WriteWorkbook(Sample(), dir.filePath("missing/list.xlsx").toStdString()),
+  EXPECT_THROW(linelist::WriteWorkbook(Sample(), dir.filePath("missing/list.xlsx").toStdString()),
                std::runtime_error);
 }
 
 TEST(CalculationSheet, TheWorkbookHoldsTheResultsAsNumbers) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("list.xlsx").toStdString();
-  calcsheet::WriteWorkbook(Sample(), path);
+  linelist::WriteWorkbook(Sample(), path);
   const std::string sheet = Output("unzip -p '" + path + "' xl/worksheets/sheet1.xml");
   EXPECT_NE(sheet.find("<v>3.14</v>"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find("P-101"), std::string::npos);
@@ -171,7 +171,7 @@ TEST(CalculationSheet, TheSheetsFileMenuExportsAndPrints) {
   file->addAction("关闭(&C)")->setObjectName("CloseAction");
   const linelist::Document document = Sample();
   QTemporaryDir dir;
-  calcsheet::SheetCommands commands(&window, file,
+  tarvalin::SheetCommands commands(&window, file,
                                     {[&]() -> const linelist::Document& { return document; },
                                      [&] { return dir.filePath("一号装置.csv"); }});
   std::vector<QString> asked, refused;

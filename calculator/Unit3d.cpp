@@ -1,11 +1,11 @@
-#include "windows/Unit3d.h"
+#include "calculator/Unit3d.h"
 
 #include <QLabel>
 #include <QShowEvent>
 
 #include "quantities/shown.h"
-#include "windows/Toolkit.h"
-#include "windows/Unit1c.h"
+#include "calculator/Toolkit.h"
+#include "calculator/Unit1c.h"
 
 namespace tarvalin {
 

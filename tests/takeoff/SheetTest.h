@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "linelist/document.h"
-#include "sheet/Prompts.h"
-#include "sheet/SheetModel.h"
+#include "takeoff/Prompts.h"
+#include "takeoff/SheetModel.h"
 
 // Answers the sheet's questions as the test says, and records them.
 class ScriptedPrompts : public tarvalin::SheetPrompts {

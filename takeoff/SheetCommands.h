@@ -12,7 +12,7 @@ namespace linelist {
 class Document;
 }
 
-namespace calcsheet {
+namespace tarvalin {
 
 // The take-off sheet's commands for the calculation sheet and the workbook:
 // 导出 Excel, 导出计算书 (PDF) and 打印计算书, in the window's File menu.
@@ -50,4 +50,4 @@ class SheetCommands : public QObject {
   std::function<void(const QString&)> refuse_;
 };
 
-}  // namespace calcsheet
+}  // namespace tarvalin

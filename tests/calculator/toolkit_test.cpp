@@ -84,7 +84,7 @@ TEST(MessageBoxes, NoticeAndErrorAreModalWithOneOkButton) {
   tarvalin::RunHandler([] { throw std::runtime_error("Floating point overflow"); });
 
   const QString title = tarvalin::ApplicationTitle();
-  EXPECT_EQ(title, "windows_tests");
+  EXPECT_EQ(title, "calculator_tests");
   EXPECT_EQ(notice.title, title);
   EXPECT_EQ(notice.text, QStringLiteral("请输入数值"));
   EXPECT_EQ(notice.icon, QMessageBox::NoIcon);

@@ -1,4 +1,4 @@
-#include "sheet/SheetWindow.h"
+#include "takeoff/SheetWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,12 +21,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "calcsheet/SheetCommands.h"
+#include "takeoff/SheetCommands.h"
 #include "linelist/csv_reader.h"
 #include "quantities/quantities.h"
-#include "sheet/Prompts.h"
-#include "sheet/SheetModel.h"
-#include "sheet/SheetView.h"
+#include "takeoff/Prompts.h"
+#include "takeoff/SheetModel.h"
+#include "takeoff/SheetView.h"
 
 namespace tarvalin {
 
@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kAutosaveMs = 3000;
 constexpr int kRecentCount = 8;
-const char* const kRecentKey = "sheet/recentFiles";
+const char* const kRecentKey = "takeoff/recentFiles";
 
 QSettings Settings() {
   return QSettings("Tarvalin", "tarvalin");
@@ -163,7 +163,7 @@ void SheetWindow::BuildActions() {
   add(fileMenu_, "另存为(&A)...", QKeySequence::SaveAs, "SaveAsAction", [this] { SaveAs(); });
   fileMenu_->addSeparator();
   add(fileMenu_, "关闭(&C)", QKeySequence::Close, "CloseAction", [this] { close(); });
-  commands_ = new calcsheet::SheetCommands(
+  commands_ = new SheetCommands(
       this, fileMenu_,
       {[this]() -> const linelist::Document& { return Document(); }, [this] { return path_; }});
 

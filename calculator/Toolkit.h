@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <initializer_list>
 
-#include "windows/Controls.h"
-#include "windows/Messages.h"
+#include "calculator/Controls.h"
+#include "calculator/Messages.h"
 
 // The small set of toolkit services the windows are written against: the
 // controls (Controls.h), notices and the application's error handler

@@ -1,4 +1,4 @@
-#include "windows/Controls.h"
+#include "calculator/Controls.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -10,7 +10,7 @@
 #include <QMimeData>
 #include <QStyle>
 
-#include "windows/Toolkit.h"
+#include "calculator/Toolkit.h"
 
 namespace tarvalin {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "windows/Application.h"
-#include "windows/Toolkit.h"
-#include "windows/Unit1c.h"
-#include "windows/Unit2d.h"
-#include "windows/Unit3d.h"
+#include "app/Application.h"
+#include "calculator/Toolkit.h"
+#include "calculator/Unit1c.h"
+#include "calculator/Unit2d.h"
+#include "calculator/Unit3d.h"
 
 // Records what would have been shown in notices and error boxes.
 class RecordingSink : public tarvalin::MessageSink {

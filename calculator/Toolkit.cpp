@@ -1,4 +1,4 @@
-#include "windows/Toolkit.h"
+#include "calculator/Toolkit.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "linelist/document.h"
-#include "sheet/Recovery.h"
+#include "takeoff/Recovery.h"
 
 class QComboBox;
 class QLabel;
@@ -16,12 +16,9 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-namespace calcsheet {
-class SheetCommands;
-}
-
 namespace tarvalin {
 
+class SheetCommands;
 class SheetModel;
 class SheetPrompts;
 class SheetView;
@@ -68,7 +65,7 @@ class SheetWindow : public QMainWindow {
   QMenu* FileMenu() const { return fileMenu_; }
   QToolBar* ToolBar() const { return toolBar_; }
   // Export to Excel, the calculation sheet as PDF, printing.
-  calcsheet::SheetCommands* Commands() const { return commands_; }
+  SheetCommands* Commands() const { return commands_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -89,7 +86,7 @@ class SheetWindow : public QMainWindow {
   void TakeHeadFactor();
 
   SheetModel* model_;
-  calcsheet::SheetCommands* commands_ = nullptr;
+  SheetCommands* commands_ = nullptr;
   SheetView* view_;
   QLineEdit* project_;
   QComboBox* edition_;     // the list's default edition

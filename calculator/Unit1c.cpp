@@ -1,4 +1,4 @@
-#include "windows/Unit1c.h"
+#include "calculator/Unit1c.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "quantities/shown.h"
-#include "windows/Toolkit.h"
-#include "windows/Unit2d.h"
-#include "windows/Unit3d.h"
+#include "calculator/Toolkit.h"
+#include "calculator/Unit2d.h"
+#include "calculator/Unit3d.h"
 
 namespace tarvalin {
 

@@ -1,4 +1,4 @@
-#include "sheet/SheetModel.h"
+#include "takeoff/SheetModel.h"
 
 #include <QBrush>
 #include <QColor>

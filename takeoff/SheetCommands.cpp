@@ -1,4 +1,4 @@
-#include "calcsheet/SheetCommands.h"
+#include "takeoff/SheetCommands.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include "calcsheet/CalcSheet.h"
 #include "linelist/document.h"
 
-namespace calcsheet {
+namespace tarvalin {
 
 namespace {
 
@@ -74,7 +74,7 @@ void SheetCommands::ExportWorkbook() {
                           QStringLiteral("Excel 工作簿 (*.xlsx)"));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
-  Write(path, [&] { WriteWorkbook(sheet_.document(), QFile::encodeName(path).toStdString()); });
+  Write(path, [&] { linelist::WriteWorkbook(sheet_.document(), QFile::encodeName(path).toStdString()); });
 }
 
 void SheetCommands::ExportPdf() {
@@ -82,15 +82,15 @@ void SheetCommands::ExportPdf() {
                           QStringLiteral("PDF 文件 (*.pdf)"));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-  Write(path, [&] { WritePdf(sheet_.document(), QDate::currentDate(), path); });
+  Write(path, [&] { calcsheet::WritePdf(sheet_.document(), QDate::currentDate(), path); });
 }
 
 void SheetCommands::PrintSheet() {
   try {
-    Print(sheet_.document(), window_);
+    calcsheet::Print(sheet_.document(), window_);
   } catch (const std::exception& e) {
     refuse_(QStringLiteral("无法打印：%1").arg(QString::fromStdString(e.what())));
   }
 }
 
-}  // namespace calcsheet
+}  // namespace tarvalin

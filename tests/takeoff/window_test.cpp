@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "SheetTest.h"
-#include "sheet/SheetView.h"
-#include "sheet/SheetWindow.h"
-#include "windows/Application.h"
-#include "windows/Unit1c.h"
+#include "takeoff/SheetView.h"
+#include "takeoff/SheetWindow.h"
+#include "app/Application.h"
+#include "calculator/Unit1c.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windows/Messages.h"
+#include "calculator/Messages.h"
 
 #include <QApplication>
 #include <QCoreApplication>

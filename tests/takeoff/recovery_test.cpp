@@ -1,4 +1,4 @@
-#include "sheet/Recovery.h"
+#include "takeoff/Recovery.h"
 
 #include <signal.h>
 
@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "SheetTest.h"
-#include "sheet/SheetWindow.h"
+#include "takeoff/SheetWindow.h"
 
 namespace {
 

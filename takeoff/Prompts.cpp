@@ -1,4 +1,4 @@
-#include "sheet/Prompts.h"
+#include "takeoff/Prompts.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

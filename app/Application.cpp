@@ -1,15 +1,15 @@
-#include "windows/Application.h"
+#include "app/Application.h"
 
 #include <QApplication>
 #include <QIcon>
 
 #include "linelist/page_line.h"
-#include "sheet/Recovery.h"
-#include "sheet/SheetWindow.h"
-#include "windows/Toolkit.h"
-#include "windows/Unit1c.h"
-#include "windows/Unit2d.h"
-#include "windows/Unit3d.h"
+#include "takeoff/Recovery.h"
+#include "takeoff/SheetWindow.h"
+#include "calculator/Toolkit.h"
+#include "calculator/Unit1c.h"
+#include "calculator/Unit2d.h"
+#include "calculator/Unit3d.h"
 
 namespace tarvalin {
 

@@ -1,4 +1,4 @@
-#include "sheet/Recovery.h"
+#include "takeoff/Recovery.h"
 
 #include <QCoreApplication>
 #include <QDir>

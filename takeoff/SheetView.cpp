@@ -1,4 +1,4 @@
-#include "sheet/SheetView.h"
+#include "takeoff/SheetView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +14,7 @@
 
 #include "linelist/rows.h"
 #include "linelist/tsv.h"
-#include "sheet/SheetModel.h"
+#include "takeoff/SheetModel.h"
 
 namespace tarvalin {
 

@@ -1,10 +1,10 @@
-#include "windows/Unit2d.h"
+#include "calculator/Unit2d.h"
 
 #include <QRadioButton>
 
 #include "quantities/quantities.h"
-#include "windows/Toolkit.h"
-#include "windows/Unit1c.h"
+#include "calculator/Toolkit.h"
+#include "calculator/Unit1c.h"
 
 namespace tarvalin {
 
