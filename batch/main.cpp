@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "batch/ending.h"
+#include "linelist/compute.h"
 #include "linelist/csv_reader.h"
-#include "linelist/document.h"
 #include "linelist/input.h"
-#include "linelist/rows.h"
+#include "linelist/list_file.h"
 #include "linelist/writers.h"
-#include "quantities/quantities.h"
-#include "quantities/shown.h"
 
 namespace {
 
@@ -88,169 +87,150 @@ struct Position {
   std::vector<std::string> columns;  // the output's header
 } position;
 
-// Writes one row; a row the output cannot hold fails the run at its line.
-void WriteRow(linelist::Writer& writer, std::span<const linelist::Cell> cells,
-              linelist::RowStyle style, long line) {
+// Runs one step of writing a row; a row the output cannot hold fails the run
+// at its line.
+template <typename Step>
+void AtLine(long line, Step step) {
   position.line = line;
   try {
-    writer.Row(cells, style);
+    step();
   } catch (const std::runtime_error& e) {
     throw linelist::CsvError(line, e.what());
   }
 }
 
+// The list's input columns as the output has them: the rule the command line
+// gives is written into the list's default columns (added where the list has
+// none), so the output computes the same when read again, here or in the
+// take-off sheet.
+class OutputColumns {
+ public:
+  OutputColumns(const Options& options, std::span<const std::string_view> names)
+      : given_{options.edition, options.headFactor},
+        recordRule_(!options.edition.empty() || !options.headFactor.empty()),
+        inputs_(names.size()) {
+    kept_.assign(names.begin(), names.end());
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      const linelist::Property property =
+          k == 0 ? linelist::Property::DefaultEdition : linelist::Property::DefaultHeadFactor;
+      for (std::size_t i = 0; i < names.size() && columns_[k] < 0; ++i) {
+        if (linelist::PropertyNamed(names[i]) == property) columns_[k] = static_cast<int>(i);
+      }
+      if (!given_[k].empty() && columns_[k] < 0) {
+        columns_[k] = static_cast<int>(kept_.size());
+        kept_.push_back(linelist::PropertyName(property));
+      }
+    }
+    width_ = kept_.size();
+  }
+
+  std::size_t Width() const { return width_; }
+  std::span<const std::string_view> Header() const { return kept_; }
+  bool Changes() const { return recordRule_; }
+
+  // A line's fields with the rule written in: given on the first line, and
+  // over any line's own default fields.
+  std::span<const std::string_view> Of(std::span<const std::string_view> fields, bool first) {
+    if (!recordRule_) return fields;
+    kept_.clear();
+    const std::size_t inputs = std::min(fields.size(), inputs_);
+    kept_.assign(fields.begin(), fields.begin() + inputs);
+    kept_.resize(width_);
+    kept_.insert(kept_.end(), fields.begin() + inputs, fields.end());
+    for (std::size_t k = 0; k < given_.size(); ++k) {
+      if (given_[k].empty()) continue;
+      std::string_view& field = kept_[columns_[k]];
+      if (first || !field.empty()) field = given_[k];
+    }
+    return kept_;
+  }
+
+ private:
+  std::array<std::string_view, 2> given_;
+  bool recordRule_;
+  std::size_t inputs_;
+  std::size_t width_ = 0;
+  std::array<int, 2> columns_{-1, -1};
+  std::vector<std::string_view> kept_;
+};
+
+// One line's results: its error when it cannot be read as a line.
+linelist::Results ComputeLine(const linelist::ListReader::Line& line,
+                              std::span<const std::string_view> fields, std::size_t width,
+                              const linelist::Layout& layout, const Options& options,
+                              const linelist::Rule& defaults) {
+  if (line.badBytes) return LineError("bytes that are not UTF-8, shown as U+FFFD");
+  if (fields.size() > width) {
+    return LineError("it has " + std::to_string(fields.size()) + " fields, the header " +
+                     std::to_string(width));
+  }
+  return linelist::Compute(layout, fields, options.separator, nullptr, defaults,
+                           linelist::QuantityTexts::Left);
+}
+
 // Reads the line list, writes one output row per line and the totals, and
 // says whether every line could be computed.
 bool Run(const Options& options, linelist::Utf8Input& input, const std::string& inputName,
-         linelist::Writer& writer) {
-  linelist::CsvReader reader;
+         linelist::Writer& out) {
+  linelist::ListReader reader(input, options.separator);
+  linelist::ListWriter writer(out, options.separator);
+  std::optional<OutputColumns> columns;
   std::optional<linelist::Layout> layout;
-  std::size_t width = 0;
-  bool allComputed = true;
-  std::array<linelist::Totals, static_cast<std::size_t>(linelist::Kind::Elbow) + 1> totals;
   std::vector<linelist::Cell> cells;
-  // The result columns of a list this tool wrote are recomputed, not kept.
-  std::vector<int> inputs;
-  std::size_t fileWidth = 0;
-  std::vector<std::string_view> kept;
-  linelist::FileDefaults fileDefaults;
   linelist::Rule defaults = DefaultRule(options, {});
-  // The rule the command line gives is written into the list's default
-  // columns (added where the list has none), so the output computes the same
-  // when read again, here or in the take-off sheet.
-  const std::array<std::string_view, 2> given = {options.edition, options.headFactor};
-  const bool recordRule = !options.edition.empty() || !options.headFactor.empty();
-  std::array<int, 2> ruleColumns{-1, -1};  // positions among the kept inputs
-  std::size_t added = 0;
-  bool firstLine = true;
+  linelist::Totals totals;
+  bool allComputed = true;
+  const bool verbatim = out.TakesVerbatim();
 
-  char shown[3][quantities::kMaxHundredthsText];  // a line's quantities as text
-  const bool verbatim = writer.TakesVerbatim();
-  // With a decimal point a shown quantity holds nothing CSV must quote.
-  const bool plainNumbers = verbatim && options.separator != ',';
-
-  reader.ReadAll(input, [&](long line, std::span<const std::string_view> record) {
-    if (!layout) {
-      inputs = linelist::InputColumns(record);
-      fileWidth = record.size();
-      for (int i : inputs) kept.push_back(record[i]);
-      layout = linelist::LayoutOf(kept);
-      fileDefaults = linelist::FileDefaults(record);
-      for (std::size_t k = 0; k < ruleColumns.size(); ++k) {
-        const linelist::Property property =
-            k == 0 ? linelist::Property::DefaultEdition : linelist::Property::DefaultHeadFactor;
-        for (std::size_t i = 0; i < kept.size() && ruleColumns[k] < 0; ++i) {
-          if (linelist::PropertyNamed(kept[i]) == property) ruleColumns[k] = static_cast<int>(i);
-        }
-        if (!given[k].empty() && ruleColumns[k] < 0) {
-          ruleColumns[k] = static_cast<int>(kept.size());
-          kept.push_back(linelist::PropertyName(property));
-          ++added;
-        }
-      }
-      width = kept.size();
-      for (const std::string_view f : kept) cells.push_back({f});
-      for (std::string_view name : linelist::kResultColumns) cells.push_back({name});
-      for (const linelist::Cell& c : cells) position.columns.emplace_back(c.text);
-      WriteRow(writer, cells, linelist::RowStyle::Header, line);
-      return;
-    }
-    std::span<const std::string_view> fields = record;
-    if (width != fileWidth || recordRule) {
-      kept.clear();
-      for (int i : inputs) {
-        kept.push_back(static_cast<std::size_t>(i) < record.size() ? record[i]
-                                                                   : std::string_view());
-      }
-      kept.resize(kept.size() + added);
-      for (std::size_t i = fileWidth; i < record.size(); ++i) kept.push_back(record[i]);
-      fields = kept;
-    }
-    if (linelist::IsTotalsRow(*layout, fields)) return;
-    for (std::size_t k = 0; k < given.size(); ++k) {
-      if (given[k].empty()) continue;
-      std::string_view& field = kept[ruleColumns[k]];
-      if (firstLine || !field.empty()) field = given[k];
-    }
-    if (fileDefaults.Read(line, record, options.separator)) {
-      defaults = DefaultRule(options, fileDefaults.Over({}));
-    }
+  const auto onHeader = [&](const linelist::ListReader::Header& header) {
+    columns.emplace(options, header.names);
+    layout = linelist::LayoutOf(columns->Header());
+    for (const std::string_view name : columns->Header()) cells.push_back({name});
+    for (const linelist::Cell& c : cells) position.columns.emplace_back(c.text);
+    for (const auto& c : linelist::kResultColumns) position.columns.emplace_back(c.name);
+    AtLine(header.number, [&] { writer.Header(cells); });
+  };
+  const auto onLine = [&](const linelist::ListReader::Line& line) {
+    const std::span<const std::string_view> fields = columns->Of(line.fields, line.first);
+    if (line.first) defaults = DefaultRule(options, reader.Defaults().Over({}));
     // Made in place: a line's results hold many strings, costly to move.
-    linelist::Results r = input.BadBytesIn(line, reader.LastLine())
-                              ? LineError("bytes that are not UTF-8, shown as U+FFFD")
-                          : fields.size() > width
-                              ? LineError("it has " + std::to_string(fields.size()) +
-                                          " fields, the header " + std::to_string(width))
-                              : linelist::Compute(*layout, fields, options.separator, nullptr,
-                                                  defaults, linelist::QuantityTexts::Left);
+    linelist::Results r =
+        ComputeLine(line, fields, columns->Width(), *layout, options, defaults);
     if (!r.error.empty()) {
       allComputed = false;
-      Say(inputName + ":" + std::to_string(line) + ": " + r.errorColumn + ": " + r.error);
-      r.error = r.errorColumn + ": " + r.error;
+      Say(inputName + ":" + std::to_string(line.number) + ": " + linelist::ErrorText(r));
     }
-    totals[static_cast<std::size_t>(r.kind)].Add(r);
-    firstLine = false;
+    totals.Add(r);
     // A line the reader found without quotes is copied as it stood.
-    const bool asRead = verbatim && !reader.Verbatim().empty() && fields.size() == width &&
-                        width == fileWidth && !recordRule;
-    const std::size_t inputCells = asRead ? 1 : width;
-    cells.resize(inputCells + linelist::kResultColumns.size());
-    if (asRead) {
-      cells[0] = {reader.Verbatim()};
-      cells[0].verbatim = true;
+    if (verbatim && !line.verbatim.empty() && !columns->Changes()) {
+      writer.NextInputs(1)[0] = {line.verbatim, false, 2, true};
     } else {
-      for (std::size_t i = 0; i < width; ++i) {
+      const std::span<linelist::Cell> cells = writer.NextInputs(columns->Width());
+      for (std::size_t i = 0; i < cells.size(); ++i) {
         cells[i] = {i < fields.size() ? fields[i] : std::string_view()};
       }
     }
-    linelist::Cell* result = &cells[inputCells];
-    *result++ = {r.equivalentDiameter, true, -1};
-    *result++ = {r.nozzleArea, true, 3};
-    *result++ = {r.nozzleVolume, true, 3};
-    const bool computed = r.kind != linelist::Kind::None && r.error.empty();
-    for (std::size_t i = 0; i < 3; ++i) {
-      const char* end =
-          computed ? quantities::WriteHundredths(r.hundredths[i], options.separator, shown[i])
-                   : shown[i];
-      *result++ = {std::string_view(shown[i], end - shown[i]), true, 2, plainNumbers};
-    }
-    *result = {r.error};
-    WriteRow(writer, cells, linelist::RowStyle::Body, line);
-  });
-  if (!layout) throw std::runtime_error(inputName + ": no header line");
+    AtLine(line.number, [&] { writer.Line(r); });
+  };
+  if (!reader.Read(onHeader, onLine)) throw std::runtime_error(inputName + ": no header line");
 
   if (!options.noTotals) {
-    const int kindColumn = (*layout)[linelist::Column::Kind];
-    for (const linelist::KindNaming& kind : linelist::Kinds()) {
-      const linelist::Totals& sums = totals[static_cast<std::size_t>(kind.kind)];
-      if (sums.Empty()) continue;
-      const std::string label = linelist::TotalsLabel(kind.kind);
-      const linelist::TotalsRow row = sums.Shown(options.separator);
-      cells.assign(width + linelist::kResultColumns.size(), linelist::Cell{});
-      cells[kindColumn] = {label};
-      for (std::size_t i = 0; i < 3; ++i) cells[width + 3 + i] = {row.shown[i], true};
-      std::string error;
+    const auto kindColumn = static_cast<std::size_t>((*layout)[linelist::Column::Kind]);
+    for (const linelist::KindTotals& row : totals.Rows(options.separator)) {
       if (!row.error.empty()) {
         allComputed = false;
-        Say(inputName + ": " + label + ": " + row.errorColumn + ": " + row.error);
-        error = row.errorColumn + ": " + row.error;
-        cells.back() = {error};
+        Say(inputName + ": " + linelist::TotalsLabel(row.kind) + ": " + row.errorColumn + ": " +
+            row.error);
       }
-      writer.Row(cells, linelist::RowStyle::Totals);
+      writer.Totals(row, kindColumn);
     }
   }
   writer.Finish();
   return allComputed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
-  CLI::App app{
-      "Computes the quantities of a line list of pipes, vessels, valves, flanges and elbows: "
-      "the texts the Tarvalin calculator shows for each line, with totals per kind.",
-      "tarvalin-batch"};
+// Describes the command line; CLI11 fills options as it parses.
+void Describe(CLI::App& app, Options& options) {
   app.add_option("input", options.input,
                  "the line list, CSV with a header line; - or none: standard input");
   app.add_option(
@@ -279,8 +259,48 @@ int main(int argc, char** argv) {
   app.add_flag("--excel-csv", options.excelCsv,
                "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
   app.set_version_flag("--version", "tarvalin-batch " TARVALIN_VERSION);
+}
+
+// Runs the list into the output the options name: standard output, or a
+// file (CSV or workbook) that appears whole or not at all.
+bool RunInto(const Options& options, linelist::Utf8Input& input, const std::string& inputName) {
+  if (options.output.empty() || options.output == "-") {
+    linelist::CsvWriter writer(stdout, "standard output", options.excelCsv);
+    return Run(options, input, inputName, writer);
+  }
+  std::optional<linelist::AtomicOutput::Identity> source;
+  if (const auto read = input.Source()) source = {{read->first, read->second}};
+  linelist::AtomicOutput output(options.output, source);
+  bool allComputed;
+  if (EndsWith(options.output, ".xlsx")) {
+    output.Close();
+    position.input = inputName;
+    linelist::XlsxWriter writer(
+        output.TemporaryPath(), options.separator, [](std::size_t column, const std::string& what) {
+          const std::string name = column < position.columns.size() ? position.columns[column] : "";
+          Say(position.input + ":" + std::to_string(position.line) + ": " + name + ": " + what);
+        });
+    allComputed = Run(options, input, inputName, writer);
+  } else {
+    linelist::CsvWriter writer(output.File(), options.output, options.excelCsv);
+    allComputed = Run(options, input, inputName, writer);
+  }
+  output.Commit();
+  return allComputed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  CLI::App app{
+      "Computes the quantities of a line list of pipes, vessels, valves, flanges and elbows: "
+      "the texts the Tarvalin calculator shows for each line, with totals per kind.",
+      "tarvalin-batch"};
+  Describe(app, options);
   try {
     app.parse(argc, argv);
+    DefaultRule(options, {});
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {
@@ -288,14 +308,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     Say(std::string("tarvalin-batch: ") + e.what() + " (see --help)");
     return 2;
-  }
-
-  try {
-    DefaultRule(options, {});
   } catch (const std::runtime_error& e) {
     Say(std::string("tarvalin-batch: ") + e.what() + " (see --help)");
     return 2;
   }
+  batch::RemoveOutputWhenEnded();
 
   const std::string inputName = options.input == "-" ? "<stdin>" : options.input;
   try {
@@ -306,32 +323,7 @@ int main(int argc, char** argv) {
     if (input.IsGb18030() && encoding == linelist::Encoding::Detect) {
       Say("tarvalin-batch: " + inputName + " is not UTF-8; reading it as GB18030");
     }
-    bool allComputed;
-    if (options.output.empty() || options.output == "-") {
-      linelist::CsvWriter writer(stdout, "standard output", options.excelCsv);
-      allComputed = Run(options, input, inputName, writer);
-    } else {
-      std::optional<linelist::AtomicOutput::Identity> source;
-      if (const auto read = input.Source()) source = {{read->first, read->second}};
-      linelist::AtomicOutput output(options.output, source);
-      if (EndsWith(options.output, ".xlsx")) {
-        output.Close();
-        position.input = inputName;
-        linelist::XlsxWriter writer(
-            output.TemporaryPath(), options.separator,
-            [](std::size_t column, const std::string& what) {
-              const std::string name =
-                  column < position.columns.size() ? position.columns[column] : "";
-              Say(position.input + ":" + std::to_string(position.line) + ": " + name + ": " + what);
-            });
-        allComputed = Run(options, input, inputName, writer);
-      } else {
-        linelist::CsvWriter writer(output.File(), options.output, options.excelCsv);
-        allComputed = Run(options, input, inputName, writer);
-      }
-      output.Commit();
-    }
-    return allComputed ? 0 : 1;
+    return RunInto(options, input, inputName) ? 0 : 1;
   } catch (const linelist::CsvError& e) {
     Say(inputName + ":" + std::to_string(e.line) + ": " + e.what());
   } catch (const std::exception& e) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "linelist/rows.h"
+#include "linelist/compute.h"
 
 namespace linelist {
 

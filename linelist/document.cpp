@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "linelist/csv_reader.h"
 #include "linelist/input.h"
 #include "linelist/writers.h"
 #include "quantities/quantities.h"
@@ -13,21 +12,6 @@
 namespace linelist {
 
 namespace {
-
-constexpr std::string_view kTotalSuffix = " total";
-
-struct PropertyNaming {
-  Property property;
-  std::string_view name, caption;
-};
-constexpr PropertyNaming kProperties[] = {
-    {Property::Project, "project", {}},
-    {Property::DefaultEdition, "default_edition", "默认定额版本"},
-    {Property::DefaultHeadFactor, "default_head_factor", "默认封头系数"},
-};
-
-// The default properties in the order of a rule's parts: edition, head factor.
-constexpr Property kDefaultProperties[] = {Property::DefaultEdition, Property::DefaultHeadFactor};
 
 std::vector<std::string> NewHeader() {
   std::vector<std::string> header;
@@ -44,104 +28,6 @@ std::vector<std::string> NewHeader() {
 
 }  // namespace
 
-std::string_view PropertyName(Property property) {
-  return kProperties[static_cast<std::size_t>(property)].name;
-}
-
-std::string_view PropertyCaption(Property property) {
-  const PropertyNaming& naming = kProperties[static_cast<std::size_t>(property)];
-  return naming.caption.empty() ? naming.name : naming.caption;
-}
-
-std::optional<Property> PropertyNamed(std::string_view header) {
-  for (const PropertyNaming& p : kProperties) {
-    if (HeaderNames(header, p.name) || HeaderNames(header, p.caption)) return p.property;
-  }
-  return std::nullopt;
-}
-
-Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator) {
-  Rule rule;
-  if (const auto fault = ReadRule(edition, headFactor, decimalSeparator, rule)) {
-    const Property property =
-        fault->column == Column::Edition ? Property::DefaultEdition : Property::DefaultHeadFactor;
-    throw std::runtime_error(std::string(PropertyName(property)) + ": " + fault->message);
-  }
-  return rule;
-}
-
-FileDefaults::FileDefaults(std::span<const std::string_view> header) {
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    const std::optional<Property> property = PropertyNamed(header[i]);
-    for (std::size_t k = 0; k < columns_.size(); ++k) {
-      if (property == kDefaultProperties[k] && columns_[k] < 0) columns_[k] = static_cast<int>(i);
-    }
-  }
-}
-
-bool FileDefaults::Read(long line, std::span<const std::string_view> record,
-                        char decimalSeparator) {
-  if (read_ && columns_[0] < 0 && columns_[1] < 0) return false;  // nothing more to read
-  std::array<std::string_view, 2> texts;
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    const int i = columns_[k];
-    if (i >= 0 && static_cast<std::size_t>(i) < record.size()) texts[k] = record[i];
-  }
-  if (!read_) {
-    try {
-      ReadDefaults(texts[0], texts[1], decimalSeparator);
-    } catch (const std::runtime_error& e) {
-      throw CsvError(line, e.what());
-    }
-    texts_ = {std::string(texts[0]), std::string(texts[1])};
-    separator_ = decimalSeparator;
-    read_ = true;
-    return true;
-  }
-  // A value further down would be lost on saving, or taken for the line's own.
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    if (texts[k].empty() || texts[k] == texts_[k]) continue;
-    const Column own = k == 0 ? Column::Edition : Column::HeadFactor;
-    const std::string first = texts_[k].empty() ? "none" : "'" + texts_[k] + "'";
-    throw CsvError(line, std::string(PropertyName(kDefaultProperties[k])) + ": '" +
-                             std::string(texts[k]) +
-                             "' is not the list's default, which its first line gives (" + first +
-                             "); a line's own rule goes in " + std::string(ColumnName(own)));
-  }
-  return false;
-}
-
-Rule FileDefaults::Over(const Rule& base) const {
-  Rule rule = base;
-  ReadRule(texts_[0], texts_[1], separator_, rule);  // read once already: no fault
-  return rule;
-}
-
-std::vector<int> InputColumns(std::span<const std::string_view> header) {
-  std::vector<int> inputs;
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    const bool result = std::any_of(kResultColumns.begin(), kResultColumns.end(),
-                                    [&](std::string_view name) { return header[i] == name; });
-    if (!result) inputs.push_back(static_cast<int>(i));
-  }
-  return inputs;
-}
-
-bool IsTotalsRow(const Layout& layout, std::span<const std::string_view> inputs) {
-  const int kind = layout[Column::Kind];
-  if (kind < 0 || static_cast<std::size_t>(kind) >= inputs.size()) return false;
-  const std::string_view label = inputs[kind];
-  if (label.size() <= kTotalSuffix.size() || !label.ends_with(kTotalSuffix)) return false;
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    if (static_cast<int>(i) != kind && !inputs[i].empty()) return false;
-  }
-  return true;
-}
-
-std::string TotalsLabel(Kind kind) {
-  return std::string(KindName(kind)) + std::string(kTotalSuffix);
-}
-
 Document::Document(char decimalSeparator) : Document(NewHeader(), decimalSeparator) {}
 
 Document::Document(std::vector<std::string> header, char decimalSeparator)
@@ -149,60 +35,52 @@ Document::Document(std::vector<std::string> header, char decimalSeparator)
 
 Document Document::Read(const std::string& path, char decimalSeparator) {
   Utf8Input input(path);
-  CsvReader reader;
+  ListReader reader(input, decimalSeparator);
   Document document('.');
-  bool haveHeader = false;
-  std::size_t fileWidth = 0;
-  std::vector<int> inputs;      // where each of the document's columns is in the file
-  std::vector<int> properties;  // where each property column is in the file
-  int project = -1;
-  FileDefaults defaults;
+  std::vector<std::size_t> columns;     // the input each of the document's columns is
+  std::vector<std::size_t> properties;  // the input each property is
+  std::optional<std::size_t> project;
   std::vector<std::string_view> fields;
-  reader.ReadAll(input, [&](long line, std::span<const std::string_view> record) {
-    if (!haveHeader) {
-      fileWidth = record.size();
-      std::vector<std::string> header;
-      std::vector<Placed> placed;
-      for (int i : InputColumns(record)) {
-        const std::optional<Property> property = PropertyNamed(record[i]);
-        if (property && std::none_of(placed.begin(), placed.end(),
-                                     [&](const Placed& p) { return p.property == *property; })) {
-          if (*property == Property::Project) project = i;
-          properties.push_back(i);
-          placed.push_back({header.size(), *property, std::string(record[i])});
-          continue;
-        }
-        inputs.push_back(i);
-        header.emplace_back(record[i]);
+  const auto onHeader = [&](const ListReader::Header& header) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < header.names.size(); ++i) {
+      const std::optional<Property> property = PropertyNamed(header.names[i]);
+      const auto same = [&](const Placed& p) { return p.property == property; };
+      if (property && std::none_of(document.placed_.begin(), document.placed_.end(), same)) {
+        if (*property == Property::Project) project = i;
+        properties.push_back(i);
+        document.placed_.push_back({names.size(), *property, std::string(header.names[i])});
+        continue;
       }
-      document = Document(std::move(header), decimalSeparator);
-      document.placed_ = std::move(placed);
-      defaults = FileDefaults(record);
-      haveHeader = true;
-      return;
+      columns.push_back(i);
+      names.emplace_back(header.names[i]);
     }
-    const auto field = [&](int i) {
-      return i >= 0 && static_cast<std::size_t>(i) < record.size() ? record[i] : std::string_view();
+    std::vector<Placed> placed = std::move(document.placed_);
+    document = Document(std::move(names), decimalSeparator);
+    document.placed_ = std::move(placed);
+  };
+  const auto onLine = [&](const ListReader::Line& line) {
+    const auto field = [&](std::size_t i) {
+      return i < line.fields.size() ? line.fields[i] : std::string_view();
     };
-    fields.clear();
-    for (int i : inputs) fields.push_back(field(i));
-    const bool bare =
-        std::all_of(properties.begin(), properties.end(), [&](int i) { return field(i).empty(); });
-    if (bare && IsTotalsRow(document.layout_, fields)) return;
     std::string& name = document.properties_[static_cast<std::size_t>(Property::Project)];
-    if (name.empty()) name = field(project);
-    if (defaults.Read(line, record, decimalSeparator)) {
+    if (name.empty() && project) name = field(*project);
+    if (line.first) {
       for (std::size_t k = 0; k < 2; ++k) {
-        document.properties_[static_cast<std::size_t>(kDefaultProperties[k])] = defaults.Texts()[k];
+        const Property property = k == 0 ? Property::DefaultEdition : Property::DefaultHeadFactor;
+        document.properties_[static_cast<std::size_t>(property)] = reader.Defaults().Texts()[k];
       }
     }
+    fields.clear();
+    for (std::size_t i : columns) fields.push_back(field(i));
     // Fields past the header's end are kept, under columns without a name.
-    for (std::size_t i = fileWidth; i < record.size(); ++i) fields.push_back(record[i]);
+    const std::size_t inputs = columns.size() + properties.size();
+    for (std::size_t i = inputs; i < line.fields.size(); ++i) fields.push_back(line.fields[i]);
     if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
     document.rows_.emplace_back().fields.assign(fields.begin(), fields.end());
-  });
-  if (!haveHeader) throw std::runtime_error("no header line");
-  document.defaults_ = defaults.Over({});
+  };
+  if (!reader.Read(onHeader, onLine)) throw std::runtime_error("no header line");
+  document.defaults_ = reader.Defaults().Over({});
 
   std::deque<Row>& rows = document.rows_;
   // The line an empty list writes to hold its properties is no line.
@@ -219,19 +97,19 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
   return document;
 }
 
-void Document::Write(Writer& writer) const {
+void Document::Write(Writer& out) const {
   // The property columns in the order written, each before its document
   // column; one the file lacked goes at the end once it has a value.
   std::vector<Placed> placed = placed_;
-  for (const PropertyNaming& p : kProperties) {
+  for (std::size_t p = 0; p < kPropertyCount; ++p) {
+    const auto property = static_cast<Property>(p);
     const bool there = std::any_of(placed.begin(), placed.end(),
-                                   [&](const Placed& at) { return at.property == p.property; });
-    if (!there && !PropertyText(p.property).empty()) {
-      placed.push_back({header_.size(), p.property, std::string(p.name)});
+                                   [&](const Placed& at) { return at.property == property; });
+    if (!there && !PropertyText(property).empty()) {
+      placed.push_back({header_.size(), property, std::string(PropertyName(property))});
     }
   }
   for (Placed& p : placed) p.before = std::min(p.before, header_.size());
-  const std::size_t width = header_.size() + placed.size();
   std::vector<Cell> cells;
   const auto inputs = [&](auto cellOf, auto propertyCell) {
     cells.clear();
@@ -242,56 +120,31 @@ void Document::Write(Writer& writer) const {
       }
       if (i < header_.size()) cells.push_back(cellOf(i));
     }
+    return std::span<const Cell>(cells);
   };
   const auto value = [&](const Placed& p) { return Cell{PropertyText(p.property)}; };
   const auto none = [](const Placed&) { return Cell{}; };
 
-  inputs([&](std::size_t i) { return Cell{header_[i]}; },
-         [](const Placed& p) { return Cell{p.header}; });
-  for (std::string_view name : kResultColumns) cells.push_back({name});
-  writer.Row(cells, RowStyle::Header);
-
+  ListWriter writer(out, separator_);
+  writer.Header(inputs([&](std::size_t i) { return Cell{header_[i]}; },
+                       [](const Placed& p) { return Cell{p.header}; }));
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const Row& row = rows_[r];
-    if (r == 0) {
-      inputs([&](std::size_t i) { return Cell{row.fields[i]}; }, value);
-    } else {
-      inputs([&](std::size_t i) { return Cell{row.fields[i]}; }, none);
-    }
-    const Results& x = row.results;
-    cells.push_back({x.equivalentDiameter, true, -1});
-    cells.push_back({x.nozzleArea, true, 3});
-    cells.push_back({x.nozzleVolume, true, 3});
-    cells.push_back({x.anticorrosionArea, true});
-    cells.push_back({x.insulationSurface, true});
-    cells.push_back({x.insulationVolume, true});
-    const std::string error = x.error.empty() ? std::string() : x.errorColumn + ": " + x.error;
-    cells.push_back({error});
-    writer.Row(cells, RowStyle::Body);
+    const auto field = [&](std::size_t i) { return Cell{row.fields[i]}; };
+    writer.Line(r == 0 ? inputs(field, value) : inputs(field, none), row.results);
   }
   // With no line to hold them, the properties get a line of their own.
   const bool anyValue = std::any_of(properties_.begin(), properties_.end(),
                                     [](const std::string& p) { return !p.empty(); });
   if (rows_.empty() && anyValue) {
-    inputs([&](std::size_t) { return Cell{}; }, value);
-    cells.resize(width + kResultColumns.size());
-    writer.Row(cells, RowStyle::Body);
+    writer.Line(inputs([&](std::size_t) { return Cell{}; }, value), Results{});
   }
 
-  const std::vector<KindTotals> totals = Totals();
   const std::size_t kind = static_cast<std::size_t>(layout_[Column::Kind]);
   const auto kindColumn =
       kind + static_cast<std::size_t>(std::count_if(
                  placed.begin(), placed.end(), [&](const Placed& p) { return p.before <= kind; }));
-  for (const KindTotals& t : totals) {
-    const std::string label = TotalsLabel(t.kind);
-    cells.assign(width + kResultColumns.size(), Cell{});
-    cells[kindColumn] = {label};
-    for (std::size_t i = 0; i < 3; ++i) cells[width + 3 + i] = {t.shown[i], true};
-    const std::string error = t.error.empty() ? "" : t.errorColumn + ": " + t.error;
-    cells.back() = {error};
-    writer.Row(cells, RowStyle::Totals);
-  }
+  for (const KindTotals& t : Totals()) writer.Totals(t, kindColumn);
   writer.Finish();
 }
 
@@ -387,21 +240,7 @@ void Document::MoveRow(std::size_t from, std::size_t to) {
 }
 
 std::vector<KindTotals> Document::Totals() const {
-  std::vector<KindTotals> out;
-  for (const KindNaming& k : Kinds()) {
-    for (const auto& [kind, sums] : sums_) {
-      if (kind != k.kind || sums.lines == 0) continue;
-      KindTotals t;
-      t.kind = kind;
-      t.lines = sums.lines;
-      TotalsRow row = ShowTotals(sums.hundredths, separator_);
-      t.shown = std::move(row.shown);
-      t.errorColumn = std::move(row.errorColumn);
-      t.error = std::move(row.error);
-      out.push_back(std::move(t));
-    }
-  }
-  return out;
+  return totals_.Rows(separator_);
 }
 
 void Document::SetDefaults(std::string edition, std::string headFactor) {
@@ -433,17 +272,7 @@ void Document::Compute(Row& row) {
 
 void Document::Count(const Row& row, int sign) {
   if (!row.results.error.empty()) errors_ += sign;
-  if (!row.results.error.empty() || row.results.kind == Kind::None) return;
-  Sums& sums = SumsOf(row.results.kind);
-  sums.lines += sign;
-  for (std::size_t i = 0; i < 3; ++i) sums.hundredths[i] += sign * row.results.hundredths[i];
-}
-
-Document::Sums& Document::SumsOf(Kind kind) {
-  for (auto& [k, sums] : sums_) {
-    if (k == kind) return sums;
-  }
-  return sums_.emplace_back(kind, Sums{}).second;
+  totals_.Add(row.results, sign);
 }
 
 }  // namespace linelist

@@ -10,73 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "linelist/rows.h"
+#include "linelist/compute.h"
+#include "linelist/list_file.h"
+#include "linelist/totals.h"
 
 namespace linelist {
-
-class Writer;
-
-// The header positions that hold inputs (known or unknown columns): every one
-// but the result columns this program wrote, which are recomputed instead.
-std::vector<int> InputColumns(std::span<const std::string_view> header);
-
-// Whether a record, cut to its input columns, is a totals row this program
-// wrote: "<kind> total" in the kind column and nothing else.
-bool IsTotalsRow(const Layout& layout, std::span<const std::string_view> inputs);
-
-// The kind column's text on the totals row of a kind, e.g. "pipe total".
-std::string TotalsLabel(Kind kind);
-
-// The totals of one kind as shown: anticorrosion area, insulation surface and
-// volume, summed from each computed line's shown hundredths.
-struct KindTotals {
-  Kind kind = Kind::None;
-  long lines = 0;
-  std::array<std::string, 3> shown;
-  std::string errorColumn;  // a sum too great to show: its column and why
-  std::string error;
-};
-
-// The document's own properties, each kept in a column of its own whose value
-// is on the first line: the project name and the rule of the lines that leave
-// their edition or head factor empty.
-enum class Property { Project, DefaultEdition, DefaultHeadFactor };
-inline constexpr std::size_t kPropertyCount = 3;
-// Its column's own name ("default_edition").
-std::string_view PropertyName(Property property);
-// Its column's Chinese caption ("默认定额版本"), or its own name where it has none.
-std::string_view PropertyCaption(Property property);
-// The property a header names, by its own name or caption, ignoring ASCII
-// case and surrounding spaces.
-std::optional<Property> PropertyNamed(std::string_view header);
-
-// The rule the texts of a default edition and head factor give (empty: the
-// program's own). Throws std::runtime_error naming the property at fault.
-Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator);
-
-// The document's defaults as a file holds them, read line by line: the first
-// line read gives them, a later one may only leave them empty or repeat them.
-class FileDefaults {
- public:
-  FileDefaults() = default;
-  // Finds the two columns in the file's header.
-  explicit FileDefaults(std::span<const std::string_view> header);
-  // Reads one line's record. Returns true for the first line: Texts() and
-  // Over() now hold its values. Throws CsvError at the line, naming the
-  // column, for a value that cannot be read or one that differs on a later
-  // line.
-  bool Read(long line, std::span<const std::string_view> record, char decimalSeparator);
-  // The edition and head factor texts as the file has them.
-  const std::array<std::string, 2>& Texts() const { return texts_; }
-  // The file's defaults over base: what the file leaves empty stays base's.
-  Rule Over(const Rule& base) const;
-
- private:
-  std::array<int, 2> columns_{-1, -1};
-  std::array<std::string, 2> texts_;
-  char separator_ = '.';
-  bool read_ = false;
-};
 
 // A line list held in memory: the header and every line's field texts as the
 // file has them (known and unknown columns in file order, byte for byte), each
@@ -165,22 +103,17 @@ class Document {
     std::vector<std::string> fields;
     Results results;
   };
-  struct Sums {
-    long lines = 0;
-    std::array<__int128, 3> hundredths{};
-  };
 
   // Takes a new header: every line is fitted to it and recomputed.
   void Relayout(std::vector<std::string> header);
   void Compute(Row& row);
   void Count(const Row& row, int sign);
-  Sums& SumsOf(Kind kind);
 
   char separator_;
   std::vector<std::string> header_;
   Layout layout_;
   std::deque<Row> rows_;  // grows without moving its lines
-  std::vector<std::pair<Kind, Sums>> sums_;
+  linelist::Totals totals_;
   long errors_ = 0;
   std::array<std::string, kPropertyCount> properties_;
   Rule defaults_;

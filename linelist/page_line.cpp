@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "linelist/rows.h"
+#include "linelist/compute.h"
 
 namespace linelist {
 

@@ -1,6 +1,6 @@
 #include "linelist/tsv.h"
 
-#include "linelist/rows.h"
+#include "linelist/compute.h"
 
 namespace linelist {
 

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -222,38 +222,19 @@ std::string FollowLinks(std::string path) {
   Refuse(path, std::strerror(ELOOP));
 }
 
-// The temporary file being written, for the signal handlers: removed when
-// the program is ended midway. Set only while no signal is expected to read it
-// half-written (the handlers are blocked meanwhile).
-char pendingTemporary[PATH_MAX + 1];
-
-void RemovePendingAndDie(int signal) {
-  if (pendingTemporary[0] != '\0') unlink(pendingTemporary);
-  std::signal(signal, SIG_DFL);
-  raise(signal);
-}
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The temporary file being written, for a program that removes it when a
+// signal ends it: swapped whole, so that a handler never reads it half-written.
+char pendingName[PATH_MAX + 1];
+std::atomic<const char*> pending{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
 
 void SetPending(const std::string& temporary) {
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  for (int s : kEndingSignals) sigaddset(&ending, s);
-  sigprocmask(SIG_BLOCK, &ending, &before);
-  const std::size_t n = std::min(temporary.size(), sizeof pendingTemporary - 1);
-  std::memcpy(pendingTemporary, temporary.data(), n);
-  pendingTemporary[n] = '\0';
-  static const bool installed = [] {
-    for (int s : kEndingSignals) {
-      struct sigaction action = {};
-      action.sa_handler = RemovePendingAndDie;
-      sigemptyset(&action.sa_mask);
-      sigaction(s, &action, nullptr);
-    }
-    return true;
-  }();
-  (void)installed;
-  sigprocmask(SIG_SETMASK, &before, nullptr);
+  pending.store(nullptr);
+  if (temporary.empty()) return;
+  const std::size_t n = std::min(temporary.size(), sizeof pendingName - 1);
+  std::memcpy(pendingName, temporary.data(), n);
+  pendingName[n] = '\0';
+  pending.store(pendingName);
 }
 
 void SyncFolder(const std::string& folder, const std::string& path) {
@@ -267,6 +248,10 @@ void SyncFolder(const std::string& folder, const std::string& path) {
 }
 
 }  // namespace
+
+const char* PendingTemporary() {
+  return pending.load();
+}
 
 AtomicOutput::AtomicOutput(std::string path, std::optional<Identity> sameAs)
     : path_(std::move(path)), target_(FollowLinks(path_)) {

@@ -91,8 +91,8 @@ class XlsxWriter : public Writer {
 
 // The output appears whole or not at all: it is written beside the requested
 // file under a temporary name, flushed to the disk, and renamed over it only
-// once complete; on an error, or when SIGINT, SIGTERM or SIGHUP ends the
-// program, the temporary file is removed. A symbolic link is followed and the
+// once complete; on an error the temporary file is removed, and a program
+// that is ended by a signal removes it through PendingTemporary. A symbolic link is followed and the
 // file it points to replaced, keeping that file's permission bits.
 //
 // Refused, with nothing written: a name that exists and is not a regular file
@@ -121,5 +121,9 @@ class AtomicOutput {
   std::FILE* file_ = nullptr;
   bool committed_ = false;
 };
+
+// The temporary file an AtomicOutput is writing now, or nullptr: safe to call
+// from a signal handler, which may remove it before the program ends.
+const char* PendingTemporary();
 
 }  // namespace linelist

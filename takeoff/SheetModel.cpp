@@ -20,18 +20,8 @@ namespace {
 // errors and the grey of defaults and results.
 const QColor kOwnRuleColor(255, 236, 196);
 
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-const char* const kResultCaptions[] = {"当量直径(mm)", "管口面积(m2)",     "管口体积(m3)",
-                                       "防腐面积(m2)", "绝热外表面积(m2)", "绝热体积(m3)",
-                                       "错误"};
-
-const std::string& ResultText(const linelist::Results& r, int result) {
-  const std::string* texts[] = {&r.equivalentDiameter, &r.nozzleArea,        &r.nozzleVolume,
-                                &r.anticorrosionArea,  &r.insulationSurface, &r.insulationVolume};
-  return *texts[result];
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // One undoable change: redo and undo call back into the model.
@@ -201,8 +191,9 @@ int SheetModel::ErrorCellColumn(const linelist::Results& results) const {
     return document_.IndexOf(*known);
   }
   for (std::size_t i = 0; i < linelist::kResultColumns.size(); ++i) {
-    if (linelist::kResultColumns[i] == results.errorColumn)
+    if (linelist::kResultColumns[i].name == results.errorColumn) {
       return ResultColumn(static_cast<int>(i));
+    }
   }
   return -1;
 }
@@ -268,9 +259,9 @@ QString SheetModel::Shown(int row, int column) const {
     return Q(text);
   }
   const linelist::Results& r = document_.ResultsOf(row);
-  const int result = column - static_cast<int>(document_.ColumnCount());
-  if (result < 6) return Q(ResultText(r, result));
-  return r.error.empty() ? QString() : Q(r.errorColumn + ": " + r.error);
+  const auto result = static_cast<std::size_t>(column) - document_.ColumnCount();
+  if (result == linelist::kErrorResult) return Q(linelist::ErrorText(r));
+  return Q(r.*linelist::kResultColumns[result].text);
 }
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const {
@@ -284,7 +275,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       return IsInputColumn(column) ? Q(document_.Field(row, column)) : Shown(row, column);
     case Qt::ForegroundRole:
       if (ShowsDefault(row, column)) return QBrush(QColor(160, 160, 160));
-      if (column == ResultColumn(6)) return QBrush(QColor(192, 0, 0));
+      if (column == ErrorColumn()) return QBrush(QColor(192, 0, 0));
       return {};
     case Qt::BackgroundRole:
       if (column == ErrorCellColumn(document_.ResultsOf(row))) return QBrush(QColor(255, 200, 200));
@@ -293,13 +284,13 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::ToolTipRole: {
       const linelist::Results& r = document_.ResultsOf(row);
-      if (!r.error.empty()) return Q(r.errorColumn + ": " + r.error);
+      if (!r.error.empty()) return Q(linelist::ErrorText(r));
       if (const QString own = OwnRule(row, column); !own.isEmpty()) return own;
       if (ShowsDefault(row, column)) return QString("空白时取默认值 %1").arg(Shown(row, column));
       return {};
     }
     case Qt::TextAlignmentRole:
-      if (!IsInputColumn(column) && column != ResultColumn(6)) {
+      if (!IsInputColumn(column) && column != ErrorColumn()) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
       }
       return {};
@@ -322,14 +313,14 @@ Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const {
 
 QString SheetModel::Caption(int column) const {
   if (!IsInputColumn(column)) {
-    return kResultCaptions[column - static_cast<int>(document_.ColumnCount())];
+    return Q(linelist::kResultColumns[column - document_.ColumnCount()].caption);
   }
   return Q(linelist::SheetCaption(document_.Header()[column]));
 }
 
 QString SheetModel::FileName(int column) const {
   if (IsInputColumn(column)) return Q(document_.Header()[column]);
-  return Q(std::string(linelist::kResultColumns[column - document_.ColumnCount()]));
+  return Q(linelist::kResultColumns[column - document_.ColumnCount()].name);
 }
 
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -30,6 +30,7 @@ class SheetModel : public QAbstractTableModel {
 
   // Positions: document columns first, then the results.
   int ResultColumn(int result) const { return static_cast<int>(document_.ColumnCount()) + result; }
+  int ErrorColumn() const { return ResultColumn(static_cast<int>(linelist::kErrorResult)); }
   bool IsInputColumn(int column) const {
     return column >= 0 && column < static_cast<int>(document_.ColumnCount());
   }

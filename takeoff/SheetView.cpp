@@ -12,7 +12,7 @@
 #include <map>
 #include <set>
 
-#include "linelist/rows.h"
+#include "linelist/compute.h"
 #include "linelist/tsv.h"
 #include "takeoff/SheetModel.h"
 

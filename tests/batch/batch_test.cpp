@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +67,39 @@ std::string Repeated(const std::string& text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
   return out;
+}
+
+// Killed while it writes, the tool leaves no partial output behind and ends
+// as the signal would. The list is long enough to be caught midway.
+TEST_F(Batch, AnEndingSignalRemovesThePartialOutput) {
+  const fs::path input = dir / "long.csv";
+  Write(input, kHeader + Repeated("pipe,57,10,40\n", 2000000));
+  const fs::path output = dir / "out.csv";
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      execl(TARVALIN_BATCH_EXE, TARVALIN_BATCH_EXE, input.c_str(), "-o", output.c_str(), nullptr);
+      _exit(127);
+    }
+    // The temporary file appears once the tool has started writing.
+    bool writing = false;
+    for (int wait = 0; wait < 10000 && !writing; ++wait) {
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        writing = writing || entry.path().filename().string().starts_with(".tarvalin-");
+      }
+      if (!writing) usleep(1000);
+    }
+    EXPECT_TRUE(writing);
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  }
 }
 
 // Output byte for byte: the hand-made list of cases, 3,000 lines of

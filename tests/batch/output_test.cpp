@@ -2,7 +2,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,24 +33,22 @@ class Output : public testing::Test {
   fs::path dir;
 };
 
-TEST_F(Output, AnEndingSignalRemovesThePartialFile) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      linelist::AtomicOutput output((dir / "out.csv").string());
-      std::fputs("half a line list", output.File());
-      std::fflush(output.File());
-      raise(signal);
-      _exit(0);  // not reached: the signal ends the program
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_EQ(Files(), 0);
+// What a program's signal handler removes: the temporary file while it is
+// being written, and nothing once it is committed or abandoned.
+TEST_F(Output, ThePendingTemporaryFileIsNamedOnlyWhileItIsWritten) {
+  EXPECT_EQ(linelist::PendingTemporary(), nullptr);
+  {
+    linelist::AtomicOutput output((dir / "out.csv").string());
+    ASSERT_NE(linelist::PendingTemporary(), nullptr);
+    EXPECT_EQ(std::string(linelist::PendingTemporary()), output.TemporaryPath());
+    output.Commit();
+    EXPECT_EQ(linelist::PendingTemporary(), nullptr);
   }
+  {
+    linelist::AtomicOutput output((dir / "other.csv").string());
+    ASSERT_NE(linelist::PendingTemporary(), nullptr);
+  }
+  EXPECT_EQ(linelist::PendingTemporary(), nullptr);
 }
 
 TEST_F(Output, ANameNearTheLimitStillHasRoomForItsTemporaryFile) {

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "WindowTest.h"
-#include "linelist/rows.h"
+#include "linelist/compute.h"
 
 // "加入清单" on the real pages: the line it hands to the sheet recomputes to
 // exactly what the page shows.

@@ -10,7 +10,7 @@
 
 #include "linelist/csv_reader.h"
 #include "linelist/input.h"
-#include "linelist/rows.h"
+#include "linelist/compute.h"
 #include "linelist/writers.h"
 
 // Any file is read to its end or rejected with an error; lines that cannot

@@ -87,7 +87,7 @@ TEST(SameTexts, TarvalinBatchAndTheSheetGiveTheSameTextsForTheSameList) {
       for (int r = 0; r < static_cast<int>(linelist::kResultColumns.size()); ++r) {
         EXPECT_EQ(model.data(model.index(row, model.ResultColumn(r))).toString().toStdString(),
                   batch[1 + row][results + r])
-            << "line " << row + 1 << ", " << linelist::kResultColumns[r];
+            << "line " << row + 1 << ", " << linelist::kResultColumns[r].name;
       }
     }
     for (std::size_t k = 0; k < doc.Totals().size(); ++k) {

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The columns of a line list and the kinds of line it holds: their names, the
+// captions the windows show, and which kind reads which column.
+namespace linelist {
+
+enum class Column {
+  Kind,
+  Diameter,
+  Length,
+  Thickness,
+  Heads,
+  TracingDiameter,
+  TracingGap,
+  Tracing,
+  Nozzles,
+  Count,       // valves, flanges and elbows
+  Angle,       // elbows: 90 or 45
+  Edition,     // the norm's edition: 2000 or 2015
+  HeadFactor,  // vessels
+};
+inline constexpr std::size_t kColumnCount = 13;
+
+std::string_view ColumnName(Column column);
+// The column a header names, by its own name or a window caption, ignoring
+// ASCII case and surrounding spaces.
+std::optional<Column> ColumnNamed(std::string_view header);
+// Whether a header cell is name (given in lower case) but for the case of its
+// ASCII letters and the spaces around it.
+bool HeaderNames(std::string_view header, std::string_view name);
+// Whether text is name (given in lower case) but for the case of its ASCII
+// letters.
+bool IsNamed(std::string_view text, std::string_view name);
+// text without the spaces around it.
+std::string_view Trimmed(std::string_view text);
+
+// Where each known column sits in the file, -1 where it is absent.
+struct Layout {
+  std::array<int, kColumnCount> index;
+  int operator[](Column c) const { return index[static_cast<std::size_t>(c)]; }
+};
+// Throws std::runtime_error for a missing required or a repeated column.
+Layout LayoutOf(std::span<const std::string_view> header);
+Layout LayoutOf(std::span<const std::string> header);
+
+// The label of an error that belongs to the line as a whole, not to a column;
+// no header can name it.
+inline constexpr std::string_view kWholeLine = "(line)";
+
+enum class Kind { None, Pipe, Vessel, Valve, Flange, Elbow };
+inline constexpr std::size_t kKindCount = 6;  // Kind::None among them
+
+// Each kind of line with the names its kind column accepts: its own and the
+// window's caption.
+struct KindNaming {
+  Kind kind;
+  std::string_view name;
+  std::string_view caption;
+};
+std::span<const KindNaming> Kinds();
+// The kind a field names by its name or caption, ignoring ASCII case and the
+// spaces around it; Kind::None for none.
+Kind KindNamed(std::string_view text);
+// A kind's own name ("pipe"), empty for Kind::None.
+std::string_view KindName(Kind kind);
+
+// Whether a line of this kind reads the column.
+bool KindUses(Kind kind, Column column);
+
+// The column's caption in the style of the calculator's windows (its first
+// Chinese alias), or its own name where it has none.
+std::string_view ColumnCaption(Column column);
+
+// The caption the take-off sheet shows over a column with this header text:
+// its own for the known columns and for `line` and `notes`, or the text
+// itself. ColumnNamed knows the known columns' sheet captions too.
+std::string SheetCaption(std::string_view header);
+
+// The free columns the take-off sheet starts a list with: `line` and `notes`.
+std::span<const std::string_view> SheetFreeColumns();
+// Which of them a header names, by its name or its sheet caption.
+std::optional<std::string_view> FreeColumnNamed(std::string_view header);
+
+// The text an empty field of an optional column stands for; empty for a
+// column without a default. The edition and head factor a list leaves empty
+// may instead come from a Rule given to Compute.
+std::string_view DefaultText(Column column);
+
+}  // namespace linelist

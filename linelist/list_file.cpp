@@ -1,0 +1,218 @@
+#include "linelist/list_file.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "linelist/csv_reader.h"
+#include "linelist/input.h"
+
+namespace linelist {
+
+namespace {
+
+struct PropertyNaming {
+  Property property;
+  std::string_view name, caption;
+};
+constexpr PropertyNaming kProperties[] = {
+    {Property::Project, "project", {}},
+    {Property::DefaultEdition, "default_edition", "默认定额版本"},
+    {Property::DefaultHeadFactor, "default_head_factor", "默认封头系数"},
+};
+
+// The default properties in the order of a rule's parts: edition, head factor.
+constexpr Property kDefaultProperties[] = {Property::DefaultEdition, Property::DefaultHeadFactor};
+
+}  // namespace
+
+std::string_view PropertyName(Property property) {
+  return kProperties[static_cast<std::size_t>(property)].name;
+}
+
+std::string_view PropertyCaption(Property property) {
+  const PropertyNaming& naming = kProperties[static_cast<std::size_t>(property)];
+  return naming.caption.empty() ? naming.name : naming.caption;
+}
+
+std::optional<Property> PropertyNamed(std::string_view header) {
+  for (const PropertyNaming& p : kProperties) {
+    if (HeaderNames(header, p.name) || HeaderNames(header, p.caption)) return p.property;
+  }
+  return std::nullopt;
+}
+
+Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator) {
+  Rule rule;
+  if (const auto fault = ReadRule(edition, headFactor, decimalSeparator, rule)) {
+    const Property property =
+        fault->column == Column::Edition ? Property::DefaultEdition : Property::DefaultHeadFactor;
+    throw std::runtime_error(std::string(PropertyName(property)) + ": " + fault->message);
+  }
+  return rule;
+}
+
+FileDefaults::FileDefaults(std::span<const std::string_view> header) {
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::optional<Property> property = PropertyNamed(header[i]);
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      if (property == kDefaultProperties[k] && columns_[k] < 0) columns_[k] = static_cast<int>(i);
+    }
+  }
+}
+
+bool FileDefaults::Read(long line, std::span<const std::string_view> record,
+                        char decimalSeparator) {
+  if (read_ && columns_[0] < 0 && columns_[1] < 0) return false;  // nothing more to read
+  std::array<std::string_view, 2> texts;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const int i = columns_[k];
+    if (i >= 0 && static_cast<std::size_t>(i) < record.size()) texts[k] = record[i];
+  }
+  if (!read_) {
+    try {
+      ReadDefaults(texts[0], texts[1], decimalSeparator);
+    } catch (const std::runtime_error& e) {
+      throw CsvError(line, e.what());
+    }
+    texts_ = {std::string(texts[0]), std::string(texts[1])};
+    separator_ = decimalSeparator;
+    read_ = true;
+    return true;
+  }
+  // A value further down would be lost on saving, or taken for the line's own.
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (texts[k].empty() || texts[k] == texts_[k]) continue;
+    const Column own = k == 0 ? Column::Edition : Column::HeadFactor;
+    const std::string first = texts_[k].empty() ? "none" : "'" + texts_[k] + "'";
+    throw CsvError(line, std::string(PropertyName(kDefaultProperties[k])) + ": '" +
+                             std::string(texts[k]) +
+                             "' is not the list's default, which its first line gives (" + first +
+                             "); a line's own rule goes in " + std::string(ColumnName(own)));
+  }
+  return false;
+}
+
+Rule FileDefaults::Over(const Rule& base) const {
+  Rule rule = base;
+  ReadRule(texts_[0], texts_[1], separator_, rule);  // read once already: no fault
+  return rule;
+}
+
+std::vector<int> InputColumns(std::span<const std::string_view> header) {
+  std::vector<int> inputs;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const bool result = std::any_of(kResultColumns.begin(), kResultColumns.end(),
+                                    [&](const ResultColumn& column) { return header[i] == column.name; });
+    if (!result) inputs.push_back(static_cast<int>(i));
+  }
+  return inputs;
+}
+
+bool IsTotalsRow(const Layout& layout, std::span<const std::string_view> inputs) {
+  const int kind = layout[Column::Kind];
+  if (kind < 0 || static_cast<std::size_t>(kind) >= inputs.size()) return false;
+  if (!IsTotalsLabel(inputs[kind])) return false;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (static_cast<int>(i) != kind && !inputs[i].empty()) return false;
+  }
+  return true;
+}
+
+ListReader::ListReader(Utf8Input& input, char decimalSeparator)
+    : input_(input), separator_(decimalSeparator) {}
+
+bool ListReader::Read(const HeaderHandler& onHeader, const LineHandler& onLine) {
+  CsvReader reader;
+  std::optional<Layout> layout;
+  std::vector<int> inputs;
+  std::vector<std::string_view> names;
+  std::vector<std::string_view> fields;
+  std::size_t fileWidth = 0;
+  bool whole = false;  // every column of the file is an input
+  bool first = true;
+  reader.ReadAll(input_, [&](long number, std::span<const std::string_view> record) {
+    if (!layout) {
+      inputs = InputColumns(record);
+      fileWidth = record.size();
+      whole = inputs.size() == fileWidth;
+      for (int i : inputs) names.push_back(record[i]);
+      layout = LayoutOf(names);
+      defaults_ = FileDefaults(record);
+      onHeader({number, names, *layout});
+      return;
+    }
+    std::span<const std::string_view> line = record;
+    if (!whole) {
+      fields.clear();
+      for (int i : inputs) {
+        fields.push_back(static_cast<std::size_t>(i) < record.size() ? record[i]
+                                                                     : std::string_view());
+      }
+      for (std::size_t i = fileWidth; i < record.size(); ++i) fields.push_back(record[i]);
+      line = fields;
+    }
+    // A totals row is recomputed; one with fields past the header's end is
+    // not this program's, and is kept as a line.
+    if (line.size() <= names.size() && IsTotalsRow(*layout, line)) return;
+    defaults_.Read(number, record, separator_);
+    const bool asRead = whole && record.size() == fileWidth;
+    onLine({number, line, first, input_.BadBytesIn(number, reader.LastLine()),
+            asRead ? reader.Verbatim() : std::string_view()});
+    first = false;
+  });
+  return layout.has_value();
+}
+
+ListWriter::ListWriter(Writer& writer, char decimalSeparator)
+    : writer_(writer),
+      separator_(decimalSeparator),
+      plainNumbers_(writer.TakesVerbatim() && decimalSeparator != ',') {}
+
+void ListWriter::Header(std::span<const Cell> inputs) {
+  width_ = inputs.size();
+  cells_.assign(inputs.begin(), inputs.end());
+  for (const ResultColumn& column : kResultColumns) cells_.push_back({column.name});
+  writer_.Row(cells_, RowStyle::Header);
+}
+
+void ListWriter::Line(std::span<const Cell> inputs, const Results& results) {
+  std::copy(inputs.begin(), inputs.end(), NextInputs(inputs.size()).begin());
+  Line(results);
+}
+
+void ListWriter::Line(const Results& results) {
+  Cell* cell = cells_.data() + inputs_;
+  for (std::size_t i = 0; i < kFirstQuantity; ++i) {
+    const ResultColumn& column = kResultColumns[i];
+    cell[i] = {results.*column.text, true, column.places};
+  }
+  const bool computed = results.kind != Kind::None && results.error.empty();
+  for (std::size_t i = 0; i < 3; ++i) {
+    char* shown = shown_[i];
+    const char* end =
+        computed ? quantities::WriteHundredths(results.hundredths[i], separator_, shown) : shown;
+    cell[kFirstQuantity + i] = {std::string_view(shown, end - shown), true,
+                                kResultColumns[kFirstQuantity + i].places, plainNumbers_};
+  }
+  if (results.error.empty()) {
+    cell[kErrorResult] = {};
+  } else {
+    error_ = ErrorText(results);
+    cell[kErrorResult] = {error_};
+  }
+  writer_.Row(cells_, RowStyle::Body);
+}
+
+void ListWriter::Totals(const KindTotals& totals, std::size_t kindColumn) {
+  label_ = TotalsLabel(totals.kind);
+  cells_.assign(width_ + kResultCount, Cell{});
+  cells_[kindColumn] = {label_};
+  for (std::size_t i = 0; i < 3; ++i) cells_[width_ + kFirstQuantity + i] = {totals.shown[i], true};
+  if (!totals.error.empty()) {
+    error_ = totals.errorColumn + ": " + totals.error;
+    cells_.back() = {error_};
+  }
+  writer_.Row(cells_, RowStyle::Totals);
+}
+
+}  // namespace linelist
