@@ -1,5 +1,7 @@
 #include "linelist/csv_reader.h"
 
+#include <csv.h>
+
 #include <array>
 #include <cstring>
 #include <exception>
@@ -30,16 +32,16 @@ int NoSpaces(unsigned char) {
 }
 }  // namespace
 
-CsvReader::CsvReader() {
-  if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
-  csv_set_space_func(&parser_, NoSpaces);
+CsvReader::CsvReader() : parser_(std::make_unique<csv_parser>()) {
+  if (csv_init(parser_.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+  csv_set_space_func(parser_.get(), NoSpaces);
   // The field buffer grows by this much at a time; the default of 128 bytes
   // makes a long field cost thousands of reallocations.
-  csv_set_blk_size(&parser_, 1 << 16);
+  csv_set_blk_size(parser_.get(), 1 << 16);
 }
 
 CsvReader::~CsvReader() {
-  csv_free(&parser_);
+  csv_free(parser_.get());
 }
 
 void CsvReader::OnField(void* data, std::size_t size, void* self) {
@@ -72,13 +74,13 @@ void CsvReader::Fail(const char* what) const {
 }
 
 void CsvReader::Feed(const char* data, std::size_t size) {
-  const std::size_t parsed = csv_parse(&parser_, data, size, OnField, OnRecordEnd, this);
+  const std::size_t parsed = csv_parse(parser_.get(), data, size, OnField, OnRecordEnd, this);
   if (failure_) std::rethrow_exception(failure_);
   if (parsed != size) {
-    Fail(csv_error(&parser_) == CSV_EPARSE
+    Fail(csv_error(parser_.get()) == CSV_EPARSE
              ? "a quote inside a field that does not start with one, or text "
                "after a closing quote"
-             : csv_strerror(csv_error(&parser_)));
+             : csv_strerror(csv_error(parser_.get())));
   }
 }
 
@@ -157,11 +159,11 @@ void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler, std::siz
       p = stop;
     }
   }
-  const int finished = csv_fini(&parser_, OnField, OnRecordEnd, this);
+  const int finished = csv_fini(parser_.get(), OnField, OnRecordEnd, this);
   if (failure_) std::rethrow_exception(failure_);
   if (finished != 0) {
-    Fail(csv_error(&parser_) == CSV_EPARSE ? "a quoted field never ends"
-                                           : csv_strerror(csv_error(&parser_)));
+    Fail(csv_error(parser_.get()) == CSV_EPARSE ? "a quoted field never ends"
+                                           : csv_strerror(csv_error(parser_.get())));
   }
 }
 

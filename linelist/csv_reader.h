@@ -1,15 +1,16 @@
 #pragma once
 
-#include <csv.h>
-
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct csv_parser;
 
 namespace linelist {
 
@@ -65,7 +66,7 @@ class CsvReader {
   [[noreturn]] void Fail(const char* what) const;
   [[noreturn]] void TooLong() const;
 
-  csv_parser parser_;
+  std::unique_ptr<csv_parser> parser_;
   const RecordHandler* handler_ = nullptr;
   std::vector<std::string> fields_;
   std::vector<std::string_view> views_;

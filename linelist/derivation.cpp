@@ -43,7 +43,7 @@ void WriteUnits(Writer& w, const Used& u, bool shellInMm) {
 
 // The edition's thickness allowance as its formulas write it.
 std::string_view Allowance(const Rule& rule) {
-  return rule.edition == quantities::Edition::E2000 ? "1.033" : "1.03";
+  return quantities::ConstantsOf(rule.edition).allowanceText;
 }
 
 // The rule every line names first; the head factor counts for vessels only.
@@ -53,14 +53,16 @@ void WriteRule(Writer& w, const Rule& rule, bool vessel) {
 }
 
 // The insulated diameter of a pipe or shell surface: 2000 adds the binding
-// wire and the felt, 0.0082 m together.
+// wire and the felt, written as one term.
 struct SurfaceTerms {
   std::string symbols, numbers;
 };
 SurfaceTerms Surface(Writer& w, const Used& u, const Rule& rule) {
-  const bool wire = rule.edition == quantities::Edition::E2000;
-  return {wire ? "(d + 2.1t + 0.0082)" : "(d + 2.1t)",
-          "(" + w.MmAsM(u.D) + " + 2.1 × " + w.MmAsM(u.T) + (wire ? " + 0.0082 m)" : ")")};
+  const quantities::EditionConstants& c = quantities::ConstantsOf(rule.edition);
+  const std::string wire(c.wireAndFeltText);
+  return {c.wireAndFelt ? "(d + 2.1t + " + wire + ")" : "(d + 2.1t)",
+          "(" + w.MmAsM(u.D) + " + 2.1 × " + w.MmAsM(u.T) +
+              (c.wireAndFelt ? " + " + wire + " m)" : ")")};
 }
 
 void WriteNoSurface(Writer& w, std::string_view caption, const Results& r, std::string_view why) {

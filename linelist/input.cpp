@@ -1,5 +1,6 @@
 #include "linelist/input.h"
 
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +184,15 @@ std::FILE* TemporaryFile(const std::string& name) {
 
 }  // namespace
 
+// GB18030 to UTF-8 through the C library's iconv.
+struct Utf8Input::Converter {
+  explicit Converter(iconv_t handle) : handle(handle) {}
+  ~Converter() { iconv_close(handle); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  iconv_t handle;
+};
+
 struct Utf8Input::Cleaner {
   Utf8Scan scan;
 };
@@ -244,8 +254,9 @@ Utf8Input::Utf8Input(const std::string& path, Encoding encoding, std::size_t chu
       std::rewind(file_);
     }
   } else {
-    converter_ = iconv_open("UTF-8", "GB18030");
-    if (converter_ == reinterpret_cast<iconv_t>(-1)) Fail(name_, "GB18030 is not available here");
+    const iconv_t handle = iconv_open("UTF-8", "GB18030");
+    if (handle == reinterpret_cast<iconv_t>(-1)) Fail(name_, "GB18030 is not available here");
+    converter_ = std::make_unique<Converter>(handle);
   }
 }
 
@@ -256,7 +267,6 @@ bool Utf8Input::BadBytesIn(long first, long last) const {
 }
 
 Utf8Input::~Utf8Input() {
-  if (IsGb18030()) iconv_close(converter_);
   if (ownsFile_) std::fclose(file_);
 }
 
@@ -300,7 +310,7 @@ bool Utf8Input::Fill() {
   std::size_t inLeft = pending_.size();
   char* out = converted_.data();
   std::size_t outLeft = converted_.size();
-  if (iconv(converter_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) &&
+  if (iconv(converter_->handle, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) &&
       errno != EINVAL) {
     Fail(name_, "neither UTF-8 nor GB18030 text");
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iconv.h>
 #include <sys/types.h>
 
 #include <cstdio>
@@ -33,7 +32,7 @@ class Utf8Input {
   Utf8Input(const Utf8Input&) = delete;
   Utf8Input& operator=(const Utf8Input&) = delete;
 
-  bool IsGb18030() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
+  bool IsGb18030() const { return converter_ != nullptr; }
   // The file read, by device and inode, when it is a regular file.
   std::optional<std::pair<dev_t, ino_t>> Source() const { return source_; }
   // Whether a physical line from first to last (counted from 1, whatever the
@@ -50,7 +49,8 @@ class Utf8Input {
   std::size_t chunk_;
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
-  iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
+  struct Converter;
+  std::unique_ptr<Converter> converter_;  // from GB18030, when the file is
   std::optional<std::pair<dev_t, ino_t>> source_;
   std::vector<long> badLines_;  // ascending
   std::string pending_;         // raw bytes of a multibyte character cut by a chunk

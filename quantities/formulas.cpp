@@ -17,22 +17,31 @@ void RequireFinite(std::initializer_list<Number> results) {
   }
 }
 
-// The thickness allowance: 1.033 and its 0.033 in 2000, 1.03 and 0.03 in 2015.
+constexpr EditionConstants kEditions[] = {
+    {1.033L, "1.033", 0.033L, true, 0.0032L, 0.005L, "0.0082"},
+    {1.03L, "1.03", 0.03L, false, 0, 0, {}},
+};
+
 Number Allowance(Edition edition) {
-  return edition == Edition::E2000 ? 1.033L : 1.03L;
+  return ConstantsOf(edition).allowance;
 }
 Number AllowanceRate(Edition edition) {
-  return edition == Edition::E2000 ? 0.033L : 0.03L;
+  return ConstantsOf(edition).allowanceRate;
 }
 
 // The insulated diameter of a pipe or shell surface: 2000 adds the binding
 // wire and the felt, one addition each.
 Number SurfaceDiameter(Number d, Number t, Edition edition) {
   const Number insulated = ((t * 2) + d) + ((t * 2) * 0.05L);
-  return edition == Edition::E2000 ? insulated + 0.0032L + 0.005L : insulated;
+  const EditionConstants& c = ConstantsOf(edition);
+  return c.wireAndFelt ? insulated + c.wire + c.felt : insulated;
 }
 
 }  // namespace
+
+const EditionConstants& ConstantsOf(Edition edition) {
+  return kEditions[edition == Edition::E2000 ? 0 : 1];
+}
 
 void PipeQuantities(Number D, Number L, Number T, Number& S1, Number& S2, Number& V) {
   PipeQuantities(D, L, T, Edition::E2000, S1, S2, V);

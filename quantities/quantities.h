@@ -49,6 +49,18 @@ Number ScaledRound(Number x, int k);
 // pipe and shell surfaces; the order of evaluation is otherwise the same.
 enum class Edition { E2000, E2015 };
 
+// An edition's constants as its formulas use them, with the text a
+// calculation sheet writes for each.
+struct EditionConstants {
+  Number allowance;  // the thickness allowance factor, 1.033 or 1.03
+  std::string_view allowanceText;
+  Number allowanceRate;  // its 0.033 or 0.03
+  bool wireAndFelt;      // whether surfaces add the binding wire and the felt
+  Number wire, felt;     // m, added one at a time
+  std::string_view wireAndFeltText;  // the two together, m
+};
+const EditionConstants& ConstantsOf(Edition edition);
+
 // This program's head factor; the norm prints 1.5.
 inline constexpr Number kHeadFactor = 1.6L;
 
