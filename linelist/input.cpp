@@ -260,8 +260,7 @@ Utf8Input::Utf8Input(const std::string& path, Encoding encoding, std::size_t chu
   }
 }
 
-bool Utf8Input::BadBytesIn(long first, long last) const {
-  if (badLines_.empty()) return false;  // nearly every file
+bool Utf8Input::BadLineIn(long first, long last) const {
   const auto at = std::lower_bound(badLines_.begin(), badLines_.end(), first);
   return at != badLines_.end() && *at <= last;
 }

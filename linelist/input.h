@@ -37,11 +37,14 @@ class Utf8Input {
   std::optional<std::pair<dev_t, ino_t>> Source() const { return source_; }
   // Whether a physical line from first to last (counted from 1, whatever the
   // line ends) held bytes that are not UTF-8.
-  bool BadBytesIn(long first, long last) const;
+  bool BadBytesIn(long first, long last) const {
+    return !badLines_.empty() && BadLineIn(first, last);  // nearly every file has none
+  }
   // Up to size bytes of UTF-8; 0 at the end. Throws on a read or conversion error.
   std::size_t Read(char* buffer, std::size_t size);
 
  private:
+  bool BadLineIn(long first, long last) const;
   std::size_t ReadRaw(char* buffer, std::size_t size);
   bool Fill();  // converts the next chunk into converted_; false at the end
 

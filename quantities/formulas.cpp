@@ -17,11 +17,6 @@ void RequireFinite(std::initializer_list<Number> results) {
   }
 }
 
-constexpr EditionConstants kEditions[] = {
-    {1.033L, "1.033", 0.033L, true, 0.0032L, 0.005L, "0.0082"},
-    {1.03L, "1.03", 0.03L, false, 0, 0, {}},
-};
-
 Number Allowance(Edition edition) {
   return ConstantsOf(edition).allowance;
 }
@@ -38,10 +33,6 @@ Number SurfaceDiameter(Number d, Number t, Edition edition) {
 }
 
 }  // namespace
-
-const EditionConstants& ConstantsOf(Edition edition) {
-  return kEditions[edition == Edition::E2000 ? 0 : 1];
-}
 
 void PipeQuantities(Number D, Number L, Number T, Number& S1, Number& S2, Number& V) {
   PipeQuantities(D, L, T, Edition::E2000, S1, S2, V);

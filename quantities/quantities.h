@@ -59,7 +59,13 @@ struct EditionConstants {
   Number wire, felt;     // m, added one at a time
   std::string_view wireAndFeltText;  // the two together, m
 };
-const EditionConstants& ConstantsOf(Edition edition);
+inline constexpr EditionConstants kEditionConstants[] = {
+    {1.033L, "1.033", 0.033L, true, 0.0032L, 0.005L, "0.0082"},
+    {1.03L, "1.03", 0.03L, false, 0, 0, {}},
+};
+constexpr const EditionConstants& ConstantsOf(Edition edition) {
+  return kEditionConstants[edition == Edition::E2000 ? 0 : 1];
+}
 
 // This program's head factor; the norm prints 1.5.
 inline constexpr Number kHeadFactor = 1.6L;
