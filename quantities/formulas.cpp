@@ -102,6 +102,30 @@ void FittingQuantities(Fitting fitting, Number D, Number T, Number N, Edition ed
   V = v;
 }
 
+void DomeQuantities(Number R, Number H, Number T, Number N, Edition edition, Number& S1, Number& S2,
+                    Number& V) {
+  const Number r = R / 1000;
+  const Number h = H / 1000;
+  const Number t = T / 1000;
+  const Number at = Allowance(edition) * t;
+  const Number turn = 2 * kPi;
+  const Number s1 = ((turn * r) * h) * N;
+  const Number v = (((turn * r) * (h + at)) * at) * N;
+  const Number s2 = ((turn * r) * (h + (2.1L * t))) * N;
+  RequireFinite({s1, s2, v});
+  S1 = s1;
+  S2 = s2;
+  V = v;
+}
+
+Number TurnupArea(Number D, Number A, Number N) {
+  const Number d = D / 1000;
+  const Number w = A / 1000;
+  const Number s = ((kPi * (d + w)) * w) * N;
+  RequireFinite({s});
+  return s;
+}
+
 Number TracedPipeDiameter(Number D, Number d2, Number gap, Arrangement arrangement) {
   const Number result =
       arrangement == Arrangement::Single ? (D + d2) + gap : (D + (d2 * 1.5L)) + gap;

@@ -97,6 +97,22 @@ enum class Fitting { Valve, Flange, Elbow90, Elbow45 };
 void FittingQuantities(Fitting fitting, Number D, Number T, Number N, Edition edition, Number& S1,
                        Number& S2, Number& V);
 
+// A dome roof: a spherical cap of sphere radius R and rise H (mm), insulated
+// with thickness T (mm), N of them. With r = R/1000, h = H/1000, t = T/1000
+// and a the edition's allowance, each result is a chain multiplied left to
+// right as the fittings' above (2π, a·t and a bracketed sum each computed
+// first):
+//   S1 = 2π·r·h·N   V = 2π·r·(h + a·t)·a·t·N   S2 = 2π·r·(h + 2.1t)·N
+// S1 is the cap's own area; the surface has no binding-wire term in either
+// edition.
+void DomeQuantities(Number R, Number H, Number T, Number N, Edition edition, Number& S1, Number& S2,
+                    Number& V);
+
+// The anti-corrosion area (m²) of N flange turn-ups of width A on a pipe of
+// outer diameter D (mm): π·(d + w)·w·N with d = D/1000 and w = A/1000, left to
+// right, in either edition. A turn-up carries no insulation.
+Number TurnupArea(Number D, Number A, Number N);
+
 enum class Arrangement {
   Single,  // one tracing pipe, or two at most 90 degrees apart
   Wide,    // two tracing pipes more than 90 degrees apart

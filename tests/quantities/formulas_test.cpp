@@ -195,6 +195,11 @@ TEST(Formulas, OverflowIsReportedNotShown) {
     EXPECT_EQ(ErrorOf([&] { FittingQuantities(f, 1e6L, 1, 1e4932L, Edition::E2015, a, b, c); }),
               "Floating point overflow");
   }
+  EXPECT_EQ(ErrorOf([&] { DomeQuantities(1e2470L, 1e2470L, 0, 1, Edition::E2000, a, b, c); }),
+            "Floating point overflow");
+  EXPECT_EQ(ErrorOf([&] { DomeQuantities(1e6L, 1e3L, 1e4932L, 1, Edition::E2015, a, b, c); }),
+            "Floating point overflow");
+  EXPECT_EQ(ErrorOf([] { TurnupArea(1e4932L, 1e4932L, 1); }), "Floating point overflow");
   // Large but finite results fail only when rounded for display.
   EXPECT_EQ(ErrorOf([&] { PipeQuantities(1e20L, 1, 0, a, b, c); }), "(no error)");
   EXPECT_EQ(ErrorOf([&] { ScaledRound(a, 100); }), "Invalid floating point operation");

@@ -58,12 +58,18 @@ std::string Bits(Number x) {
 }
 
 // "norm EDITION KIND inputs": the edition-aware formulas; a vessel's head
-// factor comes last. Shown and unrounded results.
+// factor comes last. Shown and unrounded results; a turn-up has only its area.
 std::string ComputedByNorm(const std::vector<std::string>& in) {
   const Edition edition = in[1] == "2015" ? Edition::E2015 : Edition::E2000;
   const std::string& kind = in[2];
   Number a, b, c;
-  if (kind == "pipe") {
+  if (kind == "turnup") {
+    a = TurnupArea(N(in[3]), N(in[4]), N(in[5]));
+    return Shown(a) + " = " + Bits(a);
+  }
+  if (kind == "dome") {
+    DomeQuantities(N(in[3]), N(in[4]), N(in[5]), N(in[6]), edition, a, b, c);
+  } else if (kind == "pipe") {
     PipeQuantities(N(in[3]), N(in[4]), N(in[5]), edition, a, b, c);
   } else if (kind == "vessel") {
     VesselQuantities(N(in[3]), N(in[4]), N(in[5]), N(in[6]), edition, N(in[7]), a, b, c);
@@ -119,7 +125,7 @@ TEST(Reference, EveryShownTextAgreesWithExactArithmetic) {
     }
     ++checked;
   }
-  EXPECT_GT(checked, 12000);
+  EXPECT_GT(checked, 13000);
 }
 
 }  // namespace

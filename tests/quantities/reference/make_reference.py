@@ -176,6 +176,23 @@ def fitting(kind, D, T, N, edition):
     return area, surface, volume
 
 
+# A dome roof's cap and a flange turn-up, as the norm prints them (a dome's
+# anti-corrosion area, insulation volume and surface; a turn-up's area).
+DOME = ("2π · r · h · N", "2π · r · (h + aδ) · aδ · N", "2π · r · (h + 2.1δ) · N")
+TURNUP = "π · (D + A) · A · N"
+
+
+def dome(R, H, T, N, edition):
+    env = {"π": PI, "r": div(R, 1000), "h": div(H, 1000), "δ": div(T, 1000), "N": N,
+           "a": ALLOWANCE[edition][0]}
+    area, volume, surface = (evaluate(f, env) for f in DOME)
+    return area, surface, volume
+
+
+def turnup(D, A, N):
+    return evaluate(TURNUP, {"π": PI, "D": div(D, 1000), "A": div(A, 1000), "N": N})
+
+
 def traced(D, d2, gap, wide):
     return add(add(D, mul(d2, C["1.5"])) if wide else add(D, d2), gap)
 
@@ -267,6 +284,29 @@ def main():
     # Nozzles of 2015 vessels come last, so every earlier line keeps its draws.
     for _ in range(300):
         nozzles("2015")
+    # Domes and turn-ups come after every earlier draw. First the worked tank
+    # roof (crown radius 12 m, rise 1.091 m), bare and insulated, in both
+    # editions, and a count above 1.
+    roofs = [(edition, "dome", f"12000 1091 {T} {N}") for edition in ("2000", "2015")
+             for T, N in (("0", "1"), ("80", "1"), ("80", "3"))]
+    for _ in range(400):
+        inputs = [decimal(rng, 60000, [0, 0, 1]), decimal(rng, 9000, [0, 0, 1]),
+                  rng.choice(["0", decimal(rng, 250, [0, 0, 0, 1]), decimal(rng, 250, [0, 0, 1])]),
+                  rng.choice(["1", "1", "2", "3", "12", "0.5", str(rng.randint(1, 400))])]
+        roofs.append((rng.choice(["2000", "2015"]), "dome", " ".join(inputs)))
+    for edition, kind, inputs in roofs:
+        results = dome(*[parse(x) for x in inputs.split()], edition)
+        lines.append(f"norm {edition} {kind} {inputs} | {' '.join(shown(x) for x in results)}"
+                     f" = {' '.join(bits(x) for x in results)}")
+    # The turn-up's formula is the same in both editions.
+    turnups = [("2000", "219 50 1"), ("2015", "219 50 1"), ("2000", "219 50 4")]
+    for _ in range(300):
+        inputs = [decimal(rng, 1600, [0, 0, 1, 2]), decimal(rng, 150, [0, 0, 1]),
+                  rng.choice(["1", "1", "2", "4", "12", "0.5", str(rng.randint(1, 400))])]
+        turnups.append((rng.choice(["2000", "2015"]), " ".join(inputs)))
+    for edition, inputs in turnups:
+        area = turnup(*[parse(x) for x in inputs.split()])
+        lines.append(f"norm {edition} turnup {inputs} | {shown(area)} = {bits(area)}")
     Path(__file__).with_name("reference.txt").write_text("\n".join(lines) + "\n")
 
 
