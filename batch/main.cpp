@@ -294,7 +294,8 @@ bool RunInto(const Options& options, linelist::Utf8Input& input, const std::stri
 int main(int argc, char** argv) {
   Options options;
   CLI::App app{
-      "Computes the quantities of a line list of pipes, vessels, valves, flanges and elbows: "
+      "Computes the quantities of a line list of pipes, vessels, valves, flanges, elbows, dome "
+      "roofs and flange turn-ups: "
       "the texts the Tarvalin calculator shows for each line, with totals per kind.",
       "tarvalin-batch"};
   Describe(app, options);

@@ -201,7 +201,9 @@ void Compute(const std::vector<std::string_view>& f, const int* at, Row& row) {
   } else if (Trim(text(kKind)).empty()) {
     throw Failure{"kind", "empty"};
   } else {
-    throw Failure{"kind", "'" + std::string(text(kKind)) + "' is not pipe, vessel, valve, flange, elbow, 管道, 设备, 阀门, 法兰 or 弯头"};
+    throw Failure{"kind", "'" + std::string(text(kKind)) +
+                              "' is not pipe, vessel, valve, flange, elbow, dome, turnup, 管道, "
+                              "设备, 阀门, 法兰, 弯头, 拱顶 or 法兰翻边"};
   }
 }
 

@@ -38,6 +38,12 @@ constexpr Naming kNames[] = {
     {Column::Count, "数量(个)"},
     {Column::Angle, "angle"},
     {Column::Angle, "弯头角度(°)"},
+    {Column::DomeRadius, "dome_radius"},
+    {Column::DomeRadius, "拱顶球面半径(mm)"},
+    {Column::DomeRise, "dome_rise"},
+    {Column::DomeRise, "拱高(mm)"},
+    {Column::TurnupWidth, "turnup_width"},
+    {Column::TurnupWidth, "翻边宽度(mm)"},
     {Column::Edition, "edition"},
     {Column::Edition, "定额版本"},
     {Column::HeadFactor, "head_factor"},
@@ -64,12 +70,15 @@ constexpr std::string_view kFreeColumns[] = {"line", "notes"};
 constexpr std::string_view kFreeCaptions[] = {"管线号/位号", "备注"};
 
 constexpr KindNaming kKinds[] = {
-    {Kind::Pipe, "pipe", "管道"},   {Kind::Vessel, "vessel", "设备"},
-    {Kind::Valve, "valve", "阀门"}, {Kind::Flange, "flange", "法兰"},
-    {Kind::Elbow, "elbow", "弯头"},
+    {Kind::Pipe, "pipe", "管道"},         {Kind::Vessel, "vessel", "设备"},
+    {Kind::Valve, "valve", "阀门"},       {Kind::Flange, "flange", "法兰"},
+    {Kind::Elbow, "elbow", "弯头"},       {Kind::Dome, "dome", "拱顶"},
+    {Kind::Turnup, "turnup", "法兰翻边"},
 };
 
 // Length is not among them: a list of valves, flanges and elbows has none.
+// Diameter and thickness stay required although a dome reads no diameter and
+// a turn-up no thickness: such a list keeps those columns, empty.
 constexpr Column kRequired[] = {Column::Kind, Column::Diameter, Column::Thickness};
 
 // Which free column a header names by its name or caption; -1 for none.
@@ -121,6 +130,10 @@ std::string_view KindName(Kind kind) {
 bool KindUses(Kind kind, Column column) {
   const bool fitting = kind == Kind::Valve || kind == Kind::Flange || kind == Kind::Elbow;
   switch (column) {
+    case Column::Diameter:
+      return kind != Kind::None && kind != Kind::Dome;
+    case Column::Thickness:
+      return kind != Kind::None && kind != Kind::Turnup;
     case Column::Length:
       return kind == Kind::Pipe || kind == Kind::Vessel;
     case Column::Heads:
@@ -132,7 +145,12 @@ bool KindUses(Kind kind, Column column) {
     case Column::Tracing:
       return kind == Kind::Pipe;
     case Column::Count:
-      return fitting;
+      return fitting || kind == Kind::Dome || kind == Kind::Turnup;
+    case Column::DomeRadius:
+    case Column::DomeRise:
+      return kind == Kind::Dome;
+    case Column::TurnupWidth:
+      return kind == Kind::Turnup;
     case Column::Angle:
       return kind == Kind::Elbow;
     default:

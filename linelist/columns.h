@@ -21,12 +21,15 @@ enum class Column {
   TracingGap,
   Tracing,
   Nozzles,
-  Count,       // valves, flanges and elbows
-  Angle,       // elbows: 90 or 45
-  Edition,     // the norm's edition: 2000 or 2015
-  HeadFactor,  // vessels
+  Count,        // valves, flanges, elbows, domes and turn-ups
+  Angle,        // elbows: 90 or 45
+  DomeRadius,   // domes: the sphere's radius, mm
+  DomeRise,     // domes: the cap's rise, mm
+  TurnupWidth,  // flange turn-ups, mm
+  Edition,      // the norm's edition: 2000 or 2015
+  HeadFactor,   // vessels
 };
-inline constexpr std::size_t kColumnCount = 13;
+inline constexpr std::size_t kColumnCount = 16;
 
 std::string_view ColumnName(Column column);
 // The column a header names, by its own name or a window caption, ignoring
@@ -54,8 +57,8 @@ Layout LayoutOf(std::span<const std::string> header);
 // no header can name it.
 inline constexpr std::string_view kWholeLine = "(line)";
 
-enum class Kind { None, Pipe, Vessel, Valve, Flange, Elbow };
-inline constexpr std::size_t kKindCount = 6;  // Kind::None among them
+enum class Kind { None, Pipe, Vessel, Valve, Flange, Elbow, Dome, Turnup };
+inline constexpr std::size_t kKindCount = 8;  // Kind::None among them
 
 // Each kind of line with the names its kind column accepts: its own and the
 // window's caption.

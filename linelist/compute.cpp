@@ -61,6 +61,16 @@ class Line {
     return Parse(column, Text(column));
   }
 
+  // A required value that must be above zero: a size no real item has 0 of.
+  Number Positive(Column column) const {
+    const Number value = Required(column);
+    if (!(value > 0)) {
+      throw FieldError{ColumnName(column),
+                       "'" + std::string(Text(column)) + "' is not a positive number"};
+    }
+    return value;
+  }
+
   // An empty field takes its column's default.
   Number Optional(Column column) const {
     const std::string_view text = Text(column);
@@ -219,14 +229,20 @@ void ComputeVessel(const Line& line, Results& out, Used* used) {
      });
 }
 
+// An entry in a column the line's kind does not read: a line of another kind
+// typed as this one by mistake.
+void RefuseEntry(const Line& line, Column column, Kind kind, std::string_view what) {
+  const std::string_view text = line.Text(column);
+  if (!text.empty()) {
+    throw FieldError{ColumnName(column), "'" + std::string(text) + "' given, but a " +
+                                             std::string(KindName(kind)) + " has no " +
+                                             std::string(what)};
+  }
+}
+
 // A valve, flange or elbow: counted, not measured, so a length is an error.
 void ComputeFitting(const Line& line, Results& out, Used* used) {
-  const std::string_view length = line.Text(Column::Length);
-  if (!length.empty()) {
-    throw FieldError{ColumnName(Column::Length), "'" + std::string(length) + "' given, but a " +
-                                                     std::string(KindName(out.kind)) +
-                                                     " has no length"};
-  }
+  RefuseEntry(line, Column::Length, out.kind, "length");
   const Number D = line.Required(Column::Diameter);
   const Number T = line.Required(Column::Thickness);
   const Number N = line.Optional(Column::Count);
@@ -251,6 +267,50 @@ void ComputeFitting(const Line& line, Results& out, Used* used) {
     Number S1, S2, V;
     quantities::FittingQuantities(fitting, D, T, N, out.rule.edition, S1, S2, V);
     ShowQuantities(S1, S2, V, T, nullptr, line, out);
+  });
+}
+
+// A dome roof is sized by its cap, not by a diameter and length.
+void ComputeDome(const Line& line, Results& out, Used* used) {
+  RefuseEntry(line, Column::Diameter, out.kind, "diameter");
+  RefuseEntry(line, Column::Length, out.kind, "length");
+  const Number R = line.Positive(Column::DomeRadius);
+  const Number H = line.Positive(Column::DomeRise);
+  const Number T = line.Required(Column::Thickness);
+  const Number N = line.Optional(Column::Count);
+  if (used != nullptr) {
+    used->R = R;
+    used->H = H;
+    used->T = T;
+    used->N = N;
+  }
+  In({{Column::DomeRadius, &R},
+      {Column::DomeRise, &H},
+      {Column::Thickness, &T},
+      {Column::Count, &N}},
+     [&] {
+       Number S1, S2, V;
+       quantities::DomeQuantities(R, H, T, N, out.rule.edition, S1, S2, V);
+       ShowQuantities(S1, S2, V, T, nullptr, line, out);
+     });
+}
+
+// A flange turn-up is coated, not insulated: no length and no thickness.
+void ComputeTurnup(const Line& line, Results& out, Used* used) {
+  RefuseEntry(line, Column::Length, out.kind, "length");
+  RefuseEntry(line, Column::Thickness, out.kind, "thickness");
+  const Number D = line.Required(Column::Diameter);
+  const Number A = line.Positive(Column::TurnupWidth);
+  const Number N = line.Optional(Column::Count);
+  if (used != nullptr) {
+    used->D = D;
+    used->A = A;
+    used->N = N;
+  }
+  In({{Column::Diameter, &D}, {Column::TurnupWidth, &A}, {Column::Count, &N}}, [&] {
+    const Number S1 = quantities::TurnupArea(D, A, N);
+    const Number none = 0;
+    ShowQuantities(S1, none, none, none, nullptr, line, out);
   });
 }
 
@@ -346,6 +406,10 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
       ComputePipe(line, out, used);
     } else if (out.kind == Kind::Vessel) {
       ComputeVessel(line, out, used);
+    } else if (out.kind == Kind::Dome) {
+      ComputeDome(line, out, used);
+    } else if (out.kind == Kind::Turnup) {
+      ComputeTurnup(line, out, used);
     } else if (out.kind != Kind::None) {
       ComputeFitting(line, out, used);
     } else if (Trimmed(line.Text(Column::Kind)).empty()) {

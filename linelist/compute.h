@@ -72,8 +72,11 @@ std::string ErrorText(const Results& results);
 // The numbers one computation used, as it went: what a calculation sheet
 // writes into its formulas. Only what the line's kind reached is filled in.
 struct Used {
-  // D after any widening; N a vessel's heads or a fitting's count.
+  // D after any widening; N a vessel's heads or a fitting's, dome's or
+  // turn-up's count.
   quantities::Number D = 0, L = 0, T = 0, N = 0;
+  quantities::Number R = 0, H = 0;                           // a dome's sphere radius and rise, mm
+  quantities::Number A = 0;                                  // a turn-up's width, mm
   quantities::Fitting fitting = quantities::Fitting::Valve;  // a valve, flange or elbow
   bool traced = false;                                       // a pipe widened for tracing
   quantities::Number typedD = 0, tracingDiameter = 0, tracingGap = 0;

@@ -240,6 +240,55 @@ void WriteFitting(Writer& w, const Used& u, const Results& r) {
                        " × ", t, ")", lengthNumbers, numbers, " = ", r.insulationVolume, " m³"});
 }
 
+// A dome roof: the cap's area, and its insulation as a thicker cap.
+void WriteDome(Writer& w, const Used& u, const Results& r) {
+  w.Add("换算",
+        {"r = R / 1000 = ", w.Mm(u.R), " / 1000 = ", w.MmAsM(u.R), "; h = H / 1000 = ", w.Mm(u.H),
+         " / 1000 = ", w.MmAsM(u.H), "; t = T / 1000 = ", w.Mm(u.T), " / 1000 = ", w.MmAsM(u.T)});
+  const std::string radius = w.MmAsM(u.R), h = w.MmAsM(u.H), t = w.MmAsM(u.T), N = w.Plain(u.N);
+  const std::string_view a = Allowance(r.rule);
+  w.Add("防腐面积", {"S1 = 2π × r × h × N = 2π × ", radius, " × ", h, " × ", N, " = ",
+                     r.anticorrosionArea, " m²"});
+  if (quantities::NoInsulation(u.T)) {
+    WriteNoSurface(w, "绝热层外表面积", r, "绝热层厚度");
+  } else {
+    w.Add("绝热层外表面积", {"S2 = 2π × r × (h + 2.1t) × N = 2π × ", radius, " × (", h, " + 2.1 × ",
+                             t, ") × ", N, " = ", r.insulationSurface, " m²"});
+  }
+  w.Add("绝热层体积", {"V = 2π × r × (h + ",
+                       a,
+                       "t) × ",
+                       a,
+                       "t × N = 2π × ",
+                       radius,
+                       " × (",
+                       h,
+                       " + ",
+                       a,
+                       " × ",
+                       t,
+                       ") × ",
+                       a,
+                       " × ",
+                       t,
+                       " × ",
+                       N,
+                       " = ",
+                       r.insulationVolume,
+                       " m³"});
+}
+
+// A flange turn-up: coated only, so its insulation is none.
+void WriteTurnup(Writer& w, const Used& u, const Results& r) {
+  w.Add("换算", {"d = D / 1000 = ", w.Mm(u.D), " / 1000 = ", w.MmAsM(u.D),
+                 "; w = A / 1000 = ", w.Mm(u.A), " / 1000 = ", w.MmAsM(u.A)});
+  const std::string width = w.MmAsM(u.A);
+  w.Add("防腐面积", {"S1 = π × (d + w) × w × N = π × (", w.MmAsM(u.D), " + ", width, ") × ", width,
+                     " × ", w.Plain(u.N), " = ", r.anticorrosionArea, " m²"});
+  w.Add("绝热层外表面积", {"S2 = ", r.insulationSurface, " m²（法兰翻边无绝热层，不计）"});
+  w.Add("绝热层体积", {"V = ", r.insulationVolume, " m³（法兰翻边无绝热层，不计）"});
+}
+
 // Each kind writes its formulas in one function.
 struct KindSteps {
   Kind kind;
@@ -247,7 +296,8 @@ struct KindSteps {
 };
 constexpr KindSteps kKinds[] = {
     {Kind::Pipe, WritePipe},      {Kind::Vessel, WriteVessel}, {Kind::Valve, WriteFitting},
-    {Kind::Flange, WriteFitting}, {Kind::Elbow, WriteFitting},
+    {Kind::Flange, WriteFitting}, {Kind::Elbow, WriteFitting}, {Kind::Dome, WriteDome},
+    {Kind::Turnup, WriteTurnup},
 };
 
 }  // namespace

@@ -105,7 +105,8 @@ TEST_F(Batch, AnEndingSignalRemovesThePartialOutput) {
 // Output byte for byte: the hand-made list of cases, 3,000 lines of
 // bench/make_linelist.py's mixed kind (pipes, traced pipes, vessels with
 // nozzles, quoted notes, failing lines) that span several read chunks, and
-// valves, flanges and elbows with both editions and head factors, under the
+// valves, flanges and elbows with both editions and head factors, and dome
+// roofs and flange turn-ups with the entries their kinds refuse, under the
 // tool's defaults and under the norm's 2015 edition and printed 1.5, which
 // the output then names in its default_edition and default_head_factor.
 TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
@@ -117,6 +118,8 @@ TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
       {"fittings.csv", "", "fittings-expected.csv", "fittings-expected.err"},
       {"fittings.csv", "--edition 2015 --head-factor 1.5", "fittings-2015-expected.csv",
        "fittings-expected.err"},
+      {"roofs.csv", "", "roofs-expected.csv", "roofs-expected.err"},
+      {"roofs.csv", "--edition 2015", "roofs-2015-expected.csv", "roofs-expected.err"},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(std::string(f.input) + " " + f.arguments);

@@ -8,8 +8,9 @@
 namespace {
 
 const std::vector<std::string> kHeader = {
-    "kind",    "diameter", "length", "thickness", "heads",   "tracing_diameter", "tracing_gap",
-    "tracing", "nozzles",  "count",  "angle",     "edition", "head_factor"};
+    "kind",        "diameter",    "length",    "thickness",   "heads", "tracing_diameter",
+    "tracing_gap", "tracing",     "nozzles",   "count",       "angle", "edition",
+    "head_factor", "dome_radius", "dome_rise", "turnup_width"};
 
 linelist::Derivation DeriveLine(const std::vector<std::string>& fields, char separator = '.',
                                 const linelist::Rule& defaults = {}) {
@@ -129,6 +130,33 @@ const Case kCases[] = {
      {"elbow", "219", "", "0"},
      '.',
      {"B = 4（90° 弯头）", "= 0.37 m²", "S2 = 0 m²（绝热层厚度为 0，不计）"}},
+    // The tank roof of the formulas document: crown radius 12 m, rise 1.091 m.
+    {"dome",
+     {"拱顶", "", "", "80", "", "", "", "", "", "", "", "", "", "12000", "1091"},
+     '.',
+     {"计算依据: 定额计算式 2000 年版\n",
+      "r = R / 1000 = 12000 mm / 1000 = 12 m; h = H / 1000 = 1091 mm / 1000 = 1.091 m; t = T / "
+      "1000 = 80 mm / 1000 = 0.08 m",
+      "S1 = 2π × r × h × N = 2π × 12 m × 1.091 m × 1 = 82.26 m²",
+      "S2 = 2π × r × (h + 2.1t) × N = 2π × 12 m × (1.091 m + 2.1 × 0.08 m) × 1 = 94.93 m²",
+      "V = 2π × r × (h + 1.033t) × 1.033t × N = 2π × 12 m × (1.091 m + 1.033 × 0.08 m) × 1.033 × "
+      "0.08 m × 1 = 7.31 m³"}},
+    {"three domes, 2015 edition",
+     {"dome", "", "", "80", "", "", "", "", "", "3", "", "2015", "", "12000", "1091"},
+     '.',
+     {"计算依据: 定额计算式 2015 年版\n", "2π × 12 m × 1.091 m × 3 = 246.78 m²",
+      "V = 2π × r × (h + 1.03t) × 1.03t × N = 2π × 12 m × (1.091 m + 1.03 × 0.08 m) × 1.03 × "
+      "0.08 m × 3 = 21.87 m³"}},
+    {"dome, no insulation",
+     {"dome", "", "", "0", "", "", "", "", "", "", "", "", "", "12000", "1091"},
+     '.',
+     {"= 82.26 m²", "S2 = 0 m²（绝热层厚度为 0，不计）", "× 1.033 × 0 m × 1 = 0 m³"}},
+    {"flange turn-ups",
+     {"法兰翻边", "219", "", "", "", "", "", "", "", "4", "", "", "", "", "", "50"},
+     '.',
+     {"d = D / 1000 = 219 mm / 1000 = 0.219 m; w = A / 1000 = 50 mm / 1000 = 0.05 m",
+      "S1 = π × (d + w) × w × N = π × (0.219 m + 0.05 m) × 0.05 m × 4 = 0.17 m²",
+      "S2 = 0 m²（法兰翻边无绝热层，不计）", "V = 0 m³（法兰翻边无绝热层，不计）"}},
 };
 
 TEST(Derivation, WritesTheComputedNumbersAndShownResults) {
