@@ -333,6 +333,9 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
     const auto known =
         IsInputColumn(section) ? linelist::ColumnNamed(document_.Header()[section]) : std::nullopt;
     if (known == Column::Length) tip += "\n管道长度以 m 计，设备筒体长度以 mm 计";
+    if (known == Column::TracingDiameter) {
+      tip += "\n两根规格不同的伴热管夹角≤90°时，填较大一根的直径，伴热方式取 single";
+    }
     if (known == Column::Tracing) tip += "\nsingle: 单管伴热或双管夹角≤90°；wide: 双管间隙＞90°";
     if (known == Column::Nozzles) tip += "\n每项“直径x长度”(mm)，以 ; 分隔，如 500x200;100x150";
     return tip;

@@ -146,6 +146,45 @@ TEST(CalculationSheet, NamesTheListsDefaultsAndTheRuleOfEachLine) {
   }
 }
 
+// Domes and turn-ups: their own inputs under their captions, their formulas,
+// their rows among the totals, and the same in the workbook.
+TEST(CalculationSheet, DomesAndTurnupsWithTheirInputsFormulasAndTotals) {
+  linelist::Document document('.');
+  document.InsertRows(
+      0,
+      {LineOf(document, {{"kind", "拱顶"},
+                         {"line", "TK-1"},
+                         {"thickness", "80"},
+                         {"dome_radius", "12000"},
+                         {"dome_rise", "1091"},
+                         {"edition", "2015"}}),
+       LineOf(document,
+              {{"kind", "turnup"}, {"diameter", "219"}, {"count", "4"}, {"turnup_width", "50"}})});
+  const QString html = calcsheet::SheetHtml(document, QDate(2026, 12, 15));
+  for (const char* expected : {
+           "1. 拱顶 TK-1",
+           "绝热层厚度(mm) 80；拱顶球面半径(mm) 12000；拱高(mm) 1091；定额版本 2015",
+           "S1 = 2π × r × h × N = 2π × 12 m × 1.091 m × 1 = 82.26 m²",
+           "× 1.03 × 0.08 m × 1 = 7.29 m³",
+           "2. 法兰翻边",
+           "管道直径(mm) 219；数量(个) 4；翻边宽度(mm) 50",
+           "S1 = π × (d + w) × w × N = π × (0.219 m + 0.05 m) × 0.05 m × 4 = 0.17 m²",
+           "<tr><td>拱顶</td><td align=\"right\">1</td><td align=\"right\">82.26</td>",
+           "<tr><td>法兰翻边</td><td align=\"right\">1</td><td align=\"right\">0.17</td>",
+       }) {
+    EXPECT_TRUE(html.contains(QString::fromUtf8(expected))) << expected;
+  }
+
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("roofs.xlsx").toStdString();
+  linelist::WriteWorkbook(document, path);
+  const std::string sheet = Output("unzip -p '" + path + "' xl/worksheets/sheet1.xml");
+  // (The writer gives 16 digits: 82.26 is written 82.26000000000001, the same double.)
+  for (const char* expected : {"<v>7.29</v>", "<v>0.17</v>", "dome total", "turnup total"}) {
+    EXPECT_NE(sheet.find(expected), std::string::npos) << expected << "\n" << sheet;
+  }
+}
+
 TEST(CalculationSheet, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   QTemporaryDir dir;
   const QString path = dir.filePath("missing/sheet.pdf");

@@ -97,6 +97,47 @@ TEST(SheetModel, AnEditRecomputesItsRowAndTellsTheViewOnlyAboutThatRow) {
   EXPECT_TRUE(heads.data(Qt::ForegroundRole).isValid());
 }
 
+// A new sheet has the columns domes and turn-ups read, under their captions;
+// each line shows the defaults it uses and computes as the line lists do.
+TEST(SheetModel, DomesAndTurnupsHaveTheirColumnsAndDefaults) {
+  SheetModel model;
+  const linelist::Document& doc = model.Document();
+  for (const auto& [column, caption] : {std::pair{Column::DomeRadius, "拱顶球面半径(mm)"},
+                                        {Column::DomeRise, "拱高(mm)"},
+                                        {Column::TurnupWidth, "翻边宽度(mm)"}}) {
+    ASSERT_GE(doc.IndexOf(column), 0) << caption;
+    EXPECT_EQ(model.headerData(doc.IndexOf(column), Qt::Horizontal).toString().toStdString(),
+              caption);
+  }
+  model.InsertLines(0,
+                    {LineOf(doc, {{Column::Kind, "拱顶"},
+                                  {Column::Thickness, "80"},
+                                  {Column::DomeRadius, "12000"},
+                                  {Column::DomeRise, "1091"}}),
+                     LineOf(doc, {{Column::Kind, "法兰翻边"},
+                                  {Column::Diameter, "219"},
+                                  {Column::TurnupWidth, "50"}})},
+                    "add");
+  const auto shown = [&](int row, Column column) {
+    return model.index(row, doc.IndexOf(column)).data().toString().toStdString();
+  };
+  EXPECT_EQ(shown(0, Column::Count), "1");
+  EXPECT_EQ(shown(1, Column::Count), "1");
+  EXPECT_EQ(shown(0, Column::Heads), "");
+  EXPECT_EQ(shown(1, Column::Angle), "");
+  const auto result = [&](int row, int r) {
+    return model.index(row, model.ResultColumn(r)).data().toString().toStdString();
+  };
+  EXPECT_EQ(result(0, 3) + " " + result(0, 4) + " " + result(0, 5), "82.26 94.93 7.31");
+  EXPECT_EQ(result(1, 3) + " " + result(1, 4) + " " + result(1, 5), "0.04 0 0");
+
+  // The third heat-tracing arrangement is told where the tracing is typed.
+  const QString tip =
+      model.headerData(doc.IndexOf(Column::TracingDiameter), Qt::Horizontal, Qt::ToolTipRole)
+          .toString();
+  EXPECT_TRUE(tip.contains("较大一根的直径")) << tip.toStdString();
+}
+
 // Each edition and head factor cell: the text it shows, and the tooltip of
 // the amber mark on a line whose rule differs from the list's (empty where
 // unmarked).

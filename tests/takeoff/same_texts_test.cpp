@@ -26,18 +26,24 @@ Records ReadCsv(const QString& path) {
 }
 
 const std::string kLines =
-    "valve,VA-1,219,,60,,4,,,\n"
-    "flange,FL-1,219,,60,,4,,2015,\n"
-    "elbow,EL-1,1020,,100,,2,,,\n"
-    "弯头,EL-2,1020,,100,,3,45,2015,\n"
-    "vessel,V-1,1000,3000,50,2,,,,1.5\n"
-    "设备,V-2,1000,3000,50,1,,,2000,\n"
-    "pipe,P-1,100,10,50,,,,2015,\n"
-    "pipe,P-2,57,5,0,,,,,\n"
-    "elbow,EL-3,219,,60,,1,60,,\n"
-    "valve,VA-2,219,3,60,,1,,,\n";
+    "valve,VA-1,219,,60,,4,,,,,,\n"
+    "flange,FL-1,219,,60,,4,,2015,,,,\n"
+    "elbow,EL-1,1020,,100,,2,,,,,,\n"
+    "弯头,EL-2,1020,,100,,3,45,2015,,,,\n"
+    "vessel,V-1,1000,3000,50,2,,,,1.5,,,\n"
+    "设备,V-2,1000,3000,50,1,,,2000,,,,\n"
+    "pipe,P-1,100,10,50,,,,2015,,,,\n"
+    "pipe,P-2,57,5,0,,,,,,,,\n"
+    "dome,D-1,,,80,,,,,,12000,1091,\n"
+    "拱顶,D-2,,,0,,2,,2015,,15000,1500,\n"
+    "turnup,T-1,219,,,,4,,,,,,50\n"
+    "法兰翻边,T-2,1020,,,,2,,2015,,,,80\n"
+    "elbow,EL-3,219,,60,,1,60,,,,,\n"
+    "valve,VA-2,219,3,60,,1,,,,,,\n"
+    "dome,D-3,10000,,80,,,,,,12000,1091,\n";
 const std::string kHeader =
-    "kind,line,diameter,length,thickness,heads,count,angle,edition,head_factor";
+    "kind,line,diameter,length,thickness,heads,count,angle,edition,head_factor,dome_radius,"
+    "dome_rise,turnup_width";
 // The same lines in a list that keeps its own defaults, as the sheet saves it.
 std::string WithDefaults(const std::string& edition, const std::string& factor) {
   std::string out = kHeader + ",default_edition,default_head_factor\n";
@@ -70,7 +76,7 @@ TEST(SameTexts, TarvalinBatchAndTheSheetGiveTheSameTextsForTheSameList) {
     if (*c.edition) command += std::string(" --edition ") + c.edition;
     if (*c.factor) command += std::string(" --head-factor ") + c.factor;
     const int status = std::system((command + " 2>/dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command;  // two lines fail
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command;  // three lines fail
 
     tarvalin::SheetModel model;
     model.Reset(linelist::Document::Read(QFile::encodeName(input).toStdString(), '.'));

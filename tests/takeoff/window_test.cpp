@@ -91,6 +91,24 @@ TEST_F(SheetWindowTest, TypingInACellRecomputesItsRowAndTheTotals) {
   EXPECT_EQ(doc().Field(0, length), "20");
 }
 
+TEST_F(SheetWindowTest, TheKindIsChosenFromEveryKindTheListsKnow) {
+  AddPipe("P-1", "10");
+  view()->edit(model()->index(0, doc().IndexOf(Column::Kind)));
+  auto* box = view()->findChild<QComboBox*>("KindBox");
+  ASSERT_NE(box, nullptr);
+  QStringList kinds;
+  for (int i = 0; i < box->count(); ++i) kinds << box->itemText(i);
+  EXPECT_EQ(kinds, QStringList({"管道", "设备", "阀门", "法兰", "弯头", "拱顶", "法兰翻边"}));
+  box->setCurrentText("拱顶");
+  QTest::keyClick(box, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(doc().Field(0, doc().IndexOf(Column::Kind)), "拱顶");
+  // A pipe turned into a dome keeps its diameter and length, which a dome
+  // does not read: the line says so.
+  EXPECT_EQ(doc().ResultsOf(0).errorColumn, "diameter");
+  EXPECT_EQ(doc().ResultsOf(0).error, "'100' given, but a dome has no diameter");
+}
+
 TEST_F(SheetWindowTest, PastesTabSeparatedBlocksAsRowsAndCopiesWithAHeader) {
   AddPipe("P-1", "10");
   view()->setCurrentIndex(model()->index(0, 0));
