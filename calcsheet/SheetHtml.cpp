@@ -4,6 +4,7 @@
 #include "calcsheet/CalcSheet.h"
 #include "linelist/derivation.h"
 #include "linelist/document.h"
+#include "linelist/line_rules.h"
 
 namespace calcsheet {
 
@@ -17,11 +18,8 @@ QString Html(std::string_view text) {
 }
 
 // The kind as the kind column's Chinese name writes it.
-QString KindCaption(Kind kind) {
-  for (const linelist::KindNaming& k : linelist::Kinds()) {
-    if (k.kind == kind) return Html(k.caption);
-  }
-  return {};
+QString KindHtml(Kind kind) {
+  return Html(linelist::KindCaption(kind));
 }
 
 // A known input under the caption of the page it comes from, with its unit;
@@ -85,7 +83,7 @@ void AddLine(QString& html, const linelist::Document& document, std::size_t row)
     }
   }
 
-  html += QStringLiteral("<h3>%1. %2 %3</h3>").arg(row + 1).arg(KindCaption(r.kind), tag);
+  html += QStringLiteral("<h3>%1. %2 %3</h3>").arg(row + 1).arg(KindHtml(r.kind), tag);
   html += QStringLiteral("<p><b>输入</b>：%1</p>").arg(inputs);
   if (!notes.isEmpty()) html += QStringLiteral("<p><b>备注</b>：%1</p>").arg(notes);
   if (!r.error.empty()) {
@@ -117,7 +115,7 @@ void AddTotals(QString& html, const linelist::Document& document) {
       "<th>绝热层体积(m³)</th></tr>");
   for (const linelist::KindTotals& t : document.Totals()) {
     html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td>")
-                .arg(KindCaption(t.kind))
+                .arg(KindHtml(t.kind))
                 .arg(t.lines);
     for (const std::string& shown : t.shown) {
       html += QStringLiteral("<td align=\"right\">%1</td>").arg(Html(shown));

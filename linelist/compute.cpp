@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "linelist/line_rules.h"
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
 
@@ -317,11 +318,13 @@ void ComputeTurnup(const Line& line, Results& out, Used* used) {
 // The line's own edition and head factor, or the defaults where it has none.
 Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
   Rule rule = defaults;
-  const std::string_view factor =
-      kind == Kind::Vessel ? line.Text(Column::HeadFactor) : std::string_view();
   const std::string_view edition = line.Text(Column::Edition);
-  if (edition.empty() && factor.empty()) return rule;  // most lines
-  if (auto fault = ReadRule(edition, factor, line.separator(), rule)) {
+  const std::string_view factor = line.Text(Column::HeadFactor);
+  const RuleParts taken = TakenFromList(kind, edition, factor);
+  if (taken.edition && taken.headFactor) return rule;  // most lines
+  if (auto fault =
+          ReadRule(taken.edition ? std::string_view() : edition,
+                   taken.headFactor ? std::string_view() : factor, line.separator(), rule)) {
     throw FieldError{ColumnName(fault->column), std::move(fault->message)};
   }
   return rule;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "linelist/input.h"
+#include "linelist/line_rules.h"
 #include "linelist/writers.h"
 #include "quantities/quantities.h"
 
@@ -259,11 +260,13 @@ void Document::SetDefaults(std::string edition, std::string headFactor) {
 }
 
 bool Document::FollowsDefaults(std::size_t row) const {
-  const auto empty = [&](Column column) {
+  const auto field = [&](Column column) {
     const int i = layout_[column];
-    return i < 0 || rows_[row].fields[i].find_first_not_of(' ') == std::string::npos;
+    return i < 0 ? std::string_view() : std::string_view(rows_[row].fields[i]);
   };
-  return empty(Column::Edition) || empty(Column::HeadFactor);
+  const RuleParts taken =
+      TakenFromList(rows_[row].results.kind, field(Column::Edition), field(Column::HeadFactor));
+  return taken.edition || taken.headFactor;
 }
 
 void Document::Compute(Row& row) {
