@@ -11,6 +11,7 @@
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/SheetWindow.h"
+#include "ui/Locale.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   clock.start();
   const std::clock_t cpu = std::clock();
   linelist::Document document =
-      linelist::Document::Read(argv[1], quantities::LocaleDecimalSeparator());
+      linelist::Document::Read(argv[1], tarvalin::DecimalSeparator());
   const double read = clock.nsecsElapsed() / 1e6;
   const double readCpu = (std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
 

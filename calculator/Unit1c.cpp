@@ -9,10 +9,11 @@
 #include <QWindow>
 #include <utility>
 
-#include "quantities/shown.h"
 #include "calculator/Toolkit.h"
 #include "calculator/Unit2d.h"
 #include "calculator/Unit3d.h"
+#include "quantities/shown.h"
+#include "ui/Locale.h"
 
 namespace tarvalin {
 
@@ -203,7 +204,7 @@ void TForm1::ShowDialog(QWidget* dialog) {
 }
 
 void TForm1::TabSheet1Show() {
-  SetText(LabeledEdit3, FormatNumber(0));
+  SetText(LabeledEdit3, FormatNumber(0, DecimalSeparator()));
 }
 
 bool TForm1::BitBtn1Click() {
@@ -213,12 +214,13 @@ bool TForm1::BitBtn1Click() {
     Clear({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6});
     return false;
   }
-  pipe_.D = ParseNumber(Text(LabeledEdit1));
-  pipe_.L = ParseNumber(Text(LabeledEdit2));
-  pipe_.T = ParseNumber(Text(LabeledEdit3));
+  const char separator = DecimalSeparator();
+  pipe_.D = ParseNumber(Text(LabeledEdit1), separator);
+  pipe_.L = ParseNumber(Text(LabeledEdit2), separator);
+  pipe_.T = ParseNumber(Text(LabeledEdit3), separator);
   quantities::PipeQuantities(pipe_.D, pipe_.L, pipe_.T, pipe_.S1, pipe_.S2, pipe_.V);
   QLineEdit* const shownIn[] = {LabeledEdit4, LabeledEdit5, LabeledEdit6};
-  quantities::ShowPageResults(pipe_.S1, pipe_.S2, pipe_.V, pipe_.T, nullptr,
+  quantities::ShowPageResults(pipe_.S1, pipe_.S2, pipe_.V, pipe_.T, nullptr, separator,
                               [&](quantities::PageResult which, const quantities::ShownResult& r) {
                                 SetText(shownIn[static_cast<int>(which)], r.text);
                               });
@@ -236,10 +238,10 @@ void TForm1::BitBtn4Click() {
 }
 
 void TForm1::TabSheet2Show() {
-  SetText(LabeledEdit10, FormatNumber(1));
-  SetText(LabeledEdit9, FormatNumber(0));
-  SetText(Edit1, FormatNumber(0));
-  SetText(Edit2, FormatNumber(0));
+  SetText(LabeledEdit10, FormatNumber(1, DecimalSeparator()));
+  SetText(LabeledEdit9, FormatNumber(0, DecimalSeparator()));
+  SetText(Edit1, FormatNumber(0, DecimalSeparator()));
+  SetText(Edit2, FormatNumber(0, DecimalSeparator()));
   form3_->ResetTotals();
 }
 
@@ -250,16 +252,17 @@ bool TForm1::BitBtn5Click() {
     Clear({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit11, LabeledEdit12, LabeledEdit13});
     return false;
   }
-  vessel_.D = ParseNumber(Text(LabeledEdit7));
-  vessel_.L = ParseNumber(Text(LabeledEdit8));
-  vessel_.T = ParseNumber(Text(LabeledEdit9));
-  vessel_.N = ParseNumber(Text(LabeledEdit10));
+  const char separator = DecimalSeparator();
+  vessel_.D = ParseNumber(Text(LabeledEdit7), separator);
+  vessel_.L = ParseNumber(Text(LabeledEdit8), separator);
+  vessel_.T = ParseNumber(Text(LabeledEdit9), separator);
+  vessel_.N = ParseNumber(Text(LabeledEdit10), separator);
   quantities::VesselQuantities(vessel_.D, vessel_.L, vessel_.T, vessel_.N, vessel_.S1, vessel_.S2,
                                vessel_.V);
   const std::string nozzleArea = Text(Edit1), nozzleVolume = Text(Edit2);
   const quantities::NozzleTotals nozzles{nozzleArea, nozzleVolume};
   QLineEdit* const shownIn[] = {LabeledEdit11, LabeledEdit12, LabeledEdit13};
-  quantities::ShowPageResults(vessel_.S1, vessel_.S2, vessel_.V, vessel_.T, &nozzles,
+  quantities::ShowPageResults(vessel_.S1, vessel_.S2, vessel_.V, vessel_.T, &nozzles, separator,
                               [&](quantities::PageResult which, const quantities::ShownResult& r) {
                                 SetText(shownIn[static_cast<int>(which)], r.text);
                               });
@@ -269,8 +272,8 @@ bool TForm1::BitBtn5Click() {
 void TForm1::BitBtn6Click() {
   Clear({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit11, LabeledEdit12, LabeledEdit13});
   // No nozzle additions: Calculate works straight after Clear.
-  SetText(Edit1, FormatNumber(0));
-  SetText(Edit2, FormatNumber(0));
+  SetText(Edit1, FormatNumber(0, DecimalSeparator()));
+  SetText(Edit2, FormatNumber(0, DecimalSeparator()));
 }
 
 void TForm1::BitBtn8Click() {
@@ -313,7 +316,7 @@ void TForm1::BitBtn9Click() {
                           Text(LabeledEdit3),
                           {Text(LabeledEdit4), Text(LabeledEdit5), Text(LabeledEdit6)},
                           widenings_};
-  AddToSheet(linelist::LineFromPipePage(page, quantities::LocaleDecimalSeparator()));
+  AddToSheet(linelist::LineFromPipePage(page, DecimalSeparator()));
 }
 
 void TForm1::BitBtn11Click() {
@@ -328,7 +331,7 @@ void TForm1::BitBtn11Click() {
                             nozzleItems_,
                             nozzleArea_,
                             nozzleVolume_};
-  AddToSheet(linelist::LineFromVesselPage(page, quantities::LocaleDecimalSeparator()));
+  AddToSheet(linelist::LineFromVesselPage(page, DecimalSeparator()));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -2,9 +2,10 @@
 
 #include <QRadioButton>
 
-#include "quantities/quantities.h"
 #include "calculator/Toolkit.h"
 #include "calculator/Unit1c.h"
+#include "quantities/quantities.h"
+#include "ui/Locale.h"
 
 namespace tarvalin {
 
@@ -64,7 +65,7 @@ void TForm2::EnsureBuilt() {
 }
 
 void TForm2::FormCreate() {
-  SetText(LabeledEdit8, quantities::FormatNumber(15));
+  SetText(LabeledEdit8, quantities::FormatNumber(15, DecimalSeparator()));
 }
 
 void TForm2::Highlight(QRadioButton* chosen, QRadioButton* other) {
@@ -96,14 +97,15 @@ void TForm2::BitBtn1Click() {
     ShowNotice(kEnterDiameter);
     return;
   }
-  const quantities::Number d2 = ParseNumber(Text(LabeledEdit7));
-  const quantities::Number gap = ParseNumber(Text(LabeledEdit8));
+  const char separator = DecimalSeparator();
+  const quantities::Number d2 = ParseNumber(Text(LabeledEdit7), separator);
+  const quantities::Number gap = ParseNumber(Text(LabeledEdit8), separator);
   const auto arrangement =
       RadioButton1->isChecked() ? quantities::Arrangement::Single : quantities::Arrangement::Wide;
-  const quantities::Number D = ParseNumber(Text(diameter));
+  const quantities::Number D = ParseNumber(Text(diameter), separator);
   const std::string typed = Text(diameter);
-  SetText(diameter,
-          quantities::FormatNumber(quantities::TracedPipeDiameter(D, d2, gap, arrangement)));
+  SetText(diameter, quantities::FormatNumber(
+                        quantities::TracedPipeDiameter(D, d2, gap, arrangement), separator));
   form1_->NoteWidening(
       {typed, Text(LabeledEdit7), Text(LabeledEdit8), arrangement, Text(diameter)});
   SetBackground(diameter, colors::kSkyBlue);

@@ -3,9 +3,10 @@
 #include <QLabel>
 #include <QShowEvent>
 
-#include "quantities/shown.h"
 #include "calculator/Toolkit.h"
 #include "calculator/Unit1c.h"
+#include "quantities/shown.h"
+#include "ui/Locale.h"
 
 namespace tarvalin {
 
@@ -78,17 +79,20 @@ void TForm3::FormClose() {
 }
 
 void TForm3::BitBtn1Click() {
-  const quantities::Number d = ParseNumber(Text(LabeledEdit1));
-  const quantities::Number h = ParseNumber(Text(LabeledEdit2));
-  const quantities::Number T = ParseNumber(Text(form1_->LabeledEdit9));
+  const char separator = DecimalSeparator();
+  const quantities::Number d = ParseNumber(Text(LabeledEdit1), separator);
+  const quantities::Number h = ParseNumber(Text(LabeledEdit2), separator);
+  const quantities::Number T = ParseNumber(Text(form1_->LabeledEdit9), separator);
   quantities::Number S, V;
   quantities::NozzleAddition(d, h, T, S, V);
-  SetText(LabeledEdit3, FormatNumber(S));
-  SetText(LabeledEdit4, FormatNumber(V));
+  SetText(LabeledEdit3, FormatNumber(S, separator));
+  SetText(LabeledEdit4, FormatNumber(V, separator));
   // Both totals are advanced before either is shown, and the nozzle is
   // counted only then, so a failed Add leaves count and totals as they were.
-  const std::string area = quantities::AdvanceTotal(Text(LabeledEdit5), Text(LabeledEdit3));
-  const std::string volume = quantities::AdvanceTotal(Text(LabeledEdit6), Text(LabeledEdit4));
+  const std::string area =
+      quantities::AdvanceTotal(Text(LabeledEdit5), Text(LabeledEdit3), separator);
+  const std::string volume =
+      quantities::AdvanceTotal(Text(LabeledEdit6), Text(LabeledEdit4), separator);
   ++NozzleCount;
   items_.push_back({Text(LabeledEdit1), Text(LabeledEdit2)});
   Label1->setText(QString::number(NozzleCount));
@@ -109,8 +113,8 @@ void TForm3::ResetTotals() {
   totalsReset_ = true;
   items_.clear();
   if (Label1 == nullptr) return;
-  SetText(LabeledEdit5, FormatNumber(0));
-  SetText(LabeledEdit6, FormatNumber(0));
+  SetText(LabeledEdit5, FormatNumber(0, DecimalSeparator()));
+  SetText(LabeledEdit6, FormatNumber(0, DecimalSeparator()));
 }
 
 }  // namespace tarvalin

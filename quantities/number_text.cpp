@@ -1,6 +1,3 @@
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -75,25 +72,8 @@ std::int64_t RoundToInt64(Number y) {
 
 }  // namespace
 
-char LocaleDecimalSeparator() {
-  // Asked of the user's environment without touching the process's locale.
-  static const char separator = [] {
-    locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-    if (user == static_cast<locale_t>(0)) return '.';
-    const char* radix = nl_langinfo_l(RADIXCHAR, user);
-    const char found = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
-    freelocale(user);
-    return found;
-  }();
-  return separator;
-}
-
 bool NotEmpty(std::string_view text) {
   return !text.empty();
-}
-
-Number ParseNumber(std::string_view text) {
-  return ParseNumber(text, LocaleDecimalSeparator());
 }
 
 Number ParseNumber(std::string_view text, char decimalSeparator) {
@@ -158,10 +138,6 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
     NotANumber(text);
   }
   return negative ? -value : value;
-}
-
-std::string FormatNumber(Number x) {
-  return FormatNumber(x, LocaleDecimalSeparator());
 }
 
 std::string FormatNumber(Number x, char decimalSeparator) {

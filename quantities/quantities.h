@@ -29,15 +29,10 @@ class Error : public std::runtime_error {
 inline constexpr const char* kInvalidOperation = "Invalid floating point operation";
 inline constexpr const char* kOverflow = "Floating point overflow";
 
-// The decimal separator of the user's locale, read once; '.' where it has none.
-char LocaleDecimalSeparator();
-
 bool NotEmpty(std::string_view text);
 
-Number ParseNumber(std::string_view text);
 Number ParseNumber(std::string_view text, char decimalSeparator);
 
-std::string FormatNumber(Number x);
 std::string FormatNumber(Number x, char decimalSeparator);
 
 // x rounded to 1/k, ties to even, through a 64-bit integer.

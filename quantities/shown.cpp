@@ -5,10 +5,6 @@
 #include "quantities/number_layout.h"
 
 namespace quantities {
-std::string ShownHundredths(Number x) {
-  return ShownHundredths(x, LocaleDecimalSeparator());
-}
-
 std::string ShownHundredths(Number x, char decimalSeparator) {
   return FormatScaled(ScaledInteger(x, 100), 100, decimalSeparator);
 }
@@ -24,10 +20,6 @@ char* WriteHundredths(std::int64_t hundredths, char decimalSeparator, char* out)
 
 bool NoInsulation(Number thickness) {
   return thickness == 0;
-}
-
-std::string AdvanceTotal(std::string_view total, std::string_view item) {
-  return AdvanceTotal(total, item, LocaleDecimalSeparator());
 }
 
 std::string AdvanceTotal(std::string_view total, std::string_view item, char decimalSeparator) {
@@ -93,11 +85,6 @@ std::array<std::int64_t, 3> PageHundredths(const Number& S1, const Number& S2, c
     hundredths[static_cast<std::size_t>(which)] = h;
   });
   return hundredths;
-}
-
-void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,
-                     const ShowResult& show) {
-  ShowPageResults(S1, S2, V, T, nozzles, LocaleDecimalSeparator(), show);
 }
 
 }  // namespace quantities

@@ -14,7 +14,6 @@
 namespace quantities {
 
 // A main-window result as shown: rounded to hundredths.
-std::string ShownHundredths(Number x);
 std::string ShownHundredths(Number x, char decimalSeparator);
 
 // A whole number of hundredths as a result shows it; WriteHundredths writes
@@ -30,7 +29,6 @@ bool NoInsulation(Number thickness);
 // Advances a nozzle running total from the texts on show, not from unrounded
 // values, so the totals carry exactly the three decimals the user sees.
 // The item is converted before the total.
-std::string AdvanceTotal(std::string_view total, std::string_view item);
 std::string AdvanceTotal(std::string_view total, std::string_view item, char decimalSeparator);
 
 // The same on a total held as whole thousandths and shown by
@@ -64,8 +62,6 @@ using ShowResult = std::function<void(PageResult, const ShownResult&)>;
 // earlier ones already written, as a page's handler stops where it stands.
 void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,
                      char decimalSeparator, const ShowResult& show);
-void ShowPageResults(Number S1, Number S2, Number V, Number T, const NozzleTotals* nozzles,
-                     const ShowResult& show);
 
 // The three results' exact hundredths by the same rules, in the same order,
 // for a caller that writes their texts itself (WriteHundredths); raises at

@@ -2,15 +2,14 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QStandardPaths>
-#include <exception>
 
 #include "calcsheet/CalcSheet.h"
 #include "linelist/document.h"
+#include "ui/Guard.h"
+#include "ui/Questions.h"
 
 namespace tarvalin {
 
@@ -26,12 +25,6 @@ QAction* MakeAction(QObject* owner, const QString& text, const char* name) {
 
 SheetCommands::SheetCommands(QWidget* window, QMenu* fileMenu, Sheet sheet)
     : QObject(window), window_(window), sheet_(std::move(sheet)) {
-  askPath_ = [this](const QString& caption, const QString& suggested, const QString& filter) {
-    return QFileDialog::getSaveFileName(window_, caption, suggested, filter);
-  };
-  refuse_ = [this](const QString& message) {
-    QMessageBox::warning(window_, QStringLiteral("工程量清单"), message);
-  };
   exportWorkbook = MakeAction(this, QStringLiteral("导出 Excel(&E)..."), "ExportWorkbookAction");
   exportPdf = MakeAction(this, QStringLiteral("导出计算书 PDF(&D)..."), "ExportPdfAction");
   print = MakeAction(this, QStringLiteral("打印计算书(&P)..."), "PrintAction");
@@ -61,36 +54,40 @@ QString SheetCommands::Suggested(const QString& suffix) const {
                                suffix);
 }
 
-void SheetCommands::Write(const QString& path, const std::function<void()>& write) {
-  try {
-    write();
-  } catch (const std::exception& e) {
-    refuse_(QStringLiteral("无法写入“%1”：%2").arg(path, QString::fromStdString(e.what())));
+QString SheetCommands::AskPath(const QString& caption, const QString& suffix,
+                               const QString& filter) const {
+  QString path = Ask().AskSavePath(window_, caption, Suggested(suffix), filter);
+  if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+    path += suffix.mid(suffix.lastIndexOf('.'));
   }
+  return path;
+}
+
+void SheetCommands::Refuse(const QString& message) const {
+  Ask().Refuse(window_, QStringLiteral("工程量清单"), message);
 }
 
 void SheetCommands::ExportWorkbook() {
-  QString path = askPath_(QStringLiteral("导出 Excel 工作簿"), Suggested(QStringLiteral(".xlsx")),
-                          QStringLiteral("Excel 工作簿 (*.xlsx)"));
+  const QString path = AskPath(QStringLiteral("导出 Excel 工作簿"), QStringLiteral(".xlsx"),
+                               QStringLiteral("Excel 工作簿 (*.xlsx)"));
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
-  Write(path, [&] { linelist::WriteWorkbook(sheet_.document(), QFile::encodeName(path).toStdString()); });
+  RunGuarded(
+      [&] { linelist::WriteWorkbook(sheet_.document(), QFile::encodeName(path).toStdString()); },
+      [&](const QString& why) { Refuse(QStringLiteral("无法写入“%1”：%2").arg(path, why)); });
 }
 
 void SheetCommands::ExportPdf() {
-  QString path = askPath_(QStringLiteral("导出计算书"), Suggested(QStringLiteral("-计算书.pdf")),
-                          QStringLiteral("PDF 文件 (*.pdf)"));
+  const QString path = AskPath(QStringLiteral("导出计算书"), QStringLiteral("-计算书.pdf"),
+                               QStringLiteral("PDF 文件 (*.pdf)"));
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-  Write(path, [&] { calcsheet::WritePdf(sheet_.document(), QDate::currentDate(), path); });
+  RunGuarded(
+      [&] { calcsheet::WritePdf(sheet_.document(), QDate::currentDate(), path); },
+      [&](const QString& why) { Refuse(QStringLiteral("无法写入“%1”：%2").arg(path, why)); });
 }
 
 void SheetCommands::PrintSheet() {
-  try {
-    calcsheet::Print(sheet_.document(), window_);
-  } catch (const std::exception& e) {
-    refuse_(QStringLiteral("无法打印：%1").arg(QString::fromStdString(e.what())));
-  }
+  RunGuarded([&] { calcsheet::Print(sheet_.document(), window_); },
+             [&](const QString& why) { Refuse(QStringLiteral("无法打印：%1").arg(why)); });
 }
 
 }  // namespace tarvalin

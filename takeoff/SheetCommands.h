@@ -24,13 +24,6 @@ class SheetCommands : public QObject {
   };
   SheetCommands(QWidget* window, QMenu* fileMenu, Sheet sheet);
 
-  // A save dialog by default; tests answer themselves (empty: cancelled).
-  using AskPath = std::function<QString(const QString& caption, const QString& suggested,
-                                        const QString& filter)>;
-  void SetAskPath(AskPath ask) { askPath_ = std::move(ask); }
-  // A warning box by default.
-  void SetRefuse(std::function<void(const QString&)> refuse) { refuse_ = std::move(refuse); }
-
   void ExportWorkbook();
   void ExportPdf();
   void PrintSheet();
@@ -41,13 +34,13 @@ class SheetCommands : public QObject {
 
  private:
   QString Suggested(const QString& suffix) const;
-  // Runs a file step; a failure is shown with the file and its reason.
-  void Write(const QString& path, const std::function<void()>& write);
+  // Asks where to write, with the format's suffix added where none is typed;
+  // empty when cancelled.
+  QString AskPath(const QString& caption, const QString& suffix, const QString& filter) const;
+  void Refuse(const QString& message) const;
 
   QWidget* window_;
   Sheet sheet_;
-  AskPath askPath_;
-  std::function<void(const QString&)> refuse_;
 };
 
 }  // namespace tarvalin

@@ -8,7 +8,9 @@
 #include <tuple>
 #include <utility>
 
+#include "linelist/line_rules.h"
 #include "quantities/quantities.h"
+#include "ui/Locale.h"
 
 namespace tarvalin {
 
@@ -24,8 +26,10 @@ QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// One undoable change: redo and undo call back into the model.
-class Command : public QUndoCommand {
+}  // namespace
+
+// One undoable change: redo and undo call back into the model's Apply steps.
+class SheetModel::Command : public QUndoCommand {
  public:
   Command(const QString& text, std::function<void()> redo, std::function<void()> undo)
       : QUndoCommand(text), redo_(std::move(redo)), undo_(std::move(undo)) {}
@@ -36,10 +40,8 @@ class Command : public QUndoCommand {
   std::function<void()> redo_, undo_;
 };
 
-}  // namespace
-
 SheetModel::SheetModel(QObject* parent) : QAbstractTableModel(parent), undo_(new QUndoStack(this)) {
-  document_ = linelist::Document(quantities::LocaleDecimalSeparator());
+  document_ = linelist::Document(DecimalSeparator());
 }
 
 void SheetModel::Reset(linelist::Document document) {
@@ -198,23 +200,17 @@ int SheetModel::ErrorCellColumn(const linelist::Results& results) const {
   return -1;
 }
 
-bool SheetModel::ShowsDefault(int row, int column) const {
-  if (!IsInputColumn(column) || !document_.Field(row, column).empty()) return false;
-  const linelist::Layout& layout = document_.ColumnLayout();
+std::optional<Column> SheetModel::KnownColumn(int column) const {
+  if (!IsInputColumn(column)) return std::nullopt;
   for (std::size_t c = 0; c < linelist::kColumnCount; ++c) {
-    const Column known = static_cast<Column>(c);
-    if (layout[known] != column || linelist::DefaultText(known).empty()) continue;
-    const linelist::Results& r = document_.ResultsOf(row);
-    // A default shows only where the line uses it.
-    if (!linelist::KindUses(r.kind, known)) return false;
-    if (known == Column::TracingGap || known == Column::Tracing) {
-      const int tracing = layout[Column::TracingDiameter];
-      return r.kind == linelist::Kind::Pipe && tracing >= 0 &&
-             !document_.Field(row, tracing).empty();
-    }
-    return r.kind != linelist::Kind::None;
+    if (document_.IndexOf(static_cast<Column>(c)) == column) return static_cast<Column>(c);
   }
-  return false;
+  return std::nullopt;
+}
+
+bool SheetModel::ShowsDefault(int row, int column) const {
+  const std::optional<Column> known = KnownColumn(column);
+  return known && linelist::ShowsDefault(document_, row, *known);
 }
 
 // The edition and head factor an empty cell stands for are the document's.
@@ -229,15 +225,13 @@ QString SheetModel::DefaultShown(Column column) const {
 
 QString SheetModel::OwnRule(int row, int column) const {
   if (!IsInputColumn(column)) return {};
+  const linelist::RuleParts own = linelist::OwnRule(document_, row);
   const linelist::Results& r = document_.ResultsOf(row);
-  if (!r.error.empty() || r.kind == linelist::Kind::None) return {};
-  const linelist::Rule& defaults = document_.Defaults();
-  if (column == document_.IndexOf(Column::Edition) && r.rule.edition != defaults.edition) {
+  if (column == document_.IndexOf(Column::Edition) && own.edition) {
     return QString("此行按 %1 年版定额计算，清单默认为 %2 年版")
         .arg(Q(std::string(linelist::EditionName(r.rule.edition))), DefaultShown(Column::Edition));
   }
-  if (column == document_.IndexOf(Column::HeadFactor) && r.kind == linelist::Kind::Vessel &&
-      r.rule.headFactor != defaults.headFactor) {
+  if (column == document_.IndexOf(Column::HeadFactor) && own.headFactor) {
     const char separator = document_.DecimalSeparator();
     return QString("此行封头系数为 %1，清单默认为 %2")
         .arg(Q(quantities::FormatNumber(r.rule.headFactor, separator)),
@@ -249,13 +243,7 @@ QString SheetModel::OwnRule(int row, int column) const {
 QString SheetModel::Shown(int row, int column) const {
   if (IsInputColumn(column)) {
     const std::string& text = document_.Field(row, column);
-    if (ShowsDefault(row, column)) {
-      for (std::size_t c = 0; c < linelist::kColumnCount; ++c) {
-        if (document_.IndexOf(static_cast<Column>(c)) == column) {
-          return DefaultShown(static_cast<Column>(c));
-        }
-      }
-    }
+    if (ShowsDefault(row, column)) return DefaultShown(*KnownColumn(column));
     return Q(text);
   }
   const linelist::Results& r = document_.ResultsOf(row);

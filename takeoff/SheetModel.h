@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class SheetModel : public QAbstractTableModel {
  public:
   using Lines = std::vector<std::vector<std::string>>;
 
+  // An empty list, its numbers in the user's locale.
   explicit SheetModel(QObject* parent = nullptr);
 
   const linelist::Document& Document() const { return document_; }
@@ -51,16 +53,6 @@ class SheetModel : public QAbstractTableModel {
   // A column the document does not have yet (a known column, or free text).
   int AddColumn(const QString& name);
 
-  // The changes themselves, as commands apply and revert them.
-  void ApplyField(int row, int column, const std::string& text);
-  void ApplyInsert(int row, Lines lines);
-  Lines ApplyRemove(int row, int count);
-  void ApplyMove(int from, int to);
-  void ApplyProject(const std::string& name);
-  void ApplyDefaults(const std::string& edition, const std::string& headFactor);
-  void ApplyAddColumn(const std::string& name);
-  void ApplyRemoveLastColumn();
-
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -78,8 +70,22 @@ class SheetModel : public QAbstractTableModel {
   void SummaryChanged();
 
  private:
+  // The changes themselves, as the undo commands apply and revert them; only
+  // they may call these, so every change can be undone.
+  class Command;
+  void ApplyField(int row, int column, const std::string& text);
+  void ApplyInsert(int row, Lines lines);
+  Lines ApplyRemove(int row, int count);
+  void ApplyMove(int from, int to);
+  void ApplyProject(const std::string& name);
+  void ApplyDefaults(const std::string& edition, const std::string& headFactor);
+  void ApplyAddColumn(const std::string& name);
+  void ApplyRemoveLastColumn();
+
   int ErrorCellColumn(const linelist::Results& results) const;
   QString Shown(int row, int column) const;
+  // The known column at a position; none for a free column or a result.
+  std::optional<linelist::Column> KnownColumn(int column) const;
   bool ShowsDefault(int row, int column) const;
   QString DefaultShown(linelist::Column column) const;
   // Why a computed line's edition or head factor cell is marked: the rule it

@@ -21,12 +21,15 @@
 #include <algorithm>
 #include <exception>
 
-#include "takeoff/SheetCommands.h"
 #include "linelist/csv_reader.h"
+#include "linelist/line_rules.h"
 #include "quantities/quantities.h"
-#include "takeoff/Prompts.h"
+#include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
+#include "ui/Guard.h"
+#include "ui/Locale.h"
+#include "ui/Questions.h"
 
 namespace tarvalin {
 
@@ -35,31 +38,27 @@ namespace {
 constexpr int kAutosaveMs = 3000;
 constexpr int kRecentCount = 8;
 const char* const kRecentKey = "takeoff/recentFiles";
+const QString kTitle = "工程量清单";
+const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QSettings Settings() {
   return QSettings("Tarvalin", "tarvalin");
 }
 
-QString KindCaption(linelist::Kind kind) {
-  for (const linelist::KindNaming& k : linelist::Kinds()) {
-    if (k.kind == kind) return QString::fromUtf8(k.caption.data(), k.caption.size());
-  }
-  return {};
-}
-
 }  // namespace
 
-// Runs a handler so that nothing unwinds through Qt's frames: a failure is
-// told to the user, and the sheet stays as the handler left it.
+// A handler's failure is told over the sheet, which stays as the handler left it.
 template <typename Handler>
 auto SheetWindow::Guard(Handler handler) {
-  return [this, handler] {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      prompts_->Refuse(this, QString::fromStdString(e.what()));
-    }
-  };
+  return Guarded(std::move(handler), [this](const QString& message) { Refuse(message); });
+}
+
+void SheetWindow::Refuse(const QString& message) {
+  Ask().Refuse(this, kTitle, message);
 }
 
 SheetWindow::SheetWindow(QWidget* parent)
@@ -70,8 +69,7 @@ SheetWindow::SheetWindow(QWidget* parent)
       edition_(new QComboBox),
       headFactor_(new QLineEdit),
       totals_(new QLabel),
-      autosave_(new QTimer(this)),
-      prompts_(&DialogPrompts()) {
+      autosave_(new QTimer(this)) {
   setObjectName("SheetWindow");
   setAttribute(Qt::WA_DeleteOnClose, false);
   view_->SetSheetModel(model_);
@@ -112,7 +110,10 @@ SheetWindow::SheetWindow(QWidget* parent)
   layout->addWidget(totals_);
   setCentralWidget(central);
 
-  BuildActions();
+  const Actions actions = MakeActions();
+  BuildMenus(actions);
+  BuildToolBar(actions);
+  UpdateRecent(QString());
   connect(project_, &QLineEdit::editingFinished, this,
           Guard([this] { model_->SetProject(project_->text()); }));
   connect(edition_, &QComboBox::activated, this, Guard([this] {
@@ -129,7 +130,7 @@ SheetWindow::SheetWindow(QWidget* parent)
   autosave_->start(kAutosaveMs);
 
   resize(1000, 560);
-  Adopt(linelist::Document(quantities::LocaleDecimalSeparator()), QString(), false);
+  Adopt(linelist::Document(DecimalSeparator()), QString(), false);
 }
 
 SheetWindow::~SheetWindow() {
@@ -143,108 +144,116 @@ SheetWindow::~SheetWindow() {
   }
 }
 
-void SheetWindow::BuildActions() {
-  const auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys,
-                          const char* name, auto handler) {
-    QAction* action = menu->addAction(text);
+SheetWindow::Actions SheetWindow::MakeActions() {
+  const auto make = [this](const QString& text, const QKeySequence& keys, const char* name,
+                           auto handler) {
+    auto* action = new QAction(text, this);
     action->setObjectName(name);
     if (!keys.isEmpty()) action->setShortcut(keys);
     connect(action, &QAction::triggered, this, Guard(handler));
     return action;
   };
-  fileMenu_ = menuBar()->addMenu("文件(&F)");
-  QAction* newAction =
-      add(fileMenu_, "新建(&N)", QKeySequence::New, "NewAction", [this] { New(); });
-  QAction* openAction =
-      add(fileMenu_, "打开(&O)...", QKeySequence::Open, "OpenAction", [this] { Open(); });
-  recentMenu_ = fileMenu_->addMenu("最近打开的文件(&R)");
-  QAction* saveAction =
-      add(fileMenu_, "保存(&S)", QKeySequence::Save, "SaveAction", [this] { Save(); });
-  add(fileMenu_, "另存为(&A)...", QKeySequence::SaveAs, "SaveAsAction", [this] { SaveAs(); });
-  fileMenu_->addSeparator();
-  add(fileMenu_, "关闭(&C)", QKeySequence::Close, "CloseAction", [this] { close(); });
-  commands_ = new SheetCommands(
-      this, fileMenu_,
-      {[this]() -> const linelist::Document& { return Document(); }, [this] { return path_; }});
+  Actions a;
+  a.newFile = make("新建(&N)", QKeySequence::New, "NewAction", [this] { New(); });
+  a.open = make("打开(&O)...", QKeySequence::Open, "OpenAction", [this] { Open(); });
+  a.save = make("保存(&S)", QKeySequence::Save, "SaveAction", [this] { Save(); });
+  a.saveAs = make("另存为(&A)...", QKeySequence::SaveAs, "SaveAsAction", [this] { SaveAs(); });
+  a.close = make("关闭(&C)", QKeySequence::Close, "CloseAction", [this] { close(); });
 
-  QMenu* edit = menuBar()->addMenu("编辑(&E)");
   QUndoStack* undo = model_->UndoStack();
-  QAction* undoAction = undo->createUndoAction(this, "撤销");
-  undoAction->setShortcut(QKeySequence::Undo);
-  undoAction->setObjectName("UndoAction");
-  QAction* redoAction = undo->createRedoAction(this, "重做");
-  redoAction->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
-  redoAction->setObjectName("RedoAction");
-  edit->addAction(undoAction);
-  edit->addAction(redoAction);
-  edit->addSeparator();
-  add(edit, "复制(&C)", QKeySequence::Copy, "CopyAction", [this] { view_->Copy(); });
-  add(edit, "粘贴为新行(&P)", QKeySequence::Paste, "PasteAction", [this] { view_->Paste(); });
-  edit->addSeparator();
-  QAction* addRow = add(edit, "添加行", QKeySequence("Ctrl+Return"), "AddRowAction",
-                        [this] { InsertEmptyLine(model_->rowCount(), "添加行"); });
-  QAction* insertRow = add(edit, "插入行", QKeySequence("Ctrl+I"), "InsertRowAction", [this] {
+  a.undo = undo->createUndoAction(this, "撤销");
+  a.undo->setShortcut(QKeySequence::Undo);
+  a.undo->setObjectName("UndoAction");
+  a.redo = undo->createRedoAction(this, "重做");
+  a.redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+  a.redo->setObjectName("RedoAction");
+  a.copy = make("复制(&C)", QKeySequence::Copy, "CopyAction", [this] { view_->Copy(); });
+  a.paste = make("粘贴为新行(&P)", QKeySequence::Paste, "PasteAction", [this] { view_->Paste(); });
+
+  a.addRow = make("添加行", QKeySequence("Ctrl+Return"), "AddRowAction",
+                  [this] { InsertEmptyLine(model_->rowCount(), "添加行"); });
+  a.insertRow = make("插入行", QKeySequence("Ctrl+I"), "InsertRowAction", [this] {
     const int row = view_->SelectedLines().first;
     InsertEmptyLine(row < 0 ? 0 : row);
   });
-  QAction* duplicate = add(edit, "复制行", QKeySequence("Ctrl+D"), "DuplicateRowAction", [this] {
+  a.duplicate = make("复制行", QKeySequence("Ctrl+D"), "DuplicateRowAction", [this] {
     const auto [row, count] = view_->SelectedLines();
     if (row >= 0) model_->DuplicateLines(row, count);
   });
-  QAction* remove = add(edit, "删除行", QKeySequence("Ctrl+-"), "DeleteRowAction", [this] {
+  a.remove = make("删除行", QKeySequence("Ctrl+-"), "DeleteRowAction", [this] {
     const auto [row, count] = view_->SelectedLines();
     if (row >= 0) model_->RemoveLines(row, count);
   });
-  const auto move = [this](int by) {
-    const QModelIndex current = view_->currentIndex();
-    if (!current.isValid()) return;
-    const int to = current.row() + by;
-    if (to < 0 || to >= model_->rowCount()) return;
-    model_->MoveLine(current.row(), to);
-    view_->setCurrentIndex(model_->index(to, current.column()));
-  };
+  a.up = make("上移", QKeySequence("Alt+Up"), "MoveUpAction", [this] { MoveCurrentLine(-1); });
+  a.down =
+      make("下移", QKeySequence("Alt+Down"), "MoveDownAction", [this] { MoveCurrentLine(+1); });
+  return a;
+}
+
+void SheetWindow::BuildMenus(const Actions& a) {
+  QMenu* file = menuBar()->addMenu("文件(&F)");
+  file->addAction(a.newFile);
+  file->addAction(a.open);
+  recentMenu_ = file->addMenu("最近打开的文件(&R)");
+  file->addAction(a.save);
+  file->addAction(a.saveAs);
+  file->addSeparator();
+  file->addAction(a.close);
+  commands_ = new SheetCommands(
+      this, file,
+      {[this]() -> const linelist::Document& { return Document(); }, [this] { return path_; }});
+
+  QMenu* edit = menuBar()->addMenu("编辑(&E)");
+  edit->addAction(a.undo);
+  edit->addAction(a.redo);
+  edit->addSeparator();
+  edit->addAction(a.copy);
+  edit->addAction(a.paste);
+  edit->addSeparator();
+  for (QAction* action : {a.addRow, a.insertRow, a.duplicate, a.remove}) edit->addAction(action);
   // Lists from older files or other tools may lack the columns a kind reads.
   QMenu* addColumn = edit->addMenu("添加列");
   addColumn->setObjectName("AddColumnMenu");
-  connect(addColumn, &QMenu::aboutToShow, this, [this, addColumn] {
-    addColumn->clear();
-    const linelist::Document& doc = model_->Document();
-    std::vector<std::string_view> missing;
-    for (std::size_t c = 0; c < linelist::kColumnCount; ++c) {
-      const auto column = static_cast<linelist::Column>(c);
-      if (doc.IndexOf(column) < 0) missing.push_back(linelist::ColumnName(column));
-    }
-    for (std::string_view free : linelist::SheetFreeColumns()) {
-      if (std::none_of(doc.Header().begin(), doc.Header().end(), [&](const std::string& h) {
-            return linelist::FreeColumnNamed(h) == free;
-          })) {
-        missing.push_back(free);
-      }
-    }
-    for (std::string_view name : missing) {
-      const QString file = QString::fromUtf8(name.data(), name.size());
-      QAction* action = addColumn->addAction(QString::fromStdString(linelist::SheetCaption(name)));
-      connect(
-          action, &QAction::triggered, this, Guard([this, file] {
-            const int added = model_->AddColumn(file);
-            view_->setCurrentIndex(model_->index(std::max(0, view_->currentIndex().row()), added));
-          }));
-    }
-    if (addColumn->isEmpty()) addColumn->addAction("（各列均已在清单中）")->setEnabled(false);
-  });
-  QAction* up = add(edit, "上移", QKeySequence("Alt+Up"), "MoveUpAction", [move] { move(-1); });
-  QAction* down =
-      add(edit, "下移", QKeySequence("Alt+Down"), "MoveDownAction", [move] { move(+1); });
+  connect(addColumn, &QMenu::aboutToShow, this,
+          [this, addColumn] { FillAddColumnMenu(addColumn); });
+  edit->addAction(a.up);
+  edit->addAction(a.down);
+}
 
-  toolBar_ = addToolBar("清单");
-  toolBar_->setObjectName("SheetToolBar");
-  toolBar_->setMovable(false);
-  for (QAction* a : {newAction, openAction, saveAction}) toolBar_->addAction(a);
-  toolBar_->addSeparator();
-  for (QAction* a : {undoAction, redoAction}) toolBar_->addAction(a);
-  toolBar_->addSeparator();
-  for (QAction* a : {addRow, insertRow, duplicate, remove, up, down}) toolBar_->addAction(a);
-  UpdateRecent(QString());
+void SheetWindow::BuildToolBar(const Actions& a) {
+  QToolBar* bar = addToolBar("清单");
+  bar->setObjectName("SheetToolBar");
+  bar->setMovable(false);
+  for (QAction* action : {a.newFile, a.open, a.save}) bar->addAction(action);
+  bar->addSeparator();
+  for (QAction* action : {a.undo, a.redo}) bar->addAction(action);
+  bar->addSeparator();
+  for (QAction* action : {a.addRow, a.insertRow, a.duplicate, a.remove, a.up, a.down}) {
+    bar->addAction(action);
+  }
+}
+
+void SheetWindow::FillAddColumnMenu(QMenu* menu) {
+  menu->clear();
+  for (std::string_view name : linelist::MissingColumns(model_->Document())) {
+    const QString file = Utf8(name);
+    QAction* action = menu->addAction(QString::fromStdString(linelist::SheetCaption(name)));
+    connect(
+        action, &QAction::triggered, this, Guard([this, file] {
+          const int added = model_->AddColumn(file);
+          view_->setCurrentIndex(model_->index(std::max(0, view_->currentIndex().row()), added));
+        }));
+  }
+  if (menu->isEmpty()) menu->addAction("（各列均已在清单中）")->setEnabled(false);
+}
+
+void SheetWindow::MoveCurrentLine(int by) {
+  const QModelIndex current = view_->currentIndex();
+  if (!current.isValid()) return;
+  const int to = current.row() + by;
+  if (to < 0 || to >= model_->rowCount()) return;
+  model_->MoveLine(current.row(), to);
+  view_->setCurrentIndex(model_->index(to, current.column()));
 }
 
 void SheetWindow::ShowSheet() {
@@ -256,20 +265,10 @@ void SheetWindow::ShowSheet() {
 
 void SheetWindow::AddLine(const std::vector<std::pair<std::string, std::string>>& pageFields) {
   std::vector<std::pair<std::string, std::string>> fields = pageFields;
-  const linelist::Rule page;
-  const linelist::Rule& defaults = model_->Document().Defaults();
-  if (defaults.edition != page.edition) {
-    fields.emplace_back(linelist::ColumnName(linelist::Column::Edition),
-                        linelist::EditionName(page.edition));
-  }
-  const bool vessel = std::any_of(fields.begin(), fields.end(), [](const auto& field) {
-    return linelist::ColumnNamed(field.first) == linelist::Column::Kind &&
-           linelist::KindNamed(field.second) == linelist::Kind::Vessel;
-  });
-  if (vessel && defaults.headFactor != page.headFactor) {
-    fields.emplace_back(
-        linelist::ColumnName(linelist::Column::HeadFactor),
-        quantities::FormatNumber(page.headFactor, model_->Document().DecimalSeparator()));
+  const linelist::Document& list = model_->Document();
+  for (auto& field :
+       linelist::PageRuleFields(pageFields, list.Defaults(), list.DecimalSeparator())) {
+    fields.push_back(std::move(field));
   }
   QUndoStack* undo = model_->UndoStack();
   undo->beginMacro("加入清单");
@@ -323,32 +322,32 @@ void SheetWindow::Adopt(linelist::Document document, const QString& path, bool m
 
 void SheetWindow::New() {
   if (!MayClose()) return;
-  Adopt(linelist::Document(quantities::LocaleDecimalSeparator()), QString(), false);
+  Adopt(linelist::Document(DecimalSeparator()), QString(), false);
 }
 
 void SheetWindow::Open() {
   if (!MayClose()) return;
   const QString folder = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
-  const QString path = prompts_->AskOpenPath(this, folder);
+  const QString path = Ask().AskOpenPath(this, "打开工程量清单", folder, kFilter);
   if (!path.isEmpty()) OpenFile(path);
 }
 
 bool SheetWindow::OpenFile(const QString& path) {
   try {
-    linelist::Document document = linelist::Document::Read(QFile::encodeName(path).toStdString(),
-                                                           quantities::LocaleDecimalSeparator());
+    linelist::Document document =
+        linelist::Document::Read(QFile::encodeName(path).toStdString(), DecimalSeparator());
     recovery_.Remove();
     Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
     UpdateRecent(path_);
     return true;
   } catch (const linelist::CsvError& e) {
-    prompts_->Refuse(this, QString("无法打开“%1”：第 %2 行：%3")
-                               .arg(QFileInfo(path).fileName())
-                               .arg(e.line)
-                               .arg(QString::fromStdString(e.what())));
+    Refuse(QString("无法打开“%1”：第 %2 行：%3")
+               .arg(QFileInfo(path).fileName())
+               .arg(e.line)
+               .arg(QString::fromStdString(e.what())));
   } catch (const std::exception& e) {
-    prompts_->Refuse(this, QString("无法打开“%1”：%2")
-                               .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
+    Refuse(QString("无法打开“%1”：%2")
+               .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
   }
   return false;
 }
@@ -360,7 +359,7 @@ bool SheetWindow::WriteTo(const QString& path) {
       file.write(text.data(), static_cast<qint64>(text.size())) !=
           static_cast<qint64>(text.size()) ||
       !file.commit()) {
-    prompts_->Refuse(this, QString("无法保存“%1”：%2").arg(path, file.errorString()));
+    Refuse(QString("无法保存“%1”：%2").arg(path, file.errorString()));
     return false;
   }
   path_ = QFileInfo(path).absoluteFilePath();
@@ -381,7 +380,8 @@ bool SheetWindow::SaveAs() {
   if (suggested.isEmpty()) {
     suggested = ProjectName().isEmpty() ? "工程量清单.csv" : ProjectName() + ".csv";
   }
-  const QString path = prompts_->AskSavePath(this, suggested);
+  QString path = Ask().AskSavePath(this, "保存工程量清单", suggested, kFilter);
+  if (!path.isEmpty() && !path.contains('.')) path += ".csv";
   return !path.isEmpty() && WriteTo(path);
 }
 
@@ -391,7 +391,7 @@ void SheetWindow::DropChanges() {
   if (undo->cleanIndex() >= 0) {
     undo->setIndex(undo->cleanIndex());
   } else if (path_.isEmpty() || !OpenFile(path_)) {
-    Adopt(linelist::Document(quantities::LocaleDecimalSeparator()), QString(), false);
+    Adopt(linelist::Document(DecimalSeparator()), QString(), false);
   }
   autosaved_ = true;
 }
@@ -401,13 +401,14 @@ bool SheetWindow::MayClose() {
   if (headFactor_->hasFocus()) TakeHeadFactor();
   if (!IsModified()) return true;
   const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
-  switch (prompts_->AskUnsaved(isVisible() ? this : nullptr, name)) {
-    case SheetPrompts::Unsaved::Save:
+  const QString question = QString("“%1”已修改。\n是否保存修改？").arg(name);
+  switch (Ask().AskUnsaved(isVisible() ? this : nullptr, kTitle, question)) {
+    case Questions::Unsaved::Save:
       return Save();
-    case SheetPrompts::Unsaved::Discard:
+    case Questions::Unsaved::Discard:
       DropChanges();
       return true;
-    case SheetPrompts::Unsaved::Cancel:
+    case Questions::Unsaved::Cancel:
       return false;
   }
   return false;
@@ -421,25 +422,21 @@ bool SheetWindow::OfferRecovery() {
   const QString question = QString("找到上次未保存的工程量清单（%1，自动保存于 %2）。\n是否恢复？")
                                .arg(origin, newest.when.toString("yyyy-MM-dd HH:mm:ss"));
   bool restored = false;
-  if (prompts_->AskRestore(nullptr, question)) {
+  if (Ask().AskRestore(nullptr, kTitle, question)) {
     try {
       linelist::Document document = linelist::Document::Read(
-          QFile::encodeName(newest.csvPath).toStdString(), quantities::LocaleDecimalSeparator());
+          QFile::encodeName(newest.csvPath).toStdString(), DecimalSeparator());
       Adopt(std::move(document), newest.origin, true);
       restored = true;
       ShowSheet();
     } catch (const std::exception& e) {
-      prompts_->Refuse(nullptr, QString("无法恢复：%1").arg(QString::fromStdString(e.what())));
+      Ask().Refuse(nullptr, kTitle, QString("无法恢复：%1").arg(QString::fromStdString(e.what())));
     }
   }
   for (const Recovery::Left& l : left) Recovery::Forget(l);
   // The restored sheet is now this program's own copy to keep safe.
   if (restored) Autosave();
   return restored;
-}
-
-void SheetWindow::SetPrompts(SheetPrompts* prompts) {
-  prompts_ = prompts != nullptr ? prompts : &DialogPrompts();
 }
 
 void SheetWindow::closeEvent(QCloseEvent* event) {
@@ -477,8 +474,7 @@ void SheetWindow::TakeHeadFactor() {
   } catch (const std::exception& e) {
     // Shown again first, so the field leaving focus to the message asks nothing.
     headFactor_->setText(QString::fromStdString(kept));
-    prompts_->Refuse(this,
-                     QString("默认封头系数须为正数：%1").arg(QString::fromStdString(e.what())));
+    Refuse(QString("默认封头系数须为正数：%1").arg(QString::fromStdString(e.what())));
   }
 }
 
@@ -497,7 +493,7 @@ void SheetWindow::UpdateSummary() {
     parts << QString(
                  "<b>%1合计</b> %2 行：防腐面积 <b>%3</b> m2，绝热层外表面积 <b>%4</b> "
                  "m2，绝热层体积 <b>%5</b> m3")
-                 .arg(KindCaption(t.kind))
+                 .arg(Utf8(linelist::KindCaption(t.kind)))
                  .arg(t.lines)
                  .arg(QString::fromStdString(t.shown[0]), QString::fromStdString(t.shown[1]),
                       QString::fromStdString(t.shown[2]));

@@ -9,18 +9,17 @@
 #include "linelist/document.h"
 #include "takeoff/Recovery.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QTimer;
-class QToolBar;
 
 namespace tarvalin {
 
 class SheetCommands;
 class SheetModel;
-class SheetPrompts;
 class SheetView;
 
 // The take-off sheet (工程量清单): a line list as a table that computes as
@@ -57,13 +56,8 @@ class SheetWindow : public QMainWindow {
   // Returns whether one was restored.
   bool OfferRecovery();
 
-  // Tests answer the questions themselves; nullptr restores the dialogs.
-  void SetPrompts(SheetPrompts* prompts);
   SheetModel* Model() const { return model_; }
   SheetView* View() const { return view_; }
-  // Where other parts of the program add their commands (export, print).
-  QMenu* FileMenu() const { return fileMenu_; }
-  QToolBar* ToolBar() const { return toolBar_; }
   // Export to Excel, the calculation sheet as PDF, printing.
   SheetCommands* Commands() const { return commands_; }
 
@@ -71,9 +65,23 @@ class SheetWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The window's commands, made once and put in its menus and tool bar.
+  struct Actions {
+    QAction *newFile, *open, *save, *saveAs, *close;
+    QAction *undo, *redo, *copy, *paste;
+    QAction *addRow, *insertRow, *duplicate, *remove, *up, *down;
+  };
   template <typename Handler>
   auto Guard(Handler handler);
-  void BuildActions();
+  // A failure told over the sheet, in a warning box.
+  void Refuse(const QString& message);
+  Actions MakeActions();
+  void BuildMenus(const Actions& actions);
+  void BuildToolBar(const Actions& actions);
+  // The 添加列 menu, filled as it opens with the columns the list lacks.
+  void FillAddColumnMenu(QMenu* menu);
+  // Moves the current line up (by -1) or down (by +1), keeping it current.
+  void MoveCurrentLine(int by);
   void Adopt(linelist::Document document, const QString& path, bool modified);
   bool WriteTo(const QString& path);
   void DropChanges();
@@ -92,11 +100,8 @@ class SheetWindow : public QMainWindow {
   QComboBox* edition_;     // the list's default edition
   QLineEdit* headFactor_;  // the list's default head factor
   QLabel* totals_;
-  QMenu* fileMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
-  QToolBar* toolBar_ = nullptr;
   QTimer* autosave_;
-  SheetPrompts* prompts_;
   Recovery recovery_;
   QString path_;
   bool autosaved_ = true;  // the recovery copy matches the sheet, or none is needed

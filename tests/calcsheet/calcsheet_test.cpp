@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "../calculator/WindowTest.h"
-#include "takeoff/SheetCommands.h"
 #include "linelist/document.h"
+#include "takeoff/SheetCommands.h"
 #include "takeoff/SheetWindow.h"
 
 namespace {
@@ -211,15 +211,10 @@ TEST(CalculationSheet, TheSheetsFileMenuExportsAndPrints) {
   const linelist::Document document = Sample();
   QTemporaryDir dir;
   tarvalin::SheetCommands commands(&window, file,
-                                    {[&]() -> const linelist::Document& { return document; },
-                                     [&] { return dir.filePath("一号装置.csv"); }});
-  std::vector<QString> asked, refused;
-  QString answer;
-  commands.SetAskPath([&](const QString&, const QString& suggested, const QString&) {
-    asked.push_back(suggested);
-    return answer;
-  });
-  commands.SetRefuse([&](const QString& message) { refused.push_back(message); });
+                                   {[&]() -> const linelist::Document& { return document; },
+                                    [&] { return dir.filePath("一号装置.csv"); }});
+  RecordingQuestions questions;
+  QString& answer = questions.savePath;
 
   std::vector<QString> menu;
   for (QAction* a : file->actions()) menu.push_back(a->text());
@@ -229,19 +224,22 @@ TEST(CalculationSheet, TheSheetsFileMenuExportsAndPrints) {
   answer = dir.filePath("out");  // no suffix: the format's own is added
   commands.exportPdf->trigger();
   commands.exportWorkbook->trigger();
-  EXPECT_EQ(asked, (std::vector<QString>{dir.filePath("一号装置-计算书.pdf"),
-                                         dir.filePath("一号装置.xlsx")}));
+  EXPECT_EQ(questions.said, (std::vector<std::string>{
+                                "save as: " + dir.filePath("一号装置-计算书.pdf").toStdString(),
+                                "save as: " + dir.filePath("一号装置.xlsx").toStdString()}));
   EXPECT_GT(QFileInfo(dir.filePath("out.pdf")).size(), 0);
   EXPECT_GT(QFileInfo(dir.filePath("out.xlsx")).size(), 0);
-  EXPECT_TRUE(refused.empty());
 
+  questions.said.clear();
   answer = dir.filePath("missing/out.pdf");
   commands.ExportPdf();
-  ASSERT_EQ(refused.size(), 1u);
-  EXPECT_TRUE(refused[0].startsWith("无法写入“" + answer + "”：")) << refused[0].toStdString();
+  ASSERT_EQ(questions.said.size(), 2u);
+  const std::string refused = questions.said[1];
+  EXPECT_EQ(refused.rfind("refused: 无法写入“" + answer.toStdString() + "”：", 0), 0u) << refused;
   answer.clear();  // cancelled: nothing written, nothing said
   commands.ExportWorkbook();
-  EXPECT_EQ(refused.size(), 1u);
+  EXPECT_EQ(questions.said.size(), 3u);
+  EXPECT_EQ(questions.said.back().rfind("save as: ", 0), 0u);
 }
 
 // From the real pages into the real sheet, and out as its calculation sheet.
@@ -267,8 +265,7 @@ TEST_F(FromThePages, ThePagesLinesReachTheSheetAndItsCalculationSheet) {
   EXPECT_EQ(document.ResultsOf(1).anticorrosionArea, TextOf(form1(), "LabeledEdit11"));
 
   QTemporaryDir dir;
-  sheet->Commands()->SetAskPath(
-      [&](const QString&, const QString&, const QString&) { return dir.filePath("sheet.pdf"); });
+  messages.savePath = dir.filePath("sheet.pdf");
   sheet->Commands()->exportPdf->trigger();
   const std::string text =
       Output("pdftotext -enc UTF-8 '" + dir.filePath("sheet.pdf").toStdString() + "' -");
@@ -281,7 +278,10 @@ TEST_F(FromThePages, ThePagesLinesReachTheSheetAndItsCalculationSheet) {
        }) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin:\n" << text;
   }
-  EXPECT_TRUE(TakeMessages().empty());
+  // Asked where to write, and nothing else said.
+  const std::vector<std::string> said = TakeMessages();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("save as: ", 0), 0u) << said[0];
 }
 
 }  // namespace

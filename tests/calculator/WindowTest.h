@@ -20,28 +20,17 @@
 #include "calculator/Unit1c.h"
 #include "calculator/Unit2d.h"
 #include "calculator/Unit3d.h"
-
-// Records what would have been shown in notices and error boxes.
-class RecordingSink : public tarvalin::MessageSink {
- public:
-  void Notice(const QString& text) override { said.push_back("notice: " + text.toStdString()); }
-  void Error(const QString& text) override { said.push_back("error: " + text.toStdString()); }
-  std::vector<std::string> said;
-};
+#include "tests/support/RecordingQuestions.h"
 
 // The real start-up, offscreen, driven through the windows' public surface.
 class WindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    tarvalin::SetMessageSink(&messages);
     app = std::make_unique<tarvalin::Application>();
     app->ShowMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1()));
   }
-  void TearDown() override {
-    app.reset();
-    tarvalin::SetMessageSink(nullptr);
-  }
+  void TearDown() override { app.reset(); }
 
   QWidget* form1() const { return app->Form1(); }
   QWidget* form2() const { return app->Form2(); }
@@ -87,6 +76,6 @@ class WindowTest : public testing::Test {
 
   std::vector<std::string> TakeMessages() { return std::exchange(messages.said, {}); }
 
-  RecordingSink messages;
+  RecordingQuestions messages;
   std::unique_ptr<tarvalin::Application> app;
 };

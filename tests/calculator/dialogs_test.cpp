@@ -291,8 +291,7 @@ QWidget* TopLevel(const char* name) {
 // The dialogs cost the start-up nothing but their windows; once used they are
 // as the start-up would have left them.
 TEST(DialogsAtStartUp, AreMadeOnFirstUseWithTheirStartingTexts) {
-  RecordingSink messages;
-  tarvalin::SetMessageSink(&messages);
+  RecordingQuestions messages;
   const QFont applicationFont = QApplication::font();
   tarvalin::Application app;
   app.ShowMainWindow();
@@ -321,7 +320,6 @@ TEST(DialogsAtStartUp, AreMadeOnFirstUseWithTheirStartingTexts) {
   EXPECT_EQ(form3->LabeledEdit5->text(), "0");
   EXPECT_EQ(form3->LabeledEdit6->text(), "0");
   EXPECT_TRUE(messages.said.empty());
-  tarvalin::SetMessageSink(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "WindowTest.h"
 #include "quantities/quantities.h"
+#include "ui/Locale.h"
 
 // Thousands of random actions on the real windows, as a careless user would
 // do them, checking after each one what must always hold.
@@ -18,7 +19,7 @@ const char* kTexts[] = {
 
 bool IsNumberText(const std::string& text) {
   try {
-    quantities::ParseNumber(text);
+    quantities::ParseNumber(text, tarvalin::DecimalSeparator());
     return true;
   } catch (const quantities::Error&) {
     return false;

@@ -47,8 +47,7 @@ TEST(ErrorBox, AppendsAFullStopAfterLettersAndDigits) {
 }
 
 TEST(ErrorBox, AnErrorEndsTheHandlerAndTheProgramCarriesOn) {
-  RecordingSink messages;
-  tarvalin::SetMessageSink(&messages);
+  RecordingQuestions messages;
   int steps = 0;
   tarvalin::RunHandler([&] {
     ++steps;
@@ -56,7 +55,6 @@ TEST(ErrorBox, AnErrorEndsTheHandlerAndTheProgramCarriesOn) {
     ++steps;
   });
   tarvalin::RunHandler([&] { ++steps; });
-  tarvalin::SetMessageSink(nullptr);
   EXPECT_EQ(steps, 2);
   EXPECT_EQ(messages.said, std::vector<std::string>{"error: Invalid floating point operation."});
 }

@@ -166,8 +166,8 @@ TEST(NozzleAddition, ItemsAndRunningTotals) {
     const std::string shownV = FormatNumber(v, '.');
     EXPECT_EQ(shownS, c.S);
     EXPECT_EQ(shownV, c.V);
-    areaTotal = AdvanceTotal(areaTotal, shownS);
-    volumeTotal = AdvanceTotal(volumeTotal, shownV);
+    areaTotal = AdvanceTotal(areaTotal, shownS, '.');
+    volumeTotal = AdvanceTotal(volumeTotal, shownV, '.');
     EXPECT_EQ(areaTotal, c.areaTotal);
     EXPECT_EQ(volumeTotal, c.volumeTotal);
   }
@@ -203,7 +203,7 @@ TEST(Formulas, OverflowIsReportedNotShown) {
   // Large but finite results fail only when rounded for display.
   EXPECT_EQ(ErrorOf([&] { PipeQuantities(1e20L, 1, 0, a, b, c); }), "(no error)");
   EXPECT_EQ(ErrorOf([&] { ScaledRound(a, 100); }), "Invalid floating point operation");
-  EXPECT_EQ(ErrorOf([] { AdvanceTotal("1E4932", "1E4932"); }), "Floating point overflow");
+  EXPECT_EQ(ErrorOf([] { AdvanceTotal("1E4932", "1E4932", '.'); }), "Floating point overflow");
 }
 
 // What a page writes, field by field: the exact hundredths and their texts.

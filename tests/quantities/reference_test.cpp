@@ -96,8 +96,8 @@ std::string ComputedNozzles(const std::string& thickness, Edition edition,
     NozzleAddition(N(item.substr(0, x)), N(item.substr(x + 1, eq - x - 1)), N(thickness), edition,
                    s, v);
     const std::string shownS = FormatNumber(s, '.'), shownV = FormatNumber(v, '.');
-    area = AdvanceTotal(area, shownS);
-    volume = AdvanceTotal(volume, shownV);
+    area = AdvanceTotal(area, shownS, '.');
+    volume = AdvanceTotal(volume, shownV, '.');
     if (!out.empty()) out += ' ';
     out += item.substr(0, eq + 1) + shownS + "," + shownV + "," + area + "," + volume;
   }

@@ -10,34 +10,8 @@
 #include <vector>
 
 #include "linelist/document.h"
-#include "takeoff/Prompts.h"
 #include "takeoff/SheetModel.h"
-
-// Answers the sheet's questions as the test says, and records them.
-class ScriptedPrompts : public tarvalin::SheetPrompts {
- public:
-  Unsaved AskUnsaved(QWidget*, const QString& name) override {
-    asked.push_back("unsaved: " + name.toStdString());
-    return unsaved;
-  }
-  bool AskRestore(QWidget*, const QString&) override {
-    asked.push_back("restore");
-    return restore;
-  }
-  void Refuse(QWidget*, const QString& message) override {
-    asked.push_back("refused: " + message.toStdString());
-  }
-  QString AskOpenPath(QWidget*, const QString&) override { return openPath; }
-  QString AskSavePath(QWidget*, const QString&) override {
-    asked.push_back("save as");
-    return savePath;
-  }
-
-  Unsaved unsaved = Unsaved::Cancel;
-  bool restore = true;
-  QString openPath, savePath;
-  std::vector<std::string> asked;
-};
+#include "tests/support/RecordingQuestions.h"
 
 // A line of the sheet's own columns, by name.
 inline std::vector<std::string> LineOf(

@@ -19,9 +19,8 @@ namespace {
 // autosave, says so, and waits to be killed.
 TEST(SheetRecovery, ChildEditsAndWaitsToBeKilled) {
   if (qEnvironmentVariableIsEmpty("TARVALIN_SHEET_CHILD")) GTEST_SKIP() << "run by KilledSheet";
-  ScriptedPrompts prompts;
+  RecordingQuestions prompts;
   tarvalin::SheetWindow sheet;
-  sheet.SetPrompts(&prompts);
   sheet.ShowSheet();
   sheet.AddLine({{"kind", "pipe"},
                  {"line", "P-1"},
@@ -59,12 +58,11 @@ TEST(SheetRecovery, AKilledProgramsSheetIsOfferedAtTheNextStartAndRestored) {
   ASSERT_TRUE(child.waitForFinished());
 
   // The next start: the copy is offered, and turned into the sheet.
-  ScriptedPrompts prompts;
+  RecordingQuestions prompts;
   {
     tarvalin::SheetWindow sheet;
-    sheet.SetPrompts(&prompts);
     ASSERT_TRUE(sheet.OfferRecovery());
-    EXPECT_EQ(prompts.asked, std::vector<std::string>{"restore"});
+    EXPECT_EQ(prompts.said, std::vector<std::string>{"restore"});
     ASSERT_EQ(sheet.Document().RowCount(), 2u);
     EXPECT_EQ(sheet.Document().Field(0, 1), "P-1");
     EXPECT_EQ(sheet.Document().ResultsOf(1).anticorrosionArea, "10.68");
@@ -74,12 +72,11 @@ TEST(SheetRecovery, AKilledProgramsSheetIsOfferedAtTheNextStartAndRestored) {
     EXPECT_TRUE(tarvalin::Recovery::LeftBehind().empty());
 
     // Discarding it leaves no copy behind.
-    prompts.unsaved = ScriptedPrompts::Unsaved::Discard;
+    prompts.unsaved = RecordingQuestions::Unsaved::Discard;
     EXPECT_TRUE(sheet.MayClose());
     EXPECT_TRUE(QDir(tarvalin::Recovery::Folder()).entryList({"*.csv"}).isEmpty());
   }
   tarvalin::SheetWindow next;
-  next.SetPrompts(&prompts);
   EXPECT_FALSE(next.OfferRecovery());
 }
 

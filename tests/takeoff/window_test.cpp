@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "SheetTest.h"
-#include "takeoff/SheetView.h"
-#include "takeoff/SheetWindow.h"
 #include "app/Application.h"
 #include "calculator/Unit1c.h"
+#include "takeoff/SheetView.h"
+#include "takeoff/SheetWindow.h"
 
 namespace {
 
@@ -23,7 +23,6 @@ class SheetWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    sheet.SetPrompts(&prompts);
     sheet.ShowSheet();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
   }
@@ -52,7 +51,7 @@ class SheetWindowTest : public testing::Test {
   }
 
   QTemporaryDir dir;
-  ScriptedPrompts prompts;
+  RecordingQuestions prompts;
   SheetWindow sheet;
 };
 
@@ -179,8 +178,8 @@ TEST_F(SheetWindowTest, SavesWholeKeepingPermissionsAndRefusesBadFilesUntouched)
   const QString bad =
       WriteFile(dir, "bad.csv", "kind,diameter,length,thickness\npipe,1,2,3\npipe,\"1\"x,2,3\n");
   EXPECT_FALSE(sheet.OpenFile(bad));
-  ASSERT_EQ(prompts.asked.size(), 2u);
-  EXPECT_NE(prompts.asked[1].find("第 3 行"), std::string::npos) << prompts.asked[1];
+  ASSERT_EQ(prompts.said.size(), 2u);
+  EXPECT_NE(prompts.said[1].find("第 3 行"), std::string::npos) << prompts.said[1];
   EXPECT_EQ(doc().RowCount(), 2u);
   EXPECT_TRUE(sheet.IsModified());
   EXPECT_EQ(sheet.FilePath(), QFileInfo(path).absoluteFilePath());
@@ -222,8 +221,8 @@ TEST_F(SheetWindowTest, AListWithoutTheFittingsColumnsGetsThemByPasteOrMenu) {
   }
   ASSERT_NE(angle, nullptr);
   const QList<QAction*> offered = menu->actions();
-  EXPECT_TRUE(std::any_of(offered.begin(), offered.end(),
-                          [](QAction* a) { return a->text() == "备注"; }));
+  EXPECT_TRUE(
+      std::any_of(offered.begin(), offered.end(), [](QAction* a) { return a->text() == "备注"; }));
   angle->trigger();
   EXPECT_GE(doc().IndexOf(Column::Angle), 0);
   EXPECT_TRUE(sheet.IsModified());
@@ -238,8 +237,8 @@ TEST_F(SheetWindowTest, TheListsDefaultsAreSetBesideItsNameAndRefusedWhenUnreada
   factor->setFocus();
   QTest::keyClicks(factor, "abc");
   QTest::keyClick(factor, Qt::Key_Return);
-  ASSERT_EQ(prompts.asked.size(), 1u);
-  EXPECT_EQ(prompts.asked[0],
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_EQ(prompts.said[0],
             "refused: 默认封头系数须为正数：default_head_factor: 'abc' is not a valid floating "
             "point value");
   EXPECT_EQ(factor->text(), "");
@@ -258,7 +257,7 @@ TEST_F(SheetWindowTest, TheListsDefaultsAreSetBesideItsNameAndRefusedWhenUnreada
   model()->UndoStack()->undo();
   EXPECT_EQ(factor->text(), "");
   EXPECT_FALSE(sheet.IsModified());
-  EXPECT_EQ(prompts.asked.size(), 1u);
+  EXPECT_EQ(prompts.said.size(), 1u);
 }
 
 // A page's line keeps the page's results in a list whose defaults differ.
@@ -276,28 +275,28 @@ TEST_F(SheetWindowTest, APagesLineNamesThePagesRuleWhereTheListsDiffers) {
 
 TEST(SheetAndMainWindow, UnsavedChangesAskBeforeTheProgramCloses) {
   QTemporaryDir dir;
-  ScriptedPrompts prompts;
+  RecordingQuestions prompts;
   tarvalin::Application app;
   app.ShowMainWindow();
   QWidget* main = app.Form1();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
   // Nothing unsaved: the main window closes at once, no question asked.
-  app.Sheet()->SetPrompts(&prompts);
   EXPECT_TRUE(main->close());
-  EXPECT_TRUE(prompts.asked.empty());
+  EXPECT_TRUE(prompts.said.empty());
   app.ShowMainWindow();
 
   app.Sheet()->AddLine(
       {{"kind", "pipe"}, {"diameter", "100"}, {"length", "10"}, {"thickness", "50"}});
-  prompts.unsaved = ScriptedPrompts::Unsaved::Cancel;
+  prompts.unsaved = RecordingQuestions::Unsaved::Cancel;
   EXPECT_FALSE(main->close());
   EXPECT_TRUE(main->isVisible());
   EXPECT_FALSE(app.Sheet()->close());
   EXPECT_TRUE(app.Sheet()->isVisible());
-  EXPECT_EQ(prompts.asked.size(), 2u);
+  EXPECT_EQ(prompts.said.size(), 2u);
+  EXPECT_EQ(prompts.said[0], "unsaved: “未命名清单”已修改。\n是否保存修改？");
 
   // Save, with no file yet: the save dialog, then the program may end.
-  prompts.unsaved = ScriptedPrompts::Unsaved::Save;
+  prompts.unsaved = RecordingQuestions::Unsaved::Save;
   prompts.savePath = dir.filePath("saved.csv");
   EXPECT_TRUE(main->close());
   EXPECT_TRUE(ReadFile(prompts.savePath).contains("pipe,,100,10,50"));
@@ -306,7 +305,7 @@ TEST(SheetAndMainWindow, UnsavedChangesAskBeforeTheProgramCloses) {
   app.ShowMainWindow();
   app.Sheet()->AddLine(
       {{"kind", "pipe"}, {"diameter", "200"}, {"length", "10"}, {"thickness", "50"}});
-  prompts.unsaved = ScriptedPrompts::Unsaved::Discard;
+  prompts.unsaved = RecordingQuestions::Unsaved::Discard;
   EXPECT_TRUE(app.Sheet()->close());
   EXPECT_EQ(app.Sheet()->Document().RowCount(), 1u);
   EXPECT_FALSE(app.Sheet()->IsModified());
@@ -318,10 +317,9 @@ namespace {
 
 TEST(SheetAndMainWindow, AFileNamedAtStartOpensInTheSheet) {
   QTemporaryDir dir;
-  ScriptedPrompts prompts;
+  RecordingQuestions prompts;
   tarvalin::Application app;
   app.ShowMainWindow();
-  app.Sheet()->SetPrompts(&prompts);
   const QString path =
       WriteFile(dir, "lines.csv", "kind,diameter,length,thickness,project\npipe,100,10,50,Plant\n");
   ASSERT_TRUE(app.OpenInSheet(path));
@@ -330,8 +328,8 @@ TEST(SheetAndMainWindow, AFileNamedAtStartOpensInTheSheet) {
   EXPECT_EQ(app.Sheet()->Document().ResultsOf(0).anticorrosionArea, "3.14");
   EXPECT_FALSE(app.OpenInSheet(dir.filePath("missing.csv")));
   EXPECT_EQ(app.Sheet()->Document().RowCount(), 1u);
-  ASSERT_EQ(prompts.asked.size(), 1u);
-  EXPECT_EQ(prompts.asked[0].rfind("refused: 无法打开“missing.csv”", 0), 0u) << prompts.asked[0];
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_EQ(prompts.said[0].rfind("refused: 无法打开“missing.csv”", 0), 0u) << prompts.said[0];
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "ui/Questions.h"
+
+// Installed while it lives: records what the windows would have asked or
+// told, and answers as the test says, so that no modal box waits for a click.
+class RecordingQuestions : public tarvalin::Questions {
+ public:
+  RecordingQuestions() { tarvalin::InstallQuestions(this); }
+  ~RecordingQuestions() override { tarvalin::InstallQuestions(nullptr); }
+  RecordingQuestions(const RecordingQuestions&) = delete;
+  RecordingQuestions& operator=(const RecordingQuestions&) = delete;
+
+  void Notice(const QString& text) override { said.push_back("notice: " + text.toStdString()); }
+  void Error(const QString& text) override { said.push_back("error: " + text.toStdString()); }
+  void Refuse(QWidget*, const QString&, const QString& message) override {
+    said.push_back("refused: " + message.toStdString());
+  }
+  Unsaved AskUnsaved(QWidget*, const QString&, const QString& question) override {
+    said.push_back("unsaved: " + question.toStdString());
+    return unsaved;
+  }
+  bool AskRestore(QWidget*, const QString&, const QString&) override {
+    said.push_back("restore");
+    return restore;
+  }
+  QString AskOpenPath(QWidget*, const QString&, const QString&, const QString&) override {
+    return openPath;
+  }
+  QString AskSavePath(QWidget*, const QString&, const QString& suggested, const QString&) override {
+    said.push_back("save as: " + suggested.toStdString());
+    return savePath;
+  }
+
+  Unsaved unsaved = Unsaved::Cancel;
+  bool restore = true;
+  QString openPath, savePath;
+  std::vector<std::string> said;
+};

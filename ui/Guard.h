@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The one place an exception stops on its way to Qt: Qt documents unwinding
+// through its frames as undefined behaviour.
+namespace tarvalin {
+
+// What to tell the user of a failure, given the error's message.
+using Tell = std::function<void(const QString& message)>;
+
+// Runs handler; an error ends it where it stands and its message goes to
+// tell. Returns whether the handler ran to its end.
+bool RunGuarded(const std::function<void()>& handler, const Tell& tell);
+
+// For connect(): a slot that runs the handler through RunGuarded.
+template <typename Handler>
+auto Guarded(Handler handler, Tell tell) {
+  return [handler = std::move(handler), tell = std::move(tell)] { RunGuarded(handler, tell); };
+}
+
+}  // namespace tarvalin

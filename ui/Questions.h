@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every modal box and file dialog the windows show goes through one
+// Questions. The features write the words; this knows how to ask. Tests
+// install a recorder, so no modal box waits for a click.
+namespace tarvalin {
+
+// The caption of the calculator's notices and error boxes: the executable's
+// file name up to its first ".", first character kept and the rest lower-cased.
+QString TitleFromExecutable(const QString& path);
+QString ApplicationTitle();
+
+class Questions {
+ public:
+  enum class Unsaved { Save, Discard, Cancel };
+
+  virtual ~Questions() = default;
+  // A notice or an error box with one OK button, centred on the screen and
+  // titled with ApplicationTitle().
+  virtual void Notice(const QString& text) = 0;
+  virtual void Error(const QString& text) = 0;
+  // A warning over parent: what was asked for cannot be done, and why.
+  virtual void Refuse(QWidget* parent, const QString& title, const QString& message) = 0;
+  // Changes are about to be lost: 保存, 不保存 or 取消.
+  virtual Unsaved AskUnsaved(QWidget* parent, const QString& title, const QString& question) = 0;
+  // Something left behind may be restored: 恢复 (true) or 丢弃.
+  virtual bool AskRestore(QWidget* parent, const QString& title, const QString& question) = 0;
+  // A file to read or to write; empty when the user cancels.
+  virtual QString AskOpenPath(QWidget* parent, const QString& caption, const QString& folder,
+                              const QString& filter) = 0;
+  virtual QString AskSavePath(QWidget* parent, const QString& caption, const QString& suggested,
+                              const QString& filter) = 0;
+};
+
+// The questions installed, or the real boxes and dialogs.
+Questions& Ask();
+// nullptr restores the real boxes and dialogs.
+void InstallQuestions(Questions* questions);
+
+}  // namespace tarvalin
