@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include "calcsheet/CalcSheet.h"
 #include "linelist/document.h"
@@ -23,7 +23,7 @@ QAction* MakeAction(QObject* owner, const QString& text, const char* name) {
 
 }  // namespace
 
-SheetCommands::SheetCommands(QWidget* window, QMenu* fileMenu, Sheet sheet)
+SheetCommands::SheetCommands(QWidget* window, Sheet sheet)
     : QObject(window), window_(window), sheet_(std::move(sheet)) {
   exportWorkbook = MakeAction(this, QStringLiteral("导出 Excel(&E)..."), "ExportWorkbookAction");
   exportPdf = MakeAction(this, QStringLiteral("导出计算书 PDF(&D)..."), "ExportPdfAction");
@@ -32,14 +32,6 @@ SheetCommands::SheetCommands(QWidget* window, QMenu* fileMenu, Sheet sheet)
   connect(exportWorkbook, &QAction::triggered, this, [this] { ExportWorkbook(); });
   connect(exportPdf, &QAction::triggered, this, [this] { ExportPdf(); });
   connect(print, &QAction::triggered, this, [this] { PrintSheet(); });
-
-  // Before Close, in a group of their own.
-  QAction* before = nullptr;
-  for (QAction* a : fileMenu->actions()) {
-    if (a->objectName() == QLatin1String("CloseAction")) before = a;
-  }
-  fileMenu->insertActions(before, {exportWorkbook, exportPdf, print});
-  fileMenu->insertSeparator(before);
 }
 
 QString SheetCommands::Suggested(const QString& suffix) const {

@@ -5,7 +5,6 @@
 #include <functional>
 
 class QAction;
-class QMenu;
 class QWidget;
 
 namespace linelist {
@@ -15,14 +14,14 @@ class Document;
 namespace tarvalin {
 
 // The take-off sheet's commands for the calculation sheet and the workbook:
-// 导出 Excel, 导出计算书 (PDF) and 打印计算书, in the window's File menu.
+// 导出 Excel, 导出计算书 (PDF) and 打印计算书; the window puts them in its File menu.
 class SheetCommands : public QObject {
  public:
   struct Sheet {
     std::function<const linelist::Document&()> document;
     std::function<QString()> filePath;  // the sheet's file; empty before it is saved
   };
-  SheetCommands(QWidget* window, QMenu* fileMenu, Sheet sheet);
+  SheetCommands(QWidget* window, Sheet sheet);
 
   void ExportWorkbook();
   void ExportPdf();

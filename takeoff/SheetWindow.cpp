@@ -198,10 +198,11 @@ void SheetWindow::BuildMenus(const Actions& a) {
   file->addAction(a.save);
   file->addAction(a.saveAs);
   file->addSeparator();
+  commands_ = new SheetCommands(this, {[this]() -> const linelist::Document& { return Document(); },
+                                       [this] { return path_; }});
+  file->addActions({commands_->exportWorkbook, commands_->exportPdf, commands_->print});
+  file->addSeparator();
   file->addAction(a.close);
-  commands_ = new SheetCommands(
-      this, file,
-      {[this]() -> const linelist::Document& { return Document(); }, [this] { return path_; }});
 
   QMenu* edit = menuBar()->addMenu("编辑(&E)");
   edit->addAction(a.undo);

@@ -205,21 +205,24 @@ TEST(CalculationSheet, TheWorkbookHoldsTheResultsAsNumbers) {
 
 TEST(CalculationSheet, TheSheetsFileMenuExportsAndPrints) {
   QMainWindow window;
-  QMenu* file = window.menuBar()->addMenu("文件(&F)");
-  file->addAction("保存(&S)");
-  file->addAction("关闭(&C)")->setObjectName("CloseAction");
   const linelist::Document document = Sample();
   QTemporaryDir dir;
-  tarvalin::SheetCommands commands(&window, file,
+  tarvalin::SheetCommands commands(&window,
                                    {[&]() -> const linelist::Document& { return document; },
                                     [&] { return dir.filePath("一号装置.csv"); }});
   RecordingQuestions questions;
   QString& answer = questions.savePath;
 
+  // In the sheet's File menu, a group of their own before Close.
+  const tarvalin::SheetWindow sheet;
   std::vector<QString> menu;
-  for (QAction* a : file->actions()) menu.push_back(a->text());
-  EXPECT_EQ(menu, (std::vector<QString>{"保存(&S)", "导出 Excel(&E)...", "导出计算书 PDF(&D)...",
-                                        "打印计算书(&P)...", "", "关闭(&C)"}));
+  for (QAction* a : sheet.menuBar()->actions().front()->menu()->actions()) {
+    menu.push_back(a->text());
+  }
+  EXPECT_EQ(menu,
+            (std::vector<QString>{"新建(&N)", "打开(&O)...", "最近打开的文件(&R)", "保存(&S)",
+                                  "另存为(&A)...", "", "导出 Excel(&E)...", "导出计算书 PDF(&D)...",
+                                  "打印计算书(&P)...", "", "关闭(&C)"}));
 
   answer = dir.filePath("out");  // no suffix: the format's own is added
   commands.exportPdf->trigger();
