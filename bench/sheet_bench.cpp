@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include "linelist/document.h"
-#include "quantities/quantities.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/SheetWindow.h"
@@ -22,8 +21,7 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   const std::clock_t cpu = std::clock();
-  linelist::Document document =
-      linelist::Document::Read(argv[1], tarvalin::DecimalSeparator());
+  linelist::Document document = linelist::Document::Read(argv[1], tarvalin::DecimalSeparator());
   const double read = clock.nsecsElapsed() / 1e6;
   const double readCpu = (std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC;
 
