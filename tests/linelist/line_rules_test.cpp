@@ -27,8 +27,9 @@ Document OneLine(const Fields& fields) {
 
 TEST(LineRules, EachKindHasItsChineseCaption) {
   const std::pair<Kind, std::string> cases[] = {
-      {Kind::Pipe, "管道"},   {Kind::Vessel, "设备"}, {Kind::Valve, "阀门"},
-      {Kind::Flange, "法兰"}, {Kind::Elbow, "弯头"},  {Kind::None, ""},
+      {Kind::Pipe, "管道"},       {Kind::Vessel, "设备"}, {Kind::Valve, "阀门"},
+      {Kind::Flange, "法兰"},     {Kind::Elbow, "弯头"},  {Kind::Dome, "拱顶"},
+      {Kind::Turnup, "法兰翻边"}, {Kind::None, ""},
   };
   for (const auto& [kind, caption] : cases) {
     SCOPED_TRACE(caption);
@@ -269,8 +270,8 @@ TEST(LineRules, MissingColumnsAreTheKnownOnesThenLineAndNotes) {
   EXPECT_TRUE(linelist::MissingColumns(Document('.')).empty());
   const Document lacking({"kind", "diameter", "thickness", "备注", "length"}, '.');
   const std::vector<std::string_view> expected = {
-      "heads", "tracing_diameter", "tracing_gap", "tracing", "nozzles", "count",
-      "angle", "edition",          "head_factor", "line"};
+      "heads",       "tracing_diameter", "tracing_gap",  "tracing", "nozzles",     "count", "angle",
+      "dome_radius", "dome_rise",        "turnup_width", "edition", "head_factor", "line"};
   EXPECT_EQ(linelist::MissingColumns(lacking), expected);
 }
 
