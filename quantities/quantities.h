@@ -49,9 +49,9 @@ enum class Edition { E2000, E2015 };
 struct EditionConstants {
   Number allowance;  // the thickness allowance factor, 1.033 or 1.03
   std::string_view allowanceText;
-  Number allowanceRate;  // its 0.033 or 0.03
-  bool wireAndFelt;      // whether surfaces add the binding wire and the felt
-  Number wire, felt;     // m, added one at a time
+  Number allowanceRate;              // its 0.033 or 0.03
+  bool wireAndFelt;                  // whether surfaces add the binding wire and the felt
+  Number wire, felt;                 // m, added one at a time
   std::string_view wireAndFeltText;  // the two together, m
 };
 inline constexpr EditionConstants kEditionConstants[] = {

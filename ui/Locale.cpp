@@ -1,19 +1,16 @@
 #include "ui/Locale.h"
 
-#include <langinfo.h>
-#include <locale.h>
+#include <QLocale>
 
 namespace tarvalin {
 
 char DecimalSeparator() {
-  // Asked of the user's environment without touching the process's locale.
+  // The user's own number style, as the system gives it on Linux and on
+  // Windows alike; the process's C locale is left as it is.
   static const char separator = [] {
-    locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-    if (user == static_cast<locale_t>(0)) return '.';
-    const char* radix = nl_langinfo_l(RADIXCHAR, user);
-    const char found = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
-    freelocale(user);
-    return found;
+    const QString point = QLocale::system().decimalPoint();
+    const bool plain = point.size() == 1 && point.at(0).unicode() < 0x80;
+    return plain ? static_cast<char>(point.at(0).unicode()) : '.';
   }();
   return separator;
 }
