@@ -24,8 +24,8 @@ const std::vector<std::string> kHeader = {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-linelist::Results ComputeLine(const Fields& given, char separator = '.',
-                              const Rule& defaults = {}) {
+linelist::Results ComputeLine(const Fields& given, char separator = '.', const Rule& defaults = {},
+                              linelist::QuantityTexts texts = linelist::QuantityTexts::Written) {
   std::vector<std::string> fields(kHeader.size());
   for (const auto& [name, text] : given) {
     std::size_t i = 0;
@@ -33,7 +33,8 @@ linelist::Results ComputeLine(const Fields& given, char separator = '.',
     EXPECT_LT(i, kHeader.size()) << name;
     if (i < kHeader.size()) fields[i] = text;
   }
-  return linelist::Compute(linelist::LayoutOf(kHeader), fields, separator, nullptr, defaults);
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  return linelist::Compute(linelist::LayoutOf(kHeader), views, separator, nullptr, defaults, texts);
 }
 
 // "kind|equivalent diameter|nozzle area|nozzle volume|S1|S2|V".
@@ -71,6 +72,23 @@ struct Case {
   Rule defaults = {};
   char separator = '.';
 };
+
+// The texts, and the same error and hundredths when the caller writes the
+// texts itself, as tarvalin-batch does.
+void Check(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const linelist::Results written = ComputeLine(c.fields, c.separator, c.defaults);
+  EXPECT_EQ(ErrorOf(written), c.error);
+  EXPECT_EQ(Shown(written), c.shown);
+  const linelist::Results left =
+      ComputeLine(c.fields, c.separator, c.defaults, linelist::QuantityTexts::Left);
+  EXPECT_EQ(ErrorOf(left), c.error);
+  EXPECT_EQ(left.hundredths, written.hundredths);
+  EXPECT_EQ(left.anticorrosionArea + left.insulationSurface + left.insulationVolume, "");
+  if (!c.error.empty()) {
+    EXPECT_EQ(written.hundredths, (std::array<std::int64_t, 3>{})) << "an error row adds nothing";
+  }
+}
 
 TEST(Compute, EachKindGivesThePagesFigures) {
   const Case cases[] = {
@@ -130,12 +148,7 @@ TEST(Compute, EachKindGivesThePagesFigures) {
       {"a pipe's own edition over the list's", Pipe("100", "10", "50", {{"edition", "2000"}}),
        "pipe||||3.14|6.7|0.25", "", Rule{Edition::E2015, 1.5L}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const linelist::Results r = ComputeLine(c.fields, c.separator, c.defaults);
-    EXPECT_EQ(ErrorOf(r), c.error);
-    EXPECT_EQ(Shown(r), c.shown);
-  }
+  for (const Case& c : cases) Check(c);
 }
 
 // A kind reads its own columns only: what another kind's columns hold, even
@@ -169,12 +182,7 @@ TEST(Compute, AKindLeavesTheColumnsItDoesNotUseAlone) {
                 {"tracing_diameter", "x"}}),
        "valve||||0.4|0.62|0.03"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const linelist::Results r = ComputeLine(c.fields);
-    EXPECT_EQ(ErrorOf(r), c.error);
-    EXPECT_EQ(Shown(r), c.shown);
-  }
+  for (const Case& c : cases) Check(c);
 }
 
 // A line that cannot be computed keeps its kind, shows no result, and names
@@ -229,13 +237,7 @@ TEST(Compute, ALineThatCannotBeComputedNamesItsColumn) {
        Pipe("abc", "", "50", {{"edition", "2016"}}), "pipe||||||",
        "edition: '2016' is not 2000 or 2015"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const linelist::Results r = ComputeLine(c.fields, c.separator, c.defaults);
-    EXPECT_EQ(ErrorOf(r), c.error);
-    EXPECT_EQ(Shown(r), c.shown);
-    EXPECT_EQ(r.hundredths, (std::array<std::int64_t, 3>{})) << "an error row adds nothing";
-  }
+  for (const Case& c : cases) Check(c);
 }
 
 // An arithmetic fault belongs to the input of the greatest magnitude in the
@@ -260,12 +262,7 @@ TEST(Compute, AnArithmeticFaultIsFiledUnderTheInputThatCausedIt) {
       {"a count too great to round", Fitting("valve", "219", "60", {{"count", "1E19"}}),
        "valve||||||", "count: Invalid floating point operation"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const linelist::Results r = ComputeLine(c.fields);
-    EXPECT_EQ(ErrorOf(r), c.error);
-    EXPECT_EQ(Shown(r), c.shown);
-  }
+  for (const Case& c : cases) Check(c);
 }
 
 TEST(Compute, AnEmptyLineIsLeftAlone) {
@@ -276,24 +273,16 @@ TEST(Compute, AnEmptyLineIsLeftAlone) {
 }
 
 // Totals add the shown hundredths, so the line gives them exactly, with the
-// rule it was computed by; a caller that writes the texts itself gets the
-// same hundredths and no texts.
+// rule it was computed by.
 TEST(Compute, TheShownHundredthsAndTheRuleComeWithTheTexts) {
-  const std::vector<std::string> fields = {
-      "vessel", "1000", "3000", "50", "2", "", "", "", "500x200;100x150", "", "", "2015", ""};
-  const linelist::Layout layout = linelist::LayoutOf(kHeader);
-  const Rule defaults{Edition::E2000, 1.5L};
-  const linelist::Results written = linelist::Compute(layout, fields, '.', nullptr, defaults);
-  ASSERT_EQ(ErrorOf(written), "");
-  EXPECT_EQ(written.rule, (Rule{Edition::E2015, 1.5L}));
-  EXPECT_EQ(written.anticorrosionArea, "11.78");
-  EXPECT_EQ(written.hundredths, (std::array<std::int64_t, 3>{1178, 1390, 67}));
-
-  const std::vector<std::string_view> views(fields.begin(), fields.end());
-  const linelist::Results left =
-      linelist::Compute(layout, views, '.', nullptr, defaults, linelist::QuantityTexts::Left);
-  EXPECT_EQ(left.hundredths, written.hundredths);
-  EXPECT_EQ(left.anticorrosionArea + left.insulationSurface + left.insulationVolume, "");
+  const linelist::Results r =
+      ComputeLine(Vessel("1000", "3000", "50",
+                         {{"heads", "2"}, {"nozzles", "500x200;100x150"}, {"edition", "2015"}}),
+                  '.', Rule{Edition::E2000, 1.5L});
+  ASSERT_EQ(ErrorOf(r), "");
+  EXPECT_EQ(r.rule, (Rule{Edition::E2015, 1.5L}));
+  EXPECT_EQ(Shown(r), "vessel||0.61|0.027|11.78|13.9|0.67");
+  EXPECT_EQ(r.hundredths, (std::array<std::int64_t, 3>{1178, 1390, 67}));
 }
 
 }  // namespace
