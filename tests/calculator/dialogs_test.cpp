@@ -199,6 +199,26 @@ TEST_F(Nozzles, AddShowsEachItemAndRunningTotals) {
   EXPECT_TRUE(TakeMessages().empty());
 }
 
+// Each item's figures on money green, the running totals on the desktop
+// blue, both in black, and the count on the tooltip colour.
+TEST_F(Nozzles, ItsFieldsHaveTheirColours) {
+  OpenDialog();
+  for (const char* name : {"LabeledEdit3", "LabeledEdit4"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Field(form3(), name)->isReadOnly());
+    EXPECT_EQ(Background(Field(form3(), name)), QColor(192, 220, 192));
+    EXPECT_EQ(TextColor(Field(form3(), name)), QColor(0, 0, 0));
+  }
+  for (const char* name : {"LabeledEdit5", "LabeledEdit6"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Field(form3(), name)->isReadOnly());
+    EXPECT_EQ(Background(Field(form3(), name)), QColor(58, 110, 165));
+    EXPECT_EQ(TextColor(Field(form3(), name)), QColor(0, 0, 0));
+  }
+  EXPECT_EQ(Background(form3()->findChild<QLabel*>("Label1")),
+            QApplication::palette().color(QPalette::ToolTipBase));
+}
+
 TEST_F(Nozzles, ExitHandsTheTotalsToTheVessel) {
   OpenDialog();
   EXPECT_FALSE(form1()->isEnabled());
