@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/Files.h"
@@ -65,11 +66,15 @@ TEST_F(Batch, AnEndingSignalRemovesThePartialOutput) {
       execl(TARVALIN_BATCH_EXE, TARVALIN_BATCH_EXE, input.c_str(), "-o", output.c_str(), nullptr);
       _exit(127);
     }
-    // The temporary file appears once the tool has started writing.
+    // The temporary file holds bytes once the tool is writing it. (Killed
+    // between making the file and naming it to its handler, an instant
+    // earlier, the tool would leave it behind.)
     bool writing = false;
     for (int wait = 0; wait < 10000 && !writing; ++wait) {
       for (const auto& entry : fs::directory_iterator(dir)) {
-        writing = writing || entry.path().filename().string().starts_with(".tarvalin-");
+        std::error_code gone;
+        writing = writing || (entry.path().filename().string().starts_with(".tarvalin-") &&
+                              entry.file_size(gone) > 0 && !gone);
       }
       if (!writing) usleep(1000);
     }
