@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "support/Encoding.h"
 #include "support/Files.h"
 #include "support/Process.h"
 
@@ -434,20 +434,8 @@ TEST_F(Batch, LineEndsByteOrderMarkAndDecimalCommas) {
   EXPECT_NE(run.out.find("\"17,54\",\"28,3\",\"1,4\""), std::string::npos) << run.out;
 }
 
-std::string ToGb18030(const std::string& utf8) {
-  iconv_t cd = iconv_open("GB18030", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2, '\0');
-  char* inp = in.data();
-  char* outp = out.data();
-  std::size_t inLeft = in.size(), outLeft = out.size();
-  iconv(cd, &inp, &inLeft, &outp, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
 TEST_F(Batch, Gb18030IsReadWhenTheFileIsNotUtf8) {
-  const std::string gb = ToGb18030(ReadFile(Fixture("lines.csv")));
+  const std::string gb = support::ToGb18030(ReadFile(Fixture("lines.csv")));
   ASSERT_NE(gb, ReadFile(Fixture("lines.csv")));
   WriteFile(dir / "gb.csv", gb);
   const ProcessResult run = RunBatch({(dir / "gb.csv").string()});
@@ -473,7 +461,7 @@ TEST_F(Batch, AStrayByteInAUtf8FileIsAnErrorOnItsLine) {
                          ":4: (line): bytes that are not UTF-8, shown as U+FFFD\n");
 
   // Said outright, the encoding is not guessed.
-  WriteFile(dir / "gb.csv", ToGb18030(notes));
+  WriteFile(dir / "gb.csv", support::ToGb18030(notes));
   run = RunBatch({(dir / "gb.csv").string(), "--no-totals", "--encoding", "gb18030"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("pipe,100,10,50,二号管道,,,,3.14,6.7,0.25,\n"), std::string::npos);

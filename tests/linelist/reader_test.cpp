@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <filesystem>
 #include <string>
@@ -7,6 +6,7 @@
 
 #include "linelist/csv_reader.h"
 #include "linelist/input.h"
+#include "support/Encoding.h"
 #include "support/Files.h"
 
 // Line numbers are physical lines of the input whatever its line ends and
@@ -15,18 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ToGb18030(std::string utf8) {
-  iconv_t cd = iconv_open("GB18030", "UTF-8");
-  std::string out(utf8.size() * 2, '\0');
-  char* in = utf8.data();
-  char* o = out.data();
-  std::size_t inLeft = utf8.size(), outLeft = out.size();
-  iconv(cd, &in, &inLeft, &o, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
 
 // Each record as "line:field|field|...".
 std::vector<std::string> Records(const fs::path& path, std::size_t chunk) {
@@ -59,7 +47,7 @@ TEST(Reader, LineNumbersAreThePhysicalLinesWhateverTheChunks) {
        {"1-1:a|b|", "3-3:pipe|1|", "6-6:pipe|2|"}},
       {"mixed", "a,b\n\rpipe,1\r\n\npipe,2", {"1-1:a|b|", "3-3:pipe|1|", "5-5:pipe|2|"}},
       {"GB18030",
-       ToGb18030("种类,注\r\n管道,\"一\n二\"\r\n\r\n设备,三\r\n"),
+       support::ToGb18030("种类,注\r\n管道,\"一\n二\"\r\n\r\n设备,三\r\n"),
        {"1-1:种类|注|", "2-3:管道|一\n二|", "5-5:设备|三|"}},
   };
   for (const Case& c : cases) {
