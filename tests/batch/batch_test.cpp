@@ -109,8 +109,8 @@ TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
        {"--edition", "2015", "--head-factor", "1.5"},
        "fittings-2015-expected.csv",
        "fittings-expected.err"},
-      {"roofs.csv", "", "roofs-expected.csv", "roofs-expected.err"},
-      {"roofs.csv", "--edition 2015", "roofs-2015-expected.csv", "roofs-expected.err"},
+      {"roofs.csv", {}, "roofs-expected.csv", "roofs-expected.err"},
+      {"roofs.csv", {"--edition", "2015"}, "roofs-2015-expected.csv", "roofs-expected.err"},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(std::string(f.input) + (f.arguments.empty() ? "" : " with options"));

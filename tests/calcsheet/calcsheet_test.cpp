@@ -165,7 +165,7 @@ TEST(CalculationSheet, DomesAndTurnupsWithTheirInputsFormulasAndTotals) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("roofs.xlsx").toStdString();
   linelist::WriteWorkbook(document, path);
-  const std::string sheet = Output("unzip -p '" + path + "' xl/worksheets/sheet1.xml");
+  const std::string sheet = Output("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
   // (The writer gives 16 digits: 82.26 is written 82.26000000000001, the same double.)
   for (const char* expected : {"<v>7.29</v>", "<v>0.17</v>", "dome total", "turnup total"}) {
     EXPECT_NE(sheet.find(expected), std::string::npos) << expected << "\n" << sheet;

@@ -1,3 +1,5 @@
+#include "linelist/compute.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,8 +8,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "linelist/compute.h"
 
 // One line of a line list, computed as the sheet and tarvalin-batch compute
 // it: what each kind reads, what it leaves alone, and the column and text of
@@ -204,7 +204,8 @@ TEST(Compute, ALineThatCannotBeComputedNamesItsColumn) {
       {"an unknown kind",
        {{"kind", "tank"}, {"diameter", "100"}},
        "||||||",
-       "kind: 'tank' is not pipe, vessel, valve, flange, elbow, 管道, 设备, 阀门, 法兰 or 弯头"},
+       "kind: 'tank' is not pipe, vessel, valve, flange, elbow, dome, turnup, 管道, 设备, "
+       "阀门, 法兰, 弯头, 拱顶 or 法兰翻边"},
       {"unreadable heads", Vessel("1000", "3000", "50", {{"heads", "two"}}), "vessel||||||",
        "heads: 'two' is not a valid floating point value"},
       {"a tracing pipe without a length", Pipe("100", "", "50", {{"tracing_diameter", "32"}}),
