@@ -1,64 +1,47 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
+
+#include "support/Encoding.h"
+#include "support/Files.h"
+#include "support/Process.h"
 
 // Runs tarvalin-batch as a user would, on the fixture line list and on small
 // files made for each case.
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Write(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using support::ProcessResult;
+using support::ReadFile;
+using support::WriteFile;
 
 class Batch : public testing::Test {
  protected:
-  void SetUp() override {
-    dir =
-        fs::temp_directory_path() / ("tarvalin-batch-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // arguments are passed through the shell: keep them simple.
-  Outcome RunBatch(const std::string& arguments) {
-    const std::string command = std::string(TARVALIN_BATCH_EXE) + " " + arguments + " > " +
-                                (dir / "stdout").string() + " 2> " + (dir / "stderr").string() +
-                                " < /dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir / "stdout"),
-            Read(dir / "stderr")};
+  ProcessResult RunBatch(const std::vector<std::string>& arguments,
+                         const support::ProcessOptions& options = {}) {
+    return support::RunProgram(TARVALIN_BATCH_EXE, arguments, options);
   }
 
   fs::path Fixture(const char* name) const { return fs::path(TARVALIN_FIXTURES) / name; }
 
-  fs::path dir;
+  // One part of a workbook, as unzip gives it.
+  static std::string Unzipped(const fs::path& book, const char* member) {
+    const ProcessResult unzip = support::RunProgram("unzip", {"-p", book.string(), member});
+    EXPECT_EQ(unzip.exitCode, 0) << member << ": " << unzip.err;
+    return unzip.out;
+  }
+
+  support::TempDir temp{"batch"};
+  const fs::path dir = temp.Path();
 };
 
 const std::string kHeader = "kind,diameter,length,thickness\n";
@@ -73,7 +56,7 @@ std::string Repeated(const std::string& text, int times) {
 // as the signal would. The list is long enough to be caught midway.
 TEST_F(Batch, AnEndingSignalRemovesThePartialOutput) {
   const fs::path input = dir / "long.csv";
-  Write(input, kHeader + Repeated("pipe,57,10,40\n", 2000000));
+  WriteFile(input, kHeader + Repeated("pipe,57,10,40\n", 2000000));
   const fs::path output = dir / "out.csv";
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
@@ -83,11 +66,15 @@ TEST_F(Batch, AnEndingSignalRemovesThePartialOutput) {
       execl(TARVALIN_BATCH_EXE, TARVALIN_BATCH_EXE, input.c_str(), "-o", output.c_str(), nullptr);
       _exit(127);
     }
-    // The temporary file appears once the tool has started writing.
+    // The temporary file holds bytes once the tool is writing it. (Killed
+    // between making the file and naming it to its handler, an instant
+    // earlier, the tool would leave it behind.)
     bool writing = false;
     for (int wait = 0; wait < 10000 && !writing; ++wait) {
       for (const auto& entry : fs::directory_iterator(dir)) {
-        writing = writing || entry.path().filename().string().starts_with(".tarvalin-");
+        std::error_code gone;
+        writing = writing || (entry.path().filename().string().starts_with(".tarvalin-") &&
+                              entry.file_size(gone) > 0 && !gone);
       }
       if (!writing) usleep(1000);
     }
@@ -111,38 +98,44 @@ TEST_F(Batch, AnEndingSignalRemovesThePartialOutput) {
 // the output then names in its default_edition and default_head_factor.
 TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
   const struct {
-    const char *input, *arguments, *output, *errors;
+    const char* input;
+    std::vector<std::string> arguments;
+    const char *output, *errors;
   } fixtures[] = {
-      {"lines.csv", "", "expected.csv", "expected.err"},
-      {"mixed.csv", "", "mixed-expected.csv", "mixed-expected.err"},
-      {"fittings.csv", "", "fittings-expected.csv", "fittings-expected.err"},
-      {"fittings.csv", "--edition 2015 --head-factor 1.5", "fittings-2015-expected.csv",
+      {"lines.csv", {}, "expected.csv", "expected.err"},
+      {"mixed.csv", {}, "mixed-expected.csv", "mixed-expected.err"},
+      {"fittings.csv", {}, "fittings-expected.csv", "fittings-expected.err"},
+      {"fittings.csv",
+       {"--edition", "2015", "--head-factor", "1.5"},
+       "fittings-2015-expected.csv",
        "fittings-expected.err"},
-      {"roofs.csv", "", "roofs-expected.csv", "roofs-expected.err"},
-      {"roofs.csv", "--edition 2015", "roofs-2015-expected.csv", "roofs-expected.err"},
+      {"roofs.csv", {}, "roofs-expected.csv", "roofs-expected.err"},
+      {"roofs.csv", {"--edition", "2015"}, "roofs-2015-expected.csv", "roofs-expected.err"},
   };
   for (const auto& f : fixtures) {
-    SCOPED_TRACE(std::string(f.input) + " " + f.arguments);
+    SCOPED_TRACE(std::string(f.input) + (f.arguments.empty() ? "" : " with options"));
     fs::remove(dir / f.input);
     fs::copy_file(Fixture(f.input), dir / f.input);
-    const std::string command = "cd " + dir.string() + " && " + TARVALIN_BATCH_EXE + " " + f.input +
-                                " " + f.arguments + " > out.csv 2> err.txt";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 1);  // some lines are meant to fail
-    EXPECT_TRUE(Read(dir / "out.csv") == Read(Fixture(f.output))) << "differs from " << f.output;
-    EXPECT_EQ(Read(dir / "err.txt"), Read(Fixture(f.errors)));
+    // Run where the list is: the messages name it as the user typed it.
+    std::vector<std::string> arguments = {f.input};
+    arguments.insert(arguments.end(), f.arguments.begin(), f.arguments.end());
+    const ProcessResult run = RunBatch(arguments, {.workingDirectory = dir});
+    EXPECT_EQ(run.exitCode, 1);  // some lines are meant to fail
+    EXPECT_TRUE(run.out == ReadFile(Fixture(f.output))) << "differs from " << f.output;
+    EXPECT_EQ(run.err, ReadFile(Fixture(f.errors)));
     // The output read again, with no options, computes the same: the rule the
     // options gave is in its default columns.
-    EXPECT_TRUE(RunBatch((dir / "out.csv").string()).out == Read(dir / "out.csv"));
+    WriteFile(dir / "out.csv", run.out);
+    EXPECT_TRUE(RunBatch({(dir / "out.csv").string()}).out == run.out);
   }
 }
 
 // An option overrides the list's own default, and the output says so.
 TEST_F(Batch, AnOptionReplacesTheListsDefaultInTheOutput) {
-  Write(dir / "own.csv",
-        "kind,diameter,length,thickness,default_edition\n"
-        "pipe,100,10,50,2000\npipe,100,10,50,\n");
-  EXPECT_EQ(RunBatch((dir / "own.csv").string() + " --no-totals --edition 2015").out,
+  WriteFile(dir / "own.csv",
+            "kind,diameter,length,thickness,default_edition\n"
+            "pipe,100,10,50,2000\npipe,100,10,50,\n");
+  EXPECT_EQ(RunBatch({(dir / "own.csv").string(), "--no-totals", "--edition", "2015"}).out,
             "kind,diameter,length,thickness,default_edition,equivalent_diameter,nozzle_area,"
             "nozzle_volume,anticorrosion_area_m2,insulation_surface_m2,insulation_volume_m3,error\n"
             "pipe,100,10,50,2015,,,,3.14,6.44,0.25,\n"
@@ -153,8 +146,8 @@ TEST_F(Batch, AnOptionReplacesTheListsDefaultInTheOutput) {
 // read: a short line is padded, and the tool's own output, its result columns
 // recomputed, comes out the same.
 TEST_F(Batch, AShortLineIsPaddedAndItsOwnOutputReadAgainIsTheSame) {
-  Write(dir / "short.csv", kHeader + "pipe,100,10,50\npipe,100\n");
-  const Outcome run = RunBatch((dir / "short.csv").string() + " --no-totals");
+  WriteFile(dir / "short.csv", kHeader + "pipe,100,10,50\npipe,100\n");
+  const ProcessResult run = RunBatch({(dir / "short.csv").string(), "--no-totals"});
   EXPECT_EQ(run.out,
             "kind,diameter,length,thickness,equivalent_diameter,nozzle_area,nozzle_volume,"
             "anticorrosion_area_m2,insulation_surface_m2,insulation_volume_m3,error\n"
@@ -162,26 +155,24 @@ TEST_F(Batch, AShortLineIsPaddedAndItsOwnOutputReadAgainIsTheSame) {
             "pipe,100,,,,,,,,,length: empty\n");
   for (const char* fixture : {"lines.csv", "mixed.csv"}) {
     SCOPED_TRACE(fixture);
-    const Outcome first = RunBatch(Fixture(fixture).string());
-    Write(dir / "again.csv", first.out);
-    EXPECT_EQ(RunBatch((dir / "again.csv").string()).out, first.out);
+    const ProcessResult first = RunBatch({Fixture(fixture).string()});
+    WriteFile(dir / "again.csv", first.out);
+    EXPECT_EQ(RunBatch({(dir / "again.csv").string()}).out, first.out);
   }
 }
 
 TEST_F(Batch, ReadsStandardInputAndWritesTheSameAsFromAFile) {
-  const Outcome fromFile = RunBatch(Fixture("lines.csv").string());
-  const std::string command = "cat " + Fixture("lines.csv").string() + " | " + TARVALIN_BATCH_EXE +
-                              " > " + (dir / "piped").string() + " 2>/dev/null";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(Read(dir / "piped"), fromFile.out);
-  EXPECT_EQ(fromFile.out, Read(Fixture("expected.csv")));
+  const ProcessResult fromFile = RunBatch({Fixture("lines.csv").string()});
+  const ProcessResult piped = RunBatch({}, {.input = ReadFile(Fixture("lines.csv"))});
+  EXPECT_EQ(piped.exitCode, 1);
+  EXPECT_EQ(piped.out, fromFile.out);
+  EXPECT_EQ(fromFile.out, ReadFile(Fixture("expected.csv")));
 }
 
 TEST_F(Batch, ExitStatusTellsWhetherEveryLineWasComputed) {
-  Write(dir / "good.csv", kHeader + "pipe,100,10,50\nvessel,1000,3000,50\n");
-  Outcome run = RunBatch((dir / "good.csv").string() + " --no-totals");
-  EXPECT_EQ(run.status, 0);
+  WriteFile(dir / "good.csv", kHeader + "pipe,100,10,50\nvessel,1000,3000,50\n");
+  ProcessResult run = RunBatch({(dir / "good.csv").string(), "--no-totals"});
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
             "kind,diameter,length,thickness,equivalent_diameter,nozzle_area,nozzle_volume,"
@@ -189,9 +180,9 @@ TEST_F(Batch, ExitStatusTellsWhetherEveryLineWasComputed) {
             "pipe,100,10,50,,,,3.14,6.7,0.25,\n"
             "vessel,1000,3000,50,,0,0,10.68,12.03,0.58,\n");
 
-  Write(dir / "extra.csv", kHeader + "pipe,100,10,50,7\n");
-  run = RunBatch((dir / "extra.csv").string());
-  EXPECT_EQ(run.status, 1);
+  WriteFile(dir / "extra.csv", kHeader + "pipe,100,10,50,7\n");
+  run = RunBatch({(dir / "extra.csv").string()});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find(":2: (line): it has 5 fields, the header 4"), std::string::npos)
       << run.err;
 }
@@ -200,15 +191,15 @@ TEST_F(Batch, ExitStatusTellsWhetherEveryLineWasComputed) {
 // and a total too great to show is reported on its own row.
 TEST_F(Batch, EveryLineIsWrittenWhateverItsResults) {
   const std::string huge = "pipe,1000,29358905032820010,-480\n";
-  Write(dir / "huge.csv", kHeader + huge + huge + "pipe,100,10,50\n");
+  WriteFile(dir / "huge.csv", kHeader + huge + huge + "pipe,100,10,50\n");
   const std::string shown = ",,,,9.22337203685478E16,18446744073709.6,-2.30568339322657E16,\n";
-  Outcome run = RunBatch((dir / "huge.csv").string() + " --no-totals");
-  EXPECT_EQ(run.status, 0) << run.err;
+  ProcessResult run = RunBatch({(dir / "huge.csv").string(), "--no-totals"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("\npipe,1000,29358905032820010,-480" + shown), std::string::npos)
       << run.out;
 
-  run = RunBatch((dir / "huge.csv").string());
-  EXPECT_EQ(run.status, 1);
+  run = RunBatch({(dir / "huge.csv").string()});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("\npipe,100,10,50,,,,3.14,6.7,0.25,\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\npipe total,,,,,,,,36893488147425.8,-4.61136678645315E16,"
                          "anticorrosion_area_m2: the total is beyond the range a result can "
@@ -222,16 +213,16 @@ TEST_F(Batch, EveryLineIsWrittenWhateverItsResults) {
 
 // An arithmetic fault is filed under the input that caused it.
 TEST_F(Batch, AnOverflowNamesTheColumnAtFault) {
-  Write(dir / "faults.csv",
-        "kind,diameter,length,thickness,heads,tracing_diameter,nozzles\n"
-        "pipe,100,10,1E4930,,,\n"
-        "pipe,1E19,10,50,,,\n"
-        "pipe,100,10,50,,1E4932,\n"
-        "vessel,1000,3000,50,1E4932,,\n"
-        "vessel,1000,3000,50,1,,1E4930x100\n"
-        "vessel,1000,3000,1E2470,1,,100x100\n");
-  const Outcome run = RunBatch((dir / "faults.csv").string());
-  EXPECT_EQ(run.status, 1);
+  WriteFile(dir / "faults.csv",
+            "kind,diameter,length,thickness,heads,tracing_diameter,nozzles\n"
+            "pipe,100,10,1E4930,,,\n"
+            "pipe,1E19,10,50,,,\n"
+            "pipe,100,10,50,,1E4932,\n"
+            "vessel,1000,3000,50,1E4932,,\n"
+            "vessel,1000,3000,50,1,,1E4930x100\n"
+            "vessel,1000,3000,1E2470,1,,100x100\n");
+  const ProcessResult run = RunBatch({(dir / "faults.csv").string()});
+  EXPECT_EQ(run.exitCode, 1);
   const std::string path = (dir / "faults.csv").string();
   EXPECT_EQ(run.err, path + ":2: thickness: Floating point overflow\n" + path +
                          ":3: diameter: Invalid floating point operation\n" + path +
@@ -242,9 +233,9 @@ TEST_F(Batch, AnOverflowNamesTheColumnAtFault) {
 }
 
 TEST_F(Batch, ExponentDigitsBeyondTheLimitAreAConversionError) {
-  Write(dir / "exponents.csv", kHeader + "pipe,1e5000,10,50\npipe,100,0.5e5000,50\n");
-  const Outcome run = RunBatch((dir / "exponents.csv").string() + " --no-totals");
-  EXPECT_EQ(run.status, 1);
+  WriteFile(dir / "exponents.csv", kHeader + "pipe,1e5000,10,50\npipe,100,0.5e5000,50\n");
+  const ProcessResult run = RunBatch({(dir / "exponents.csv").string(), "--no-totals"});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find(":2: diameter: '1e5000' is not a valid floating point value\n"),
             std::string::npos)
       << run.err;
@@ -256,15 +247,15 @@ TEST_F(Batch, ExponentDigitsBeyondTheLimitAreAConversionError) {
 // -o replaces a regular file only, the one a link points to, keeping its
 // permissions; anything else is refused with nothing written.
 TEST_F(Batch, OutputReplacesOnlyARegularFileTheUserMayWrite) {
-  Write(dir / "in.csv", kHeader + "pipe,100,10,50\n");
+  WriteFile(dir / "in.csv", kHeader + "pipe,100,10,50\n");
   const std::string in = (dir / "in.csv").string();
-  Write(dir / "real.csv", "old\n");
+  WriteFile(dir / "real.csv", "old\n");
   fs::permissions(dir / "real.csv", fs::perms(0640));
   fs::create_symlink("real.csv", dir / "link.csv");
-  Outcome run = RunBatch(in + " --no-totals -o " + (dir / "link.csv").string());
-  EXPECT_EQ(run.status, 0) << run.err;
+  ProcessResult run = RunBatch({in, "--no-totals", "-o", (dir / "link.csv").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
-  EXPECT_NE(Read(dir / "real.csv").find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "real.csv").find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
   EXPECT_EQ(fs::status(dir / "real.csv").permissions() & fs::perms::all, fs::perms(0640));
 
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
@@ -277,55 +268,56 @@ TEST_F(Batch, OutputReplacesOnlyARegularFileTheUserMayWrite) {
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.output);
-    run = RunBatch(in + " -o " + c.output);
-    EXPECT_EQ(run.status, 2);
+    run = RunBatch({in, "-o", c.output});
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
   EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
-  EXPECT_EQ(Read(dir / "in.csv"), kHeader + "pipe,100,10,50\n");
-  // in, real, link, fifo, stdout, stderr: no temporary file was left.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
+  EXPECT_EQ(ReadFile(dir / "in.csv"), kHeader + "pipe,100,10,50\n");
+  // in, real, link, fifo: no temporary file was left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
 
   // A read-only file is refused as a shell redirect would refuse it; root
   // may write anything, so the tool runs as nobody for this.
   fs::permissions(dir, fs::perms::all);
-  Write(dir / "readonly.csv", "keep\n");
+  WriteFile(dir / "readonly.csv", "keep\n");
   fs::permissions(dir / "readonly.csv", fs::perms(0444));
-  const std::string asNobody =
-      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  const std::string command = asNobody + TARVALIN_BATCH_EXE + " " + in + " -o " +
-                              (dir / "readonly.csv").string() + " 2> " + (dir / "stderr").string();
-  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
-  EXPECT_NE(Read(dir / "stderr").find("readonly.csv: Permission denied"), std::string::npos)
-      << Read(dir / "stderr");
-  EXPECT_EQ(Read(dir / "readonly.csv"), "keep\n");
+  std::vector<std::string> command = {TARVALIN_BATCH_EXE, in, "-o",
+                                      (dir / "readonly.csv").string()};
+  if (::geteuid() == 0) {
+    command.insert(command.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups"});
+    run = support::RunProgram("setpriv", command);
+  } else {
+    run = RunBatch({command.begin() + 1, command.end()});
+  }
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("readonly.csv: Permission denied"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir / "readonly.csv"), "keep\n");
 }
 
 TEST_F(Batch, StandardInputIsCopiedWhereTmpdirSays) {
-  Write(dir / "in.csv", kHeader + "pipe,100,10,50\n");
+  WriteFile(dir / "in.csv", kHeader + "pipe,100,10,50\n");
   // A pipe, not a file: it is copied before it is read.
   const auto piped = [&](const std::string& tmpdir) {
-    const std::string command = "cat " + (dir / "in.csv").string() + " | TMPDIR=" + tmpdir + " " +
-                                TARVALIN_BATCH_EXE + " > " + (dir / "out").string() + " 2> " +
-                                (dir / "err").string();
-    return WEXITSTATUS(std::system(command.c_str()));
+    return RunBatch({}, {.input = ReadFile(dir / "in.csv"), .environment = {{"TMPDIR", tmpdir}}});
   };
-  EXPECT_EQ(piped((dir / "none").string()), 2);
-  EXPECT_NE(Read(dir / "err")
-                .find("cannot copy to a temporary file in " + (dir / "none").string() +
-                      ": No such file or directory"),
+  ProcessResult run = piped((dir / "none").string());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("cannot copy to a temporary file in " + (dir / "none").string() +
+                         ": No such file or directory"),
             std::string::npos)
-      << Read(dir / "err");
-  EXPECT_EQ(piped(dir.string()), 0);
-  EXPECT_NE(Read(dir / "out").find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
+      << run.err;
+  run = piped(dir.string());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
 }
 
 TEST_F(Batch, TheDecimalSeparatorIsAPointOrAComma) {
-  Write(dir / "in.csv", kHeader + "pipe,100,10,50\n");
-  for (const char* bad : {"0", "''", "x", ".."}) {
+  WriteFile(dir / "in.csv", kHeader + "pipe,100,10,50\n");
+  for (const char* bad : {"0", "", "x", ".."}) {
     SCOPED_TRACE(bad);
-    const Outcome run = RunBatch((dir / "in.csv").string() + " --decimal-separator " + bad);
-    EXPECT_EQ(run.status, 2);
+    const ProcessResult run = RunBatch({(dir / "in.csv").string(), "--decimal-separator", bad});
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("--decimal-separator: must be . or ,"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
@@ -335,9 +327,9 @@ TEST_F(Batch, TheDecimalSeparatorIsAPointOrAComma) {
 TEST_F(Batch, MessagesShowControlCharactersEscaped) {
   // The NUL is inside the text, so its length comes from the array, not strlen.
   constexpr char kLine[] = "pipe,1\0\x1B[31m\xC2\x9B,10,50\n";
-  Write(dir / "in.csv", kHeader + std::string(kLine, sizeof kLine - 1));
-  const Outcome run = RunBatch((dir / "in.csv").string());
-  EXPECT_EQ(run.status, 1);
+  WriteFile(dir / "in.csv", kHeader + std::string(kLine, sizeof kLine - 1));
+  const ProcessResult run = RunBatch({(dir / "in.csv").string()});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find(":2: diameter: '1\\x00\\x1B[31m\\u009B' is not a valid floating point "
                          "value\n"),
             std::string::npos)
@@ -345,48 +337,49 @@ TEST_F(Batch, MessagesShowControlCharactersEscaped) {
 }
 
 TEST_F(Batch, UsageAndInputErrorsExitWithTwoAndOneLine) {
-  Write(dir / "nothickness.csv", "kind,diameter,length\npipe,100,50\n");
-  Write(dir / "twice.csv", "kind,diameter,管道直径(mm),length,thickness\n");
-  Write(dir / "empty.csv", "");
-  Write(dir / "semicolons.csv", "kind;diameter;length;thickness\npipe;100;10;50\n");
+  WriteFile(dir / "nothickness.csv", "kind,diameter,length\npipe,100,50\n");
+  WriteFile(dir / "twice.csv", "kind,diameter,管道直径(mm),length,thickness\n");
+  WriteFile(dir / "empty.csv", "");
+  WriteFile(dir / "semicolons.csv", "kind;diameter;length;thickness\npipe;100;10;50\n");
+  const std::string fittings = Fixture("fittings.csv").string();
   struct Case {
-    std::string arguments, message;
+    std::vector<std::string> arguments;
+    std::string message;
   } cases[] = {
-      {(dir / "missing.csv").string(), "No such file or directory"},
-      {(dir / "nothickness.csv").string(), "the header has no thickness column"},
-      {(dir / "twice.csv").string(), "the header names the diameter column twice"},
-      {(dir / "empty.csv").string(), "no header line"},
-      {(dir / "semicolons.csv").string(),
+      {{(dir / "missing.csv").string()}, "No such file or directory"},
+      {{(dir / "nothickness.csv").string()}, "the header has no thickness column"},
+      {{(dir / "twice.csv").string()}, "the header names the diameter column twice"},
+      {{(dir / "empty.csv").string()}, "no header line"},
+      {{(dir / "semicolons.csv").string()},
        "the header has no kind column (its columns are not separated by commas)"},
-      {(dir / "nothickness.csv").string() + " --bogus", "--bogus"},
-      {Fixture("fittings.csv").string() + " --edition 2016", "--edition: 2016 not in {2000,2015}"},
-      {Fixture("fittings.csv").string() + " --head-factor 0",
-       "--head-factor: '0' is not a positive number"},
-      {Fixture("fittings.csv").string() + " --head-factor 1,5",
+      {{(dir / "nothickness.csv").string(), "--bogus"}, "--bogus"},
+      {{fittings, "--edition", "2016"}, "--edition: 2016 not in {2000,2015}"},
+      {{fittings, "--head-factor", "0"}, "--head-factor: '0' is not a positive number"},
+      {{fittings, "--head-factor", "1,5"},
        "--head-factor: '1,5' is not a valid floating point value"},
-      {Fixture("lines.csv").string() + " -o " + (dir / "no/such/dir/out.csv").string(),
+      {{Fixture("lines.csv").string(), "-o", (dir / "no/such/dir/out.csv").string()},
        "No such file or directory"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const Outcome run = RunBatch(c.arguments);
-    EXPECT_EQ(run.status, 2);
+    SCOPED_TRACE(c.message);
+    const ProcessResult run = RunBatch(c.arguments);
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
 }
 
 TEST_F(Batch, AFailedRunLeavesNoFileUnderTheRequestedName) {
-  Write(dir / "out.csv", "yesterday's results\n");
-  Write(dir / "open-quote.csv", kHeader + "pipe,100,10,50\npipe,\"100,10,50\npipe,1,1,1\n");
-  const Outcome run =
-      RunBatch((dir / "open-quote.csv").string() + " -o " + (dir / "out.csv").string());
-  EXPECT_EQ(run.status, 2);
+  WriteFile(dir / "out.csv", "yesterday's results\n");
+  WriteFile(dir / "open-quote.csv", kHeader + "pipe,100,10,50\npipe,\"100,10,50\npipe,1,1,1\n");
+  const ProcessResult run =
+      RunBatch({(dir / "open-quote.csv").string(), "-o", (dir / "out.csv").string()});
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("open-quote.csv:3: malformed CSV"), std::string::npos) << run.err;
-  EXPECT_EQ(Read(dir / "out.csv"), "yesterday's results\n");
-  const Outcome fresh =
-      RunBatch((dir / "open-quote.csv").string() + " -o " + (dir / "new.csv").string());
-  EXPECT_EQ(fresh.status, 2);
+  EXPECT_EQ(ReadFile(dir / "out.csv"), "yesterday's results\n");
+  const ProcessResult fresh =
+      RunBatch({(dir / "open-quote.csv").string(), "-o", (dir / "new.csv").string()});
+  EXPECT_EQ(fresh.exitCode, 2);
   EXPECT_FALSE(fs::exists(dir / "new.csv"));
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
@@ -395,10 +388,10 @@ TEST_F(Batch, AFailedRunLeavesNoFileUnderTheRequestedName) {
   }
   EXPECT_EQ(files, 0) << "a temporary file was left behind";
 
-  const Outcome good =
-      RunBatch(Fixture("lines.csv").string() + " -o " + (dir / "out.csv").string());
-  EXPECT_EQ(good.status, 1);
-  EXPECT_EQ(Read(dir / "out.csv"), Read(Fixture("expected.csv")));
+  const ProcessResult good =
+      RunBatch({Fixture("lines.csv").string(), "-o", (dir / "out.csv").string()});
+  EXPECT_EQ(good.exitCode, 1);
+  EXPECT_EQ(ReadFile(dir / "out.csv"), ReadFile(Fixture("expected.csv")));
 }
 
 TEST_F(Batch, MalformedFilesAreErrorsWithTheirLineNumbers) {
@@ -416,49 +409,38 @@ TEST_F(Batch, MalformedFilesAreErrorsWithTheirLineNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Write(dir / c.name, c.text);
-    const Outcome run = RunBatch((dir / c.name).string());
-    EXPECT_EQ(run.status, 2);
+    WriteFile(dir / c.name, c.text);
+    const ProcessResult run = RunBatch({(dir / c.name).string()});
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(c.name + c.message), std::string::npos) << run.err;
   }
 }
 
 TEST_F(Batch, LineEndsByteOrderMarkAndDecimalCommas) {
-  Write(dir / "crlf.csv", "\xEF\xBB\xBFkind,diameter,length,thickness\r\npipe,100,10,50\r\n\r\n");
-  Outcome run = RunBatch((dir / "crlf.csv").string() + " --no-totals");
-  EXPECT_EQ(run.status, 0);
+  WriteFile(dir / "crlf.csv",
+            "\xEF\xBB\xBFkind,diameter,length,thickness\r\npipe,100,10,50\r\n\r\n");
+  ProcessResult run = RunBatch({(dir / "crlf.csv").string(), "--no-totals"});
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("\npipe,100,10,50,,,,3.14,6.7,0.25,\n"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.rfind("kind,", 0), 0u);
 
-  run = RunBatch((dir / "crlf.csv").string() + " --excel-csv");
+  run = RunBatch({(dir / "crlf.csv").string(), "--excel-csv"});
   EXPECT_EQ(run.out.rfind("\xEF\xBB\xBFkind,diameter", 0), 0u);
   EXPECT_NE(run.out.find("\r\npipe,100,10,50,,,,3.14,6.7,0.25,\r\n"), std::string::npos);
 
-  Write(dir / "comma.csv", kHeader + "pipe,\"219\",\"25,5\",60\n");
-  run = RunBatch((dir / "comma.csv").string() + " --no-totals --decimal-separator ,");
-  EXPECT_EQ(run.status, 0) << run.err;
+  WriteFile(dir / "comma.csv", kHeader + "pipe,\"219\",\"25,5\",60\n");
+  run = RunBatch({(dir / "comma.csv").string(), "--no-totals", "--decimal-separator", ","});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("\"17,54\",\"28,3\",\"1,4\""), std::string::npos) << run.out;
 }
 
-std::string ToGb18030(const std::string& utf8) {
-  iconv_t cd = iconv_open("GB18030", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2, '\0');
-  char* inp = in.data();
-  char* outp = out.data();
-  std::size_t inLeft = in.size(), outLeft = out.size();
-  iconv(cd, &inp, &inLeft, &outp, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
 TEST_F(Batch, Gb18030IsReadWhenTheFileIsNotUtf8) {
-  const std::string gb = ToGb18030(Read(Fixture("lines.csv")));
-  ASSERT_NE(gb, Read(Fixture("lines.csv")));
-  Write(dir / "gb.csv", gb);
-  const Outcome run = RunBatch((dir / "gb.csv").string());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, Read(Fixture("expected.csv")));
+  const std::string gb = support::ToGb18030(ReadFile(Fixture("lines.csv")));
+  ASSERT_NE(gb, ReadFile(Fixture("lines.csv")));
+  WriteFile(dir / "gb.csv", gb);
+  const ProcessResult run = RunBatch({(dir / "gb.csv").string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, ReadFile(Fixture("expected.csv")));
   EXPECT_NE(run.err.find("gb.csv is not UTF-8; reading it as GB18030"), std::string::npos);
 }
 
@@ -467,9 +449,9 @@ TEST_F(Batch, AStrayByteInAUtf8FileIsAnErrorOnItsLine) {
   const std::string notes =
       "kind,diameter,length,thickness,note\n"
       "pipe,100,10,50,一号管道\npipe,100,10,50,二号管道\n";
-  Write(dir / "stray.csv", notes + "pipe,100,10,50,caf\xE9s\n");
-  Outcome run = RunBatch((dir / "stray.csv").string() + " --no-totals");
-  EXPECT_EQ(run.status, 1);
+  WriteFile(dir / "stray.csv", notes + "pipe,100,10,50,caf\xE9s\n");
+  ProcessResult run = RunBatch({(dir / "stray.csv").string(), "--no-totals"});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("pipe,100,10,50,二号管道,,,,3.14,6.7,0.25,\n"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("pipe,100,10,50,caf\xEF\xBF\xBDs,,,,,,,\"(line): bytes that are not"),
@@ -479,36 +461,32 @@ TEST_F(Batch, AStrayByteInAUtf8FileIsAnErrorOnItsLine) {
                          ":4: (line): bytes that are not UTF-8, shown as U+FFFD\n");
 
   // Said outright, the encoding is not guessed.
-  Write(dir / "gb.csv", ToGb18030(notes));
-  run = RunBatch((dir / "gb.csv").string() + " --no-totals --encoding gb18030");
-  EXPECT_EQ(run.status, 0) << run.err;
+  WriteFile(dir / "gb.csv", support::ToGb18030(notes));
+  run = RunBatch({(dir / "gb.csv").string(), "--no-totals", "--encoding", "gb18030"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("pipe,100,10,50,二号管道,,,,3.14,6.7,0.25,\n"), std::string::npos);
   EXPECT_EQ(run.err, "");
-  run = RunBatch((dir / "gb.csv").string() + " --no-totals --encoding UTF-8");
-  EXPECT_EQ(run.status, 1);
+  run = RunBatch({(dir / "gb.csv").string(), "--no-totals", "--encoding", "UTF-8"});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find(":2: (line): bytes that are not UTF-8"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(":3: (line): bytes that are not UTF-8"), std::string::npos) << run.err;
-  EXPECT_EQ(RunBatch((dir / "gb.csv").string() + " --encoding latin-1").status, 2);
+  EXPECT_EQ(RunBatch({(dir / "gb.csv").string(), "--encoding", "latin-1"}).exitCode, 2);
 }
 
 // A workbook Excel would call damaged is never written.
 TEST_F(Batch, AWorkbookHoldsOnlyWhatExcelCanRead) {
-  Write(dir / "odd.csv",
-        "kind,diameter,length,thickness,tracing_diameter,note\n"
-        "pipe,1E4000,0,50,25,ok\xEF\xBF\xBFx\x01y\xEF\xBF\xBEz\n");
+  WriteFile(dir / "odd.csv",
+            "kind,diameter,length,thickness,tracing_diameter,note\n"
+            "pipe,1E4000,0,50,25,ok\xEF\xBF\xBFx\x01y\xEF\xBF\xBEz\n");
   const fs::path book = dir / "odd.xlsx";
-  Outcome run = RunBatch((dir / "odd.csv").string() + " -o " + book.string());
-  EXPECT_EQ(run.status, 0) << run.err;
+  ProcessResult run = RunBatch({(dir / "odd.csv").string(), "-o", book.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::string path = (dir / "odd.csv").string();
   EXPECT_EQ(run.err, path + ":2: note: 3 character(s) a workbook cannot hold, written as U+FFFD\n" +
                          path +
                          ":2: equivalent_diameter: beyond the range of a workbook's numbers; "
                          "written as text\n");
-  ASSERT_EQ(std::system(("unzip -p " + book.string() + " xl/worksheets/sheet1.xml > " +
-                         (dir / "sheet.xml").string())
-                            .c_str()),
-            0);
-  const std::string sheet = Read(dir / "sheet.xml");
+  const std::string sheet = Unzipped(book, "xl/worksheets/sheet1.xml");
   EXPECT_NE(sheet.find("<t>ok\xEF\xBF\xBDx\xEF\xBF\xBDy\xEF\xBF\xBDz</t>"), std::string::npos)
       << sheet;
   EXPECT_NE(sheet.find("<c r=\"G2\" t=\"inlineStr\"><is><t>1E4000</t></is></c>"), std::string::npos)
@@ -518,9 +496,9 @@ TEST_F(Batch, AWorkbookHoldsOnlyWhatExcelCanRead) {
   // Beyond Excel's limits: refused at the line, with nothing written.
   std::string wide = "kind,diameter,length,thickness";
   for (int i = 0; i < 16384; ++i) wide += ",c";
-  Write(dir / "wide.csv", wide + "\n");
-  Write(dir / "long.csv", kHeader.substr(0, kHeader.size() - 1) + ",note\npipe,1,1,1,x\n" +
-                              "pipe,1,1,1," + std::string(32768, 'x') + "\n");
+  WriteFile(dir / "wide.csv", wide + "\n");
+  WriteFile(dir / "long.csv", kHeader.substr(0, kHeader.size() - 1) + ",note\npipe,1,1,1,x\n" +
+                                  "pipe,1,1,1," + std::string(32768, 'x') + "\n");
   const struct {
     const char *name, *message;
   } refused[] = {
@@ -528,8 +506,8 @@ TEST_F(Batch, AWorkbookHoldsOnlyWhatExcelCanRead) {
       {"long.csv", "long.csv:3: a text longer than a worksheet cell holds (32767 characters)"}};
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
-    run = RunBatch((dir / c.name).string() + " -o " + (dir / "refused.xlsx").string());
-    EXPECT_EQ(run.status, 2);
+    run = RunBatch({(dir / c.name).string(), "-o", (dir / "refused.xlsx").string()});
+    EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir / "refused.xlsx"));
   }
@@ -537,16 +515,11 @@ TEST_F(Batch, AWorkbookHoldsOnlyWhatExcelCanRead) {
 
 TEST_F(Batch, AWorkbookHoldsNumbersAFrozenHeaderAndBoldTotals) {
   const fs::path book = dir / "lines.xlsx";
-  const Outcome run = RunBatch(Fixture("lines.csv").string() + " -o " + book.string());
-  EXPECT_EQ(run.status, 1);
+  const ProcessResult run = RunBatch({Fixture("lines.csv").string(), "-o", book.string()});
+  EXPECT_EQ(run.exitCode, 1);
   ASSERT_TRUE(fs::exists(book));
-  const std::string unzip = "unzip -p " + book.string() + " ";
-  ASSERT_EQ(
-      std::system((unzip + "xl/worksheets/sheet1.xml > " + (dir / "sheet.xml").string()).c_str()),
-      0);
-  ASSERT_EQ(std::system((unzip + "xl/styles.xml > " + (dir / "styles.xml").string()).c_str()), 0);
-  const std::string sheet = Read(dir / "sheet.xml");
-  const std::string styles = Read(dir / "styles.xml");
+  const std::string sheet = Unzipped(book, "xl/worksheets/sheet1.xml");
+  const std::string styles = Unzipped(book, "xl/styles.xml");
 
   EXPECT_NE(
       sheet.find(

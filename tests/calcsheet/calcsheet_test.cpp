@@ -1,24 +1,15 @@
 #include "calcsheet/CalcSheet.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QAction>
-#include <QFileInfo>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "../calculator/WindowTest.h"
 #include "linelist/document.h"
-#include "takeoff/SheetCommands.h"
-#include "takeoff/SheetWindow.h"
+#include "support/Process.h"
 
 namespace {
 
@@ -58,14 +49,11 @@ linelist::Document Sample() {
   return document;
 }
 
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  pclose(pipe);
-  return out;
+// A program's standard output, which must have run to the end.
+std::string Output(const std::string& program, const std::vector<std::string>& arguments) {
+  const support::ProcessResult run = support::RunProgram(program, arguments);
+  EXPECT_EQ(run.exitCode, 0) << program << ": " << run.err;
+  return run.out;
 }
 
 TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
@@ -74,8 +62,7 @@ TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
   const linelist::Document document = Sample();
   calcsheet::WritePdf(document, QDate(2026, 12, 15), path);
 
-  ASSERT_FALSE(Output("command -v pdftotext").empty()) << "pdftotext (poppler-utils) is needed";
-  const std::string text = Output("pdftotext -enc UTF-8 '" + path.toStdString() + "' -");
+  const std::string text = Output("pdftotext", {"-enc", "UTF-8", path.toStdString(), "-"});
   for (const char* expected : {
            "一号装置 工程量计算书",
            "日期：2026-12-15",
@@ -99,7 +86,7 @@ TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
   }
 
   // Every face is embedded, so the sheet reads the same on any machine.
-  const std::string fonts = Output("pdffonts '" + path.toStdString() + "'");
+  const std::string fonts = Output("pdffonts", {path.toStdString()});
   EXPECT_NE(fonts.find("UKai"), std::string::npos) << fonts;
   std::istringstream lines(fonts.substr(fonts.find('\n', fonts.find("---")) + 1));
   for (std::string line; std::getline(lines, line);) {
@@ -178,7 +165,7 @@ TEST(CalculationSheet, DomesAndTurnupsWithTheirInputsFormulasAndTotals) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("roofs.xlsx").toStdString();
   linelist::WriteWorkbook(document, path);
-  const std::string sheet = Output("unzip -p '" + path + "' xl/worksheets/sheet1.xml");
+  const std::string sheet = Output("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
   // (The writer gives 16 digits: 82.26 is written 82.26000000000001, the same double.)
   for (const char* expected : {"<v>7.29</v>", "<v>0.17</v>", "dome total", "turnup total"}) {
     EXPECT_NE(sheet.find(expected), std::string::npos) << expected << "\n" << sheet;
@@ -189,102 +176,6 @@ TEST(CalculationSheet, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
   QTemporaryDir dir;
   const QString path = dir.filePath("missing/sheet.pdf");
   EXPECT_THROW(calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), path), std::runtime_error);
-  EXPECT_THROW(linelist::WriteWorkbook(Sample(), dir.filePath("missing/list.xlsx").toStdString()),
-               std::runtime_error);
-}
-
-TEST(CalculationSheet, TheWorkbookHoldsTheResultsAsNumbers) {
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("list.xlsx").toStdString();
-  linelist::WriteWorkbook(Sample(), path);
-  const std::string sheet = Output("unzip -p '" + path + "' xl/worksheets/sheet1.xml");
-  EXPECT_NE(sheet.find("<v>3.14</v>"), std::string::npos) << sheet;
-  EXPECT_NE(sheet.find("P-101"), std::string::npos);
-  EXPECT_NE(sheet.find("一号装置"), std::string::npos);
-}
-
-TEST(CalculationSheet, TheSheetsFileMenuExportsAndPrints) {
-  QMainWindow window;
-  const linelist::Document document = Sample();
-  QTemporaryDir dir;
-  tarvalin::SheetCommands commands(&window,
-                                   {[&]() -> const linelist::Document& { return document; },
-                                    [&] { return dir.filePath("一号装置.csv"); }});
-  RecordingQuestions questions;
-  QString& answer = questions.savePath;
-
-  // In the sheet's File menu, a group of their own before Close.
-  const tarvalin::SheetWindow sheet;
-  std::vector<QString> menu;
-  for (QAction* a : sheet.menuBar()->actions().front()->menu()->actions()) {
-    menu.push_back(a->text());
-  }
-  EXPECT_EQ(menu,
-            (std::vector<QString>{"新建(&N)", "打开(&O)...", "最近打开的文件(&R)", "保存(&S)",
-                                  "另存为(&A)...", "", "导出 Excel(&E)...", "导出计算书 PDF(&D)...",
-                                  "打印计算书(&P)...", "", "关闭(&C)"}));
-
-  answer = dir.filePath("out");  // no suffix: the format's own is added
-  commands.exportPdf->trigger();
-  commands.exportWorkbook->trigger();
-  EXPECT_EQ(questions.said, (std::vector<std::string>{
-                                "save as: " + dir.filePath("一号装置-计算书.pdf").toStdString(),
-                                "save as: " + dir.filePath("一号装置.xlsx").toStdString()}));
-  EXPECT_GT(QFileInfo(dir.filePath("out.pdf")).size(), 0);
-  EXPECT_GT(QFileInfo(dir.filePath("out.xlsx")).size(), 0);
-
-  questions.said.clear();
-  answer = dir.filePath("missing/out.pdf");
-  commands.ExportPdf();
-  ASSERT_EQ(questions.said.size(), 2u);
-  const std::string refused = questions.said[1];
-  EXPECT_EQ(refused.rfind("refused: 无法写入“" + answer.toStdString() + "”：", 0), 0u) << refused;
-  answer.clear();  // cancelled: nothing written, nothing said
-  commands.ExportWorkbook();
-  EXPECT_EQ(questions.said.size(), 3u);
-  EXPECT_EQ(questions.said.back().rfind("save as: ", 0), 0u);
-}
-
-// From the real pages into the real sheet, and out as its calculation sheet.
-class FromThePages : public WindowTest {};
-
-TEST_F(FromThePages, ThePagesLinesReachTheSheetAndItsCalculationSheet) {
-  ShowPipePage();
-  Type(form1(), "LabeledEdit1", "100");
-  Type(form1(), "LabeledEdit2", "10");
-  Type(form1(), "LabeledEdit3", "50");
-  Click(form1(), "BitBtn9");
-  ShowVesselPage();
-  Type(form1(), "LabeledEdit7", "1000");
-  Type(form1(), "LabeledEdit8", "3000");
-  Type(form1(), "LabeledEdit9", "50");
-  Type(form1(), "LabeledEdit10", "2");
-  Click(form1(), "BitBtn11");
-
-  tarvalin::SheetWindow* sheet = app->Sheet();
-  EXPECT_TRUE(sheet->isVisible());
-  const linelist::Document& document = sheet->Document();
-  ASSERT_EQ(document.RowCount(), 2u);
-  EXPECT_EQ(document.ResultsOf(1).anticorrosionArea, TextOf(form1(), "LabeledEdit11"));
-
-  QTemporaryDir dir;
-  messages.savePath = dir.filePath("sheet.pdf");
-  sheet->Commands()->exportPdf->trigger();
-  const std::string text =
-      Output("pdftotext -enc UTF-8 '" + dir.filePath("sheet.pdf").toStdString() + "' -");
-  for (const std::string& expected : {
-           std::string("S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²"),
-           std::string("结果：防腐面积 3.14 m²；绝热层外表面积 6.7 m²；绝热层体积 0.25 m³"),
-           "结果：防腐面积 " + TextOf(form1(), "LabeledEdit11") + " m²；绝热层外表面积 " +
-               TextOf(form1(), "LabeledEdit12") + " m²；绝热层体积 " +
-               TextOf(form1(), "LabeledEdit13") + " m³",
-       }) {
-    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin:\n" << text;
-  }
-  // Asked where to write, and nothing else said.
-  const std::vector<std::string> said = TakeMessages();
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].rfind("save as: ", 0), 0u) << said[0];
 }
 
 }  // namespace

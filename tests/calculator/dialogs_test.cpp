@@ -4,7 +4,6 @@ namespace {
 
 using tarvalin::Background;
 using tarvalin::TextColor;
-namespace colors = tarvalin::colors;
 
 class HeatTracing : public WindowTest {
  protected:
@@ -44,7 +43,7 @@ TEST_F(HeatTracing, AddWidensThePipeDiameterAndMarksIt) {
     Type(form2(), "LabeledEdit8", c.gap);
     Click(form2(), "BitBtn1");
     EXPECT_EQ(TextOf(form1(), "LabeledEdit1"), c.widened);
-    EXPECT_EQ(Background(Field(form1(), "LabeledEdit1")), colors::kSkyBlue);
+    EXPECT_EQ(Background(Field(form1(), "LabeledEdit1")), QColor(166, 202, 240));
     EXPECT_FALSE(form2()->isVisible());
   }
   EXPECT_TRUE(TakeMessages().empty());
@@ -75,12 +74,13 @@ TEST_F(HeatTracing, ClearRemovesTheMarkAndANewAddPutsItBack) {
   Click(form2(), "BitBtn1");
   Click(form1(), "BitBtn2");
   EXPECT_EQ(TextOf(form1(), "LabeledEdit1"), "");
-  EXPECT_EQ(Background(Field(form1(), "LabeledEdit1")), colors::WindowBackground());
+  EXPECT_EQ(Background(Field(form1(), "LabeledEdit1")),
+            QApplication::palette().color(QPalette::Base));
   Type(form1(), "LabeledEdit1", "100");
   OpenDialog();
   Click(form2(), "BitBtn1");
   EXPECT_EQ(TextOf(form1(), "LabeledEdit1"), "140");
-  EXPECT_EQ(Background(Field(form1(), "LabeledEdit1")), colors::kSkyBlue);
+  EXPECT_EQ(Background(Field(form1(), "LabeledEdit1")), QColor(166, 202, 240));
 }
 
 TEST_F(HeatTracing, MissingDiametersGiveTheNoticeAndChangeNothing) {
@@ -93,7 +93,8 @@ TEST_F(HeatTracing, MissingDiametersGiveTheNoticeAndChangeNothing) {
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"notice: 请先输入直径数值"});
     EXPECT_TRUE(form2()->isVisible());
     EXPECT_EQ(TextOf(form1(), "LabeledEdit1"), std::string(missing) == "pipe" ? "" : "57");
-    EXPECT_EQ(Background(Field(form1(), "LabeledEdit1")), colors::WindowBackground());
+    EXPECT_EQ(Background(Field(form1(), "LabeledEdit1")),
+              QApplication::palette().color(QPalette::Base));
   }
 }
 
@@ -114,7 +115,8 @@ TEST_F(HeatTracing, ABadNumberKeepsTheDiameterAndTheDialogOpen) {
     Click(form2(), "BitBtn1");
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.error});
     EXPECT_EQ(TextOf(form1(), "LabeledEdit1"), c.D);
-    EXPECT_EQ(Background(Field(form1(), "LabeledEdit1")), colors::WindowBackground());
+    EXPECT_EQ(Background(Field(form1(), "LabeledEdit1")),
+              QApplication::palette().color(QPalette::Base));
     EXPECT_TRUE(form2()->isVisible());
   }
 }
@@ -135,11 +137,13 @@ TEST_F(HeatTracing, CancelAndEscHideTheDialogAndChangeNothing) {
 
 TEST_F(HeatTracing, TheCheckedArrangementIsHighlighted) {
   OpenDialog();
+  // Yellow on the classic desktop blue; the dialog's own is the system's button face.
   auto highlighted = [](QRadioButton* b) {
-    return Background(b) == colors::kDesktop && TextColor(b) == colors::kYellow;
+    return Background(b) == QColor(58, 110, 165) && TextColor(b) == QColor(255, 255, 0);
   };
   auto plain = [](QRadioButton* b) {
-    return Background(b) == colors::ButtonFace() && TextColor(b) == colors::kBlack;
+    return Background(b) == QApplication::palette().color(QPalette::Button) &&
+           TextColor(b) == QColor(0, 0, 0);
   };
   EXPECT_TRUE(Radio("RadioButton1")->isChecked());
   EXPECT_TRUE(highlighted(Radio("RadioButton1")));
@@ -193,6 +197,26 @@ TEST_F(Nozzles, AddShowsEachItemAndRunningTotals) {
     EXPECT_EQ(TextOf(form3(), "LabeledEdit6"), c.volume);
   }
   EXPECT_TRUE(TakeMessages().empty());
+}
+
+// Each item's figures on money green, the running totals on the desktop
+// blue, both in black, and the count on the tooltip colour.
+TEST_F(Nozzles, ItsFieldsHaveTheirColours) {
+  OpenDialog();
+  for (const char* name : {"LabeledEdit3", "LabeledEdit4"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Field(form3(), name)->isReadOnly());
+    EXPECT_EQ(Background(Field(form3(), name)), QColor(192, 220, 192));
+    EXPECT_EQ(TextColor(Field(form3(), name)), QColor(0, 0, 0));
+  }
+  for (const char* name : {"LabeledEdit5", "LabeledEdit6"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Field(form3(), name)->isReadOnly());
+    EXPECT_EQ(Background(Field(form3(), name)), QColor(58, 110, 165));
+    EXPECT_EQ(TextColor(Field(form3(), name)), QColor(0, 0, 0));
+  }
+  EXPECT_EQ(Background(form3()->findChild<QLabel*>("Label1")),
+            QApplication::palette().color(QPalette::ToolTipBase));
 }
 
 TEST_F(Nozzles, ExitHandsTheTotalsToTheVessel) {

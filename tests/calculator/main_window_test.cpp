@@ -4,7 +4,6 @@ namespace {
 
 using tarvalin::Background;
 using tarvalin::TextColor;
-namespace colors = tarvalin::colors;
 
 using MainWindow = WindowTest;
 
@@ -40,22 +39,22 @@ TEST_F(MainWindow, ControlsSitWhereDesignedWithTheirColours) {
                            "LabeledEdit12", "LabeledEdit13"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(Field(form1(), name)->isReadOnly());
-    EXPECT_EQ(Background(Field(form1(), name)), colors::kMoneyGreen);
-    EXPECT_EQ(TextColor(Field(form1(), name)), colors::kRed);
+    EXPECT_EQ(Background(Field(form1(), name)), QColor(192, 220, 192));  // money green
+    EXPECT_EQ(TextColor(Field(form1(), name)), QColor(255, 0, 0));
   }
   for (const char* name : {"Edit1", "Edit2"}) {
     EXPECT_TRUE(Field(form1(), name)->isReadOnly());
-    EXPECT_EQ(Background(Field(form1(), name)), colors::kSkyBlue);
+    EXPECT_EQ(Background(Field(form1(), name)), QColor(166, 202, 240));  // sky blue
   }
   for (const char* name : {"Label1", "Label2"}) {
     auto* footer = form1()->findChild<QLabel*>(name);
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->geometry(), QRect(240, 384, 201, 16));
-    EXPECT_EQ(Background(footer), colors::kSkyBlue);
-    EXPECT_EQ(TextColor(footer), colors::kRed);
+    EXPECT_EQ(Background(footer), QColor(166, 202, 240));
+    EXPECT_EQ(TextColor(footer), QColor(255, 0, 0));
     EXPECT_EQ(footer->text(), "Tarvalin " TARVALIN_VERSION);
   }
-  EXPECT_EQ(Background(form1()), colors::kGray);
+  EXPECT_EQ(Background(form1()), QColor(128, 128, 128));
 }
 
 // Each field's caption is exactly as large as Qt would make it for its text,

@@ -106,7 +106,7 @@ class RandomActions : public WindowTest {
     }
     if (button->window() == form2() && name == "BitBtn1") {
       EXPECT_FALSE(form2()->isVisible());
-      EXPECT_EQ(tarvalin::Background(Field(form1(), "LabeledEdit1")), tarvalin::colors::kSkyBlue);
+      EXPECT_EQ(tarvalin::Background(Field(form1(), "LabeledEdit1")), QColor(166, 202, 240));
     }
   }
 };

@@ -1,17 +1,14 @@
 #include "linelist/document.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include "linelist/csv_reader.h"
+#include "support/Files.h"
+#include "support/Process.h"
 
 namespace {
 
@@ -21,45 +18,27 @@ using linelist::Document;
 
 class DocumentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tarvalin-document-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& bytes) {
     const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    support::WriteFile(path, bytes);
     return path.string();
   }
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // tarvalin-batch --excel-csv on a file, its output.
+  // tarvalin-batch --excel-csv on a file, its output file.
   std::string Batch(const std::string& input) {
-    const std::string out = (dir_ / "batch-out.csv").string();
-    const std::string command = std::string(TARVALIN_BATCH_EXE) + " --excel-csv '" + input +
-                                "' -o '" + out + "' 2>/dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << command;
-    return Slurp(out);
+    const fs::path out = dir_ / "batch-out.csv";
+    const support::ProcessResult run =
+        support::RunProgram(TARVALIN_BATCH_EXE, {"--excel-csv", input, "-o", out.string()});
+    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << input << ": " << run.err;
+    return support::ReadFile(out);
   }
-
   // tarvalin-batch's exit status and standard error.
-  std::pair<int, std::string> BatchErrors(const std::string& input) {
-    const std::string err = (dir_ / "batch-err.txt").string();
-    const std::string command =
-        std::string(TARVALIN_BATCH_EXE) + " '" + input + "' >/dev/null 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(err)};
+  static std::pair<int, std::string> BatchErrors(const std::string& input) {
+    const support::ProcessResult run = support::RunProgram(TARVALIN_BATCH_EXE, {input});
+    return {run.exitCode, run.err};
   }
 
-  fs::path dir_;
+  support::TempDir temp_{"document"};
+  const fs::path dir_ = temp_.Path();
 };
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -258,6 +237,34 @@ TEST_F(DocumentTest, DefaultsThatCannotBeReadAreRefusedAtTheirLine) {
     EXPECT_EQ(BatchErrors(path),
               std::make_pair(2, path + ":" + std::to_string(c.line) + ": " + c.message + "\n"));
   }
+}
+
+// The sheet's 导出 Excel: the document's lines, project and results, the
+// results as numbers; a folder that is not there is an error, not a file.
+TEST_F(DocumentTest, AWorkbookHoldsTheResultsAsNumbers) {
+  Document doc;
+  doc.SetProject("一号装置");
+  std::vector<std::string> pipe(doc.ColumnCount());
+  pipe[doc.IndexOf(Column::Kind)] = "管道";
+  pipe[doc.IndexOf(Column::Diameter)] = "100";
+  pipe[doc.IndexOf(Column::Length)] = "10";
+  pipe[doc.IndexOf(Column::Thickness)] = "50";
+  pipe[1] = "P-101";
+  ASSERT_EQ(doc.Header()[1], "line");
+  doc.InsertRows(0, {pipe});
+  const fs::path book = dir_ / "list.xlsx";
+  linelist::WriteWorkbook(doc, book.string());
+  const support::ProcessResult unzip =
+      support::RunProgram("unzip", {"-p", book.string(), "xl/worksheets/sheet1.xml"});
+  ASSERT_EQ(unzip.exitCode, 0) << unzip.err;
+  EXPECT_NE(unzip.out.find("<v>3.14</v>"), std::string::npos) << unzip.out;
+  EXPECT_NE(unzip.out.find("<v>6.7</v>"), std::string::npos);
+  EXPECT_NE(unzip.out.find("P-101"), std::string::npos);
+  EXPECT_NE(unzip.out.find("一号装置"), std::string::npos);
+
+  EXPECT_THROW(linelist::WriteWorkbook(doc, (dir_ / "missing/list.xlsx").string()),
+               std::runtime_error);
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QBrush>
+#include <QColor>
 #include <QSignalSpy>
 #include <QUndoStack>
 
@@ -170,7 +172,8 @@ TEST(SheetModel, ALineWhoseRuleDiffersFromTheListsIsMarked) {
   const auto check = [&](const char* state, std::initializer_list<Cell> cells) {
     for (const Cell& c : cells) {
       const QModelIndex at = model.index(c.row, c.column);
-      const bool shaded = model.data(at, Qt::BackgroundRole).isValid();
+      const bool shaded =
+          model.data(at, Qt::BackgroundRole).value<QBrush>().color() == QColor(255, 236, 196);
       const QString mark = shaded ? model.data(at, Qt::ToolTipRole).toString() : QString();
       EXPECT_EQ(model.data(at, Qt::DisplayRole).toString().toStdString(), c.shown)
           << state << " row " << c.row;

@@ -1,12 +1,10 @@
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "SheetTest.h"
 #include "linelist/csv_reader.h"
 #include "linelist/input.h"
+#include "support/Process.h"
 
 // The same line lists through tarvalin-batch and through the sheet (the
 // document read into its model) give the same texts. The command line's
@@ -71,12 +69,12 @@ TEST(SameTexts, TarvalinBatchAndTheSheetGiveTheSameTextsForTheSameList) {
     SCOPED_TRACE(c.name);
     const QString input = WriteFile(dir, "list.csv", QByteArray::fromStdString(c.list));
     const QString output = dir.filePath("batch.csv");
-    std::string command = std::string(TARVALIN_BATCH_EXE) + " --excel-csv '" + input.toStdString() +
-                          "' -o '" + output.toStdString() + "'";
-    if (*c.edition) command += std::string(" --edition ") + c.edition;
-    if (*c.factor) command += std::string(" --head-factor ") + c.factor;
-    const int status = std::system((command + " 2>/dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command;  // three lines fail
+    std::vector<std::string> arguments = {"--excel-csv", input.toStdString(), "-o",
+                                          output.toStdString()};
+    if (*c.edition) arguments.insert(arguments.end(), {"--edition", c.edition});
+    if (*c.factor) arguments.insert(arguments.end(), {"--head-factor", c.factor});
+    const support::ProcessResult run = support::RunProgram(TARVALIN_BATCH_EXE, arguments);
+    ASSERT_EQ(run.exitCode, 1) << run.err;  // three lines fail
 
     tarvalin::SheetModel model;
     model.Reset(linelist::Document::Read(QFile::encodeName(input).toStdString(), '.'));

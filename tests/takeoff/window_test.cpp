@@ -9,8 +9,6 @@
 #include <algorithm>
 
 #include "SheetTest.h"
-#include "app/Application.h"
-#include "calculator/Unit1c.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/SheetWindow.h"
 
@@ -271,65 +269,6 @@ TEST_F(SheetWindowTest, APagesLineNamesThePagesRuleWhereTheListsDiffers) {
   EXPECT_EQ(doc().Field(1, doc().IndexOf(Column::HeadFactor)), "");
   model()->UndoStack()->undo();  // a page's line is one step
   EXPECT_EQ(doc().RowCount(), 1u);
-}
-
-TEST(SheetAndMainWindow, UnsavedChangesAskBeforeTheProgramCloses) {
-  QTemporaryDir dir;
-  RecordingQuestions prompts;
-  tarvalin::Application app;
-  app.ShowMainWindow();
-  QWidget* main = app.Form1();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-  // Nothing unsaved: the main window closes at once, no question asked.
-  EXPECT_TRUE(main->close());
-  EXPECT_TRUE(prompts.said.empty());
-  app.ShowMainWindow();
-
-  app.Sheet()->AddLine(
-      {{"kind", "pipe"}, {"diameter", "100"}, {"length", "10"}, {"thickness", "50"}});
-  prompts.unsaved = RecordingQuestions::Unsaved::Cancel;
-  EXPECT_FALSE(main->close());
-  EXPECT_TRUE(main->isVisible());
-  EXPECT_FALSE(app.Sheet()->close());
-  EXPECT_TRUE(app.Sheet()->isVisible());
-  EXPECT_EQ(prompts.said.size(), 2u);
-  EXPECT_EQ(prompts.said[0], "unsaved: “未命名清单”已修改。\n是否保存修改？");
-
-  // Save, with no file yet: the save dialog, then the program may end.
-  prompts.unsaved = RecordingQuestions::Unsaved::Save;
-  prompts.savePath = dir.filePath("saved.csv");
-  EXPECT_TRUE(main->close());
-  EXPECT_TRUE(ReadFile(prompts.savePath).contains("pipe,,100,10,50"));
-
-  // Discard drops the changes back to the saved file.
-  app.ShowMainWindow();
-  app.Sheet()->AddLine(
-      {{"kind", "pipe"}, {"diameter", "200"}, {"length", "10"}, {"thickness", "50"}});
-  prompts.unsaved = RecordingQuestions::Unsaved::Discard;
-  EXPECT_TRUE(app.Sheet()->close());
-  EXPECT_EQ(app.Sheet()->Document().RowCount(), 1u);
-  EXPECT_FALSE(app.Sheet()->IsModified());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(SheetAndMainWindow, AFileNamedAtStartOpensInTheSheet) {
-  QTemporaryDir dir;
-  RecordingQuestions prompts;
-  tarvalin::Application app;
-  app.ShowMainWindow();
-  const QString path =
-      WriteFile(dir, "lines.csv", "kind,diameter,length,thickness,project\npipe,100,10,50,Plant\n");
-  ASSERT_TRUE(app.OpenInSheet(path));
-  EXPECT_TRUE(app.Sheet()->isVisible());
-  EXPECT_EQ(app.Sheet()->ProjectName(), "Plant");
-  EXPECT_EQ(app.Sheet()->Document().ResultsOf(0).anticorrosionArea, "3.14");
-  EXPECT_FALSE(app.OpenInSheet(dir.filePath("missing.csv")));
-  EXPECT_EQ(app.Sheet()->Document().RowCount(), 1u);
-  ASSERT_EQ(prompts.said.size(), 1u);
-  EXPECT_EQ(prompts.said[0].rfind("refused: 无法打开“missing.csv”", 0), 0u) << prompts.said[0];
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <QKeySequence>
 #include <functional>
 
-#include "WindowTest.h"
+#include "../calculator/WindowTest.h"
 #include "linelist/compute.h"
 
 // "加入清单" on the real pages: the line it hands to the sheet recomputes to

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "linelist/writers.h"
+#include "support/Files.h"
 
 // The output file of a line list: whole or not at all, whatever ends the run.
 namespace {
@@ -15,22 +13,14 @@ namespace fs = std::filesystem;
 
 class Output : public testing::Test {
  protected:
-  void SetUp() override {
-    dir =
-        fs::temp_directory_path() / ("tarvalin-output-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   int Files() const {
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
     return files;
   }
 
-  fs::path dir;
+  support::TempDir temp{"output"};
+  const fs::path dir = temp.Path();
 };
 
 // What a program's signal handler removes: the temporary file while it is
@@ -58,10 +48,7 @@ TEST_F(Output, ANameNearTheLimitStillHasRoomForItsTemporaryFile) {
     std::fputs("whole\n", output.File());
     output.Commit();
   }
-  std::ifstream in(path);
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "whole");
+  EXPECT_EQ(support::ReadFile(path), "whole\n");
   EXPECT_EQ(Files(), 1);
 }
 

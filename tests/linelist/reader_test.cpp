@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "linelist/csv_reader.h"
 #include "linelist/input.h"
+#include "support/Encoding.h"
+#include "support/Files.h"
 
 // Line numbers are physical lines of the input whatever its line ends and
 // wherever the reads stop: the same records come out of 1-byte chunks as of
@@ -16,18 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ToGb18030(std::string utf8) {
-  iconv_t cd = iconv_open("GB18030", "UTF-8");
-  std::string out(utf8.size() * 2, '\0');
-  char* in = utf8.data();
-  char* o = out.data();
-  std::size_t inLeft = utf8.size(), outLeft = out.size();
-  iconv(cd, &in, &inLeft, &o, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
 
 // Each record as "line:field|field|...".
 std::vector<std::string> Records(const fs::path& path, std::size_t chunk) {
@@ -46,7 +33,8 @@ std::vector<std::string> Records(const fs::path& path, std::size_t chunk) {
 }
 
 TEST(Reader, LineNumbersAreThePhysicalLinesWhateverTheChunks) {
-  const fs::path path = fs::temp_directory_path() / ("tarvalin-reader-" + std::to_string(getpid()));
+  const support::TempDir dir("reader");
+  const fs::path path = dir / "lines.csv";
   struct Case {
     std::string name, text;
     std::vector<std::string> records;
@@ -59,12 +47,12 @@ TEST(Reader, LineNumbersAreThePhysicalLinesWhateverTheChunks) {
        {"1-1:a|b|", "3-3:pipe|1|", "6-6:pipe|2|"}},
       {"mixed", "a,b\n\rpipe,1\r\n\npipe,2", {"1-1:a|b|", "3-3:pipe|1|", "5-5:pipe|2|"}},
       {"GB18030",
-       ToGb18030("种类,注\r\n管道,\"一\n二\"\r\n\r\n设备,三\r\n"),
+       support::ToGb18030("种类,注\r\n管道,\"一\n二\"\r\n\r\n设备,三\r\n"),
        {"1-1:种类|注|", "2-3:管道|一\n二|", "5-5:设备|三|"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(path, std::ios::binary) << c.text;
+    support::WriteFile(path, c.text);
     EXPECT_EQ(Records(path, 1 << 16), c.records);
     for (std::size_t chunk = 1; chunk <= 7; ++chunk) {
       SCOPED_TRACE(chunk);
@@ -75,17 +63,17 @@ TEST(Reader, LineNumbersAreThePhysicalLinesWhateverTheChunks) {
   std::string text = "a,b\n" + std::string((1 << 16) - 4 - 3, ' ') + "\r\n\r\npipe,1\n";
   text.replace(4, 4, "x,y\n");
   ASSERT_EQ(text.substr((1 << 16) - 1, 2), "\r\n");
-  std::ofstream(path, std::ios::binary) << text;
+  support::WriteFile(path, text);
   const std::vector<std::string> records = Records(path, 1 << 16);
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[3], "5-5:pipe|1|");
-  fs::remove(path);
 }
 
 // Stray bytes are told by their physical line, also among lines long enough
 // to be scanned many bytes at a time, whatever their line ends.
 TEST(Reader, StrayBytesAreToldByTheirLine) {
-  const fs::path path = fs::temp_directory_path() / ("tarvalin-stray-" + std::to_string(getpid()));
+  const support::TempDir dir("stray");
+  const fs::path path = dir / "lines.csv";
   const char* ends[] = {"\n", "\r\n", "\r"};
   // Plain ASCII lines fill the first reads: the lines before the first other
   // byte are counted all the same.
@@ -101,7 +89,7 @@ TEST(Reader, StrayBytesAreToldByTheirLine) {
     }
     text += ends[line % 3];
   }
-  std::ofstream(path, std::ios::binary) << text;
+  support::WriteFile(path, text);
   linelist::Utf8Input input(path.string());
   ASSERT_FALSE(input.IsGb18030());
   std::vector<long> bad;
@@ -109,7 +97,6 @@ TEST(Reader, StrayBytesAreToldByTheirLine) {
     if (input.BadBytesIn(n, n)) bad.push_back(n);
   }
   EXPECT_EQ(bad, stray);
-  fs::remove(path);
 }
 
 }  // namespace

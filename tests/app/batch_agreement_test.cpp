@@ -1,11 +1,9 @@
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
 #include <random>
 #include <sstream>
 
-#include "WindowTest.h"
+#include "../calculator/WindowTest.h"
+#include "support/Files.h"
+#include "support/Process.h"
 
 // The batch tool must show, line for line, what the windows show when the
 // same numbers are typed in: random line lists the project never saw.
@@ -53,28 +51,21 @@ std::vector<Line> RandomLines(int count) {
   return lines;
 }
 
-std::vector<std::vector<std::string>> BatchResults(const std::vector<Line>& lines,
-                                                   const std::string& dir) {
-  {
-    std::ofstream csv(dir + "/lines.csv");
-    csv << "kind,diameter,length,thickness,heads,tracing_diameter,tracing_gap,tracing,nozzles\n";
-    for (const Line& l : lines) {
-      csv << l.kind << ',' << l.diameter << ',' << l.length << ',' << l.thickness << ',' << l.heads
-          << ',' << l.tracingDiameter << ',' << l.tracingGap << ',' << l.tracing << ',' << l.nozzles
-          << '\n';
-    }
+std::vector<std::vector<std::string>> BatchResults(const std::vector<Line>& lines) {
+  std::string csv =
+      "kind,diameter,length,thickness,heads,tracing_diameter,tracing_gap,tracing,nozzles\n";
+  for (const Line& l : lines) {
+    csv += l.kind + ',' + l.diameter + ',' + l.length + ',' + l.thickness + ',' + l.heads + ',' +
+           l.tracingDiameter + ',' + l.tracingGap + ',' + l.tracing + ',' + l.nozzles + '\n';
   }
-  const std::string command =
-      std::string(TARVALIN_BATCH_EXE) + " --no-totals " + dir + "/lines.csv > " + dir + "/out.csv";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::ifstream out(dir + "/out.csv");
+  const support::ProcessResult run =
+      support::RunProgram(TARVALIN_BATCH_EXE, {"--no-totals"}, {.input = csv});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::vector<std::string>> rows;
-  std::string line;
-  std::getline(out, line);  // header
-  while (std::getline(out, line)) {
+  const std::vector<std::string> out = support::Lines(run.out);
+  for (std::size_t i = 1; i < out.size(); ++i) {  // after the header
     std::vector<std::string> fields;
-    std::stringstream stream(line);
+    std::stringstream stream(out[i]);
     for (std::string f; std::getline(stream, f, ',');) fields.push_back(f);
     fields.resize(16);
     // equivalent_diameter, nozzle totals, the three quantities
@@ -140,10 +131,8 @@ class BatchAgreement : public WindowTest {
 };
 
 TEST_F(BatchAgreement, EveryLineShowsWhatTheWindowsShow) {
-  char dir[] = "/tmp/tarvalin-agreement-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
   const std::vector<Line> lines = RandomLines(300);
-  const auto batch = BatchResults(lines, dir);
+  const auto batch = BatchResults(lines);
   ASSERT_EQ(batch.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Line& l = lines[i];
@@ -152,7 +141,6 @@ TEST_F(BatchAgreement, EveryLineShowsWhatTheWindowsShow) {
     ASSERT_EQ(batch[i], ShownByWindows(l));
   }
   EXPECT_TRUE(TakeMessages().empty());
-  std::system((std::string("rm -rf ") + dir).c_str());
 }
 
 }  // namespace

@@ -1,0 +1,289 @@
+#include "linelist/compute.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// One line of a line list, computed as the sheet and tarvalin-batch compute
+// it: what each kind reads, what it leaves alone, and the column and text of
+// every error. The expected figures come from the formulas worked out apart
+// from the program, in exact decimals.
+namespace {
+
+using linelist::Rule;
+using quantities::Edition;
+
+const std::vector<std::string> kHeader = {
+    "kind",    "diameter", "length", "thickness", "heads",   "tracing_diameter", "tracing_gap",
+    "tracing", "nozzles",  "count",  "angle",     "edition", "head_factor"};
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+linelist::Results ComputeLine(const Fields& given, char separator = '.', const Rule& defaults = {},
+                              linelist::QuantityTexts texts = linelist::QuantityTexts::Written) {
+  std::vector<std::string> fields(kHeader.size());
+  for (const auto& [name, text] : given) {
+    std::size_t i = 0;
+    while (i < kHeader.size() && kHeader[i] != name) ++i;
+    EXPECT_LT(i, kHeader.size()) << name;
+    if (i < kHeader.size()) fields[i] = text;
+  }
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  return linelist::Compute(linelist::LayoutOf(kHeader), views, separator, nullptr, defaults, texts);
+}
+
+// "kind|equivalent diameter|nozzle area|nozzle volume|S1|S2|V".
+std::string Shown(const linelist::Results& r) {
+  return std::string(linelist::KindName(r.kind)) + "|" + r.equivalentDiameter + "|" + r.nozzleArea +
+         "|" + r.nozzleVolume + "|" + r.anticorrosionArea + "|" + r.insulationSurface + "|" +
+         r.insulationVolume;
+}
+
+std::string ErrorOf(const linelist::Results& r) {
+  return r.error.empty() ? "" : r.errorColumn + ": " + r.error;
+}
+
+Fields Pipe(const char* D, const char* L, const char* T, Fields more = {}) {
+  Fields f = {{"kind", "pipe"}, {"diameter", D}, {"length", L}, {"thickness", T}};
+  f.insert(f.end(), more.begin(), more.end());
+  return f;
+}
+Fields Vessel(const char* D, const char* L, const char* T, Fields more = {}) {
+  Fields f = {{"kind", "vessel"}, {"diameter", D}, {"length", L}, {"thickness", T}};
+  f.insert(f.end(), more.begin(), more.end());
+  return f;
+}
+Fields Fitting(const char* kind, const char* D, const char* T, Fields more = {}) {
+  Fields f = {{"kind", kind}, {"diameter", D}, {"thickness", T}};
+  f.insert(f.end(), more.begin(), more.end());
+  return f;
+}
+
+struct Case {
+  const char* name;
+  Fields fields;
+  std::string shown;
+  std::string error = "";
+  Rule defaults = {};
+  char separator = '.';
+};
+
+// The texts, and the same error and hundredths when the caller writes the
+// texts itself, as tarvalin-batch does.
+void Check(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const linelist::Results written = ComputeLine(c.fields, c.separator, c.defaults);
+  EXPECT_EQ(ErrorOf(written), c.error);
+  EXPECT_EQ(Shown(written), c.shown);
+  const linelist::Results left =
+      ComputeLine(c.fields, c.separator, c.defaults, linelist::QuantityTexts::Left);
+  EXPECT_EQ(ErrorOf(left), c.error);
+  EXPECT_EQ(left.hundredths, written.hundredths);
+  EXPECT_EQ(left.anticorrosionArea + left.insulationSurface + left.insulationVolume, "");
+  if (!c.error.empty()) {
+    EXPECT_EQ(written.hundredths, (std::array<std::int64_t, 3>{})) << "an error row adds nothing";
+  }
+}
+
+TEST(Compute, EachKindGivesThePagesFigures) {
+  const Case cases[] = {
+      {"pipe", Pipe("100", "10", "50"), "pipe||||3.14|6.7|0.25"},
+      {"pipe, longer run", Pipe("57", "100", "40"), "pipe||||17.91|46.87|1.28"},
+      {"pipe, no insulation: no surface", Pipe("100", "10", "0"), "pipe||||3.14|0|0"},
+      {"pipe, decimal comma", Pipe("219", "25,5", "60"), "pipe||||17,54|28,3|1,4", "", {}, ','},
+      {"pipe, the kind by caption, any case, spaces around",
+       {{"kind", " PIPE "}, {"diameter", "100"}, {"length", "10"}, {"thickness", "50"}},
+       "pipe||||3.14|6.7|0.25"},
+      {"pipe by its Chinese caption",
+       {{"kind", "管道"}, {"diameter", "100"}, {"length", "10"}, {"thickness", "50"}},
+       "pipe||||3.14|6.7|0.25"},
+      {"traced pipe, one tracing pipe and the default gap",
+       Pipe("100", "10", "50", {{"tracing_diameter", "32"}}), "pipe|147|||4.62|8.17|0.32"},
+      {"traced pipe, two wide apart, own gap",
+       Pipe("100", "10", "50",
+            {{"tracing_diameter", "32"}, {"tracing_gap", "10"}, {"tracing", " Wide "}}),
+       "pipe|158|||4.96|8.52|0.34"},
+      {"traced pipe, single said outright",
+       Pipe("57", "10", "50", {{"tracing_diameter", "25"}, {"tracing", "SINGLE"}}),
+       "pipe|97|||3.05|6.6|0.24"},
+      {"pipe, 2015 edition", Pipe("100", "10", "50", {{"edition", "2015"}}),
+       "pipe||||3.14|6.44|0.25"},
+      {"vessel, one head by default", Vessel("1000", "3000", "50"), "vessel||0|0|10.68|12.03|0.58"},
+      {"vessel, the nozzle totals join surface and volume",
+       Vessel("1000", "3000", "50", {{"heads", "1"}, {"nozzles", "500x200;100x150"}}),
+       "vessel||0.61|0.028|10.68|12.64|0.61"},
+      {"vessel, two heads, items written loosely",
+       Vessel("1000", "3000", "50", {{"heads", "2"}, {"nozzles", " 500 X 200 ;; 100x150;"}}),
+       "vessel||0.61|0.028|11.94|14.17|0.68"},
+      {"vessel, half a head", Vessel("1600", "4200", "60", {{"heads", "0.5"}}),
+       "vessel||0|0|22.72|24.75|1.47"},
+      {"vessel, no heads", Vessel("2000", "5000", "80", {{"heads", "0"}}),
+       "vessel||0|0|31.42|34.18|2.7"},
+      {"vessel, no insulation: the surface is 0 whatever the nozzles add",
+       Vessel("1600", "4200", "0", {{"heads", "2"}, {"nozzles", "450x300"}}),
+       "vessel||0.424|0|27.55|0|0"},
+      {"vessel by caption",
+       {{"kind", "设备"}, {"diameter", "1000"}, {"length", "3000"}, {"thickness", "50"}},
+       "vessel||0|0|10.68|12.03|0.58"},
+      {"valve, 2015, four of them",
+       Fitting("valve", "219", "60", {{"count", "4"}, {"edition", "2015"}}),
+       "valve||||1.58|2.49|0.13"},
+      {"valve, one by default", Fitting("阀门", "219", "60"), "valve||||0.4|0.62|0.03"},
+      {"flange", Fitting("flange", "219", "60", {{"count", "2"}}), "flange||||0.47|0.75|0.04"},
+      {"elbow, 90 degrees by default", Fitting("elbow", "1020", "100", {{"count", "2"}}),
+       "elbow||||16.17|18.57|1.75"},
+      {"elbow, 45 degrees, 2015",
+       Fitting("弯头", "1020", "100", {{"count", "3"}, {"angle", "45"}, {"edition", "2015"}}),
+       "elbow||||12.13|13.93|1.31"},
+      {"a vessel under the list's 2015 and 1.5", Vessel("1000", "3000", "50"),
+       "vessel||0|0|10.6|11.85|0.58", "", Rule{Edition::E2015, 1.5L}},
+      {"a vessel's own head factor over the list's",
+       Vessel("1000", "3000", "50", {{"head_factor", "1.6"}}), "vessel||0|0|10.68|11.95|0.58", "",
+       Rule{Edition::E2015, 1.5L}},
+      {"a pipe's own edition over the list's", Pipe("100", "10", "50", {{"edition", "2000"}}),
+       "pipe||||3.14|6.7|0.25", "", Rule{Edition::E2015, 1.5L}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// A kind reads its own columns only: what another kind's columns hold, even
+// unreadable text, changes nothing.
+TEST(Compute, AKindLeavesTheColumnsItDoesNotUseAlone) {
+  const Case cases[] = {
+      {"pipe",
+       Pipe("100", "10", "50",
+            {{"heads", "x"},
+             {"nozzles", "x"},
+             {"count", "x"},
+             {"angle", "x"},
+             {"head_factor", "x"}}),
+       "pipe||||3.14|6.7|0.25"},
+      {"pipe with a tracing arrangement but no tracing pipe",
+       Pipe("100", "10", "50", {{"tracing", "x"}, {"tracing_gap", "x"}}), "pipe||||3.14|6.7|0.25"},
+      {"vessel",
+       Vessel("1000", "3000", "50",
+              {{"tracing_diameter", "x"},
+               {"tracing_gap", "x"},
+               {"tracing", "x"},
+               {"count", "x"},
+               {"angle", "x"}}),
+       "vessel||0|0|10.68|12.03|0.58"},
+      {"valve",
+       Fitting("valve", "219", "60",
+               {{"heads", "x"},
+                {"nozzles", "x"},
+                {"angle", "x"},
+                {"head_factor", "x"},
+                {"tracing_diameter", "x"}}),
+       "valve||||0.4|0.62|0.03"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// A line that cannot be computed keeps its kind, shows no result, and names
+// the column at fault with the text the user reads.
+TEST(Compute, ALineThatCannotBeComputedNamesItsColumn) {
+  const Case cases[] = {
+      {"no length", Pipe("100", "", "50"), "pipe||||||", "length: empty"},
+      {"no diameter", Vessel("", "3000", "50"), "vessel||||||", "diameter: empty"},
+      {"no thickness", Fitting("valve", "219", ""), "valve||||||", "thickness: empty"},
+      {"a field of spaces is no number", Pipe("100", "10", "  "), "pipe||||||",
+       "thickness: '  ' is not a valid floating point value"},
+      {"unreadable diameter", Pipe("abc", "10", "50"), "pipe||||||",
+       "diameter: 'abc' is not a valid floating point value"},
+      {"a decimal comma where the point is expected", Pipe("100", "25,5", "50"), "pipe||||||",
+       "length: '25,5' is not a valid floating point value"},
+      {"an exponent beyond the limit", Pipe("1e5000", "10", "50"), "pipe||||||",
+       "diameter: '1e5000' is not a valid floating point value"},
+      {"no kind", {{"kind", " "}, {"diameter", "100"}}, "||||||", "kind: empty"},
+      {"an unknown kind",
+       {{"kind", "tank"}, {"diameter", "100"}},
+       "||||||",
+       "kind: 'tank' is not pipe, vessel, valve, flange, elbow, dome, turnup, 管道, 设备, "
+       "阀门, 法兰, 弯头, 拱顶 or 法兰翻边"},
+      {"unreadable heads", Vessel("1000", "3000", "50", {{"heads", "two"}}), "vessel||||||",
+       "heads: 'two' is not a valid floating point value"},
+      {"a tracing pipe without a length", Pipe("100", "", "50", {{"tracing_diameter", "32"}}),
+       "pipe||||||", "length: empty"},
+      {"an unknown arrangement",
+       Pipe("100", "10", "50", {{"tracing_diameter", "32"}, {"tracing", "both"}}), "pipe||||||",
+       "tracing: 'both' is not single or wide"},
+      {"an unreadable gap",
+       Pipe("100", "10", "50", {{"tracing_diameter", "32"}, {"tracing_gap", "1o"}}), "pipe||||||",
+       "tracing_gap: '1o' is not a valid floating point value"},
+      {"a nozzle without its length", Vessel("1000", "3000", "50", {{"nozzles", "500x200;500"}}),
+       "vessel||||||", "nozzles: '500' is not an item like 500x200"},
+      {"a nozzle of three numbers", Vessel("1000", "3000", "50", {{"nozzles", "1x2x3"}}),
+       "vessel||||||", "nozzles: '1x2x3' is not an item like 500x200"},
+      {"an unreadable nozzle length", Vessel("1000", "3000", "50", {{"nozzles", "500x 2OO "}}),
+       "vessel||||||", "nozzles: '2OO' is not a valid floating point value"},
+      {"a valve with a length", Fitting("valve", "219", "60", {{"length", "3"}}), "valve||||||",
+       "length: '3' given, but a valve has no length"},
+      {"an elbow of another angle", Fitting("elbow", "219", "60", {{"angle", "60"}}), "elbow||||||",
+       "angle: '60' is not 90 or 45"},
+      {"an unknown edition", Pipe("100", "10", "50", {{"edition", "1999"}}), "pipe||||||",
+       "edition: '1999' is not 2000 or 2015"},
+      {"a head factor of 0", Vessel("1000", "3000", "50", {{"head_factor", "0"}}), "vessel||||||",
+       "head_factor: '0' is not a positive number"},
+      {"a negative head factor", Vessel("1000", "3000", "50", {{"head_factor", "-1.5"}}),
+       "vessel||||||", "head_factor: '-1.5' is not a positive number"},
+      {"an unreadable head factor", Vessel("1000", "3000", "50", {{"head_factor", "1,5"}}),
+       "vessel||||||", "head_factor: '1,5' is not a valid floating point value"},
+      {"the line's edition is read before its figures",
+       Pipe("abc", "", "50", {{"edition", "2016"}}), "pipe||||||",
+       "edition: '2016' is not 2000 or 2015"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// An arithmetic fault belongs to the input of the greatest magnitude in the
+// step where it happened.
+TEST(Compute, AnArithmeticFaultIsFiledUnderTheInputThatCausedIt) {
+  const Case cases[] = {
+      {"a thickness that overflows", Pipe("100", "10", "1E4930"), "pipe||||||",
+       "thickness: Floating point overflow"},
+      {"equal culprits: the first column of the step", Pipe("1E19", "1E19", "50"), "pipe||||||",
+       "diameter: Invalid floating point operation"},
+      {"a diameter too great to round", Pipe("1E19", "10", "50"), "pipe||||||",
+       "diameter: Invalid floating point operation"},
+      {"a tracing pipe that overflows", Pipe("100", "10", "50", {{"tracing_diameter", "1E4932"}}),
+       "pipe||||||", "tracing_diameter: Floating point overflow"},
+      {"heads that overflow", Vessel("1000", "3000", "50", {{"heads", "1E4932"}}), "vessel||||||",
+       "heads: Floating point overflow"},
+      {"a nozzle too great to total", Vessel("1000", "3000", "50", {{"nozzles", "1E4930x100"}}),
+       "vessel||||||", "nozzles: Invalid floating point operation"},
+      {"a thickness that overflows in a nozzle",
+       Vessel("1000", "3000", "1E2470", {{"nozzles", "100x100"}}), "vessel||||||",
+       "thickness: Floating point overflow"},
+      {"a count too great to round", Fitting("valve", "219", "60", {{"count", "1E19"}}),
+       "valve||||||", "count: Invalid floating point operation"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(Compute, AnEmptyLineIsLeftAlone) {
+  const linelist::Results r = ComputeLine({});
+  EXPECT_EQ(r.kind, linelist::Kind::None);
+  EXPECT_EQ(ErrorOf(r), "");
+  EXPECT_EQ(Shown(r), "||||||");
+}
+
+// Totals add the shown hundredths, so the line gives them exactly, with the
+// rule it was computed by.
+TEST(Compute, TheShownHundredthsAndTheRuleComeWithTheTexts) {
+  const linelist::Results r =
+      ComputeLine(Vessel("1000", "3000", "50",
+                         {{"heads", "2"}, {"nozzles", "500x200;100x150"}, {"edition", "2015"}}),
+                  '.', Rule{Edition::E2000, 1.5L});
+  ASSERT_EQ(ErrorOf(r), "");
+  EXPECT_EQ(r.rule, (Rule{Edition::E2015, 1.5L}));
+  EXPECT_EQ(Shown(r), "vessel||0.61|0.027|11.78|13.9|0.67");
+  EXPECT_EQ(r.hundredths, (std::array<std::int64_t, 3>{1178, 1390, 67}));
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "linelist/page_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// What a calculator page hands to the take-off sheet: a line that recomputes
+// to the page's texts, or one that says in its notes where it cannot.
+namespace {
+
+using linelist::PipePage;
+using linelist::VesselPage;
+using linelist::Widening;
+using quantities::Arrangement;
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct PipeCase {
+  const char* name;
+  PipePage page;
+  char separator;
+  Fields expected;
+};
+
+TEST(PageLine, APipePageGivesItsInputsAndTheTracingItWasWidenedBy) {
+  const Widening once{"100", "32", "15", Arrangement::Single, "147"};
+  const Widening again{"147", "32", "15", Arrangement::Single, "194"};
+  const PipeCase cases[] = {
+      {"plain pipe",
+       {"100", "10", "50", {"3.14", "6.7", "0.25"}, {}},
+       '.',
+       {{"kind", "管道"}, {"diameter", "100"}, {"length", "10"}, {"thickness", "50"}}},
+      {"decimal comma",
+       {"219", "25,5", "60", {"17,54", "28,3", "1,4"}, {}},
+       ',',
+       {{"kind", "管道"}, {"diameter", "219"}, {"length", "25,5"}, {"thickness", "60"}}},
+      {"widened once: the typed diameter and the dialog's fields",
+       {"147", "10", "50", {"4.62", "8.17", "0.32"}, {once}},
+       '.',
+       {{"kind", "管道"},
+        {"diameter", "100"},
+        {"tracing_diameter", "32"},
+        {"tracing_gap", "15"},
+        {"tracing", "single"},
+        {"length", "10"},
+        {"thickness", "50"}}},
+      {"widened once, two tracing pipes wide apart",
+       {"158",
+        "10",
+        "50",
+        {"4.96", "8.52", "0.34"},
+        {{"100", "32", "10", Arrangement::Wide, "158"}}},
+       '.',
+       {{"kind", "管道"},
+        {"diameter", "100"},
+        {"tracing_diameter", "32"},
+        {"tracing_gap", "10"},
+        {"tracing", "wide"},
+        {"length", "10"},
+        {"thickness", "50"}}},
+      {"widened, then typed over: a plain pipe of the typed diameter",
+       {"150", "10", "50", {"4.71", "8.27", "0.33"}, {once}},
+       '.',
+       {{"kind", "管道"}, {"diameter", "150"}, {"length", "10"}, {"thickness", "50"}}},
+      {"widened twice: the page's diameter, and why",
+       {"194", "10", "50", {"6.09", "9.65", "0.4"}, {once, again}},
+       '.',
+       {{"kind", "管道"},
+        {"diameter", "194"},
+        {"length", "10"},
+        {"thickness", "50"},
+        {"notes", "直径经伴热管加宽 2 次（100 → 147 → 194 mm），按页面直径计算"}}},
+      {"results of another thickness on show",
+       {"100", "10", "60", {"3.14", "6.7", "0.25"}, {}},
+       '.',
+       {{"kind", "管道"},
+        {"diameter", "100"},
+        {"length", "10"},
+        {"thickness", "60"},
+        {"notes",
+         "页面显示：防腐面积 3.14 m²，绝热层外表面积 6.7 m²，绝热层体积 0.25 "
+         "m³；本行按所列数值重算"}}},
+      {"widened twice and other results on show: both notes",
+       {"194", "10", "50", {"1", "2", "3"}, {once, again}},
+       '.',
+       {{"kind", "管道"},
+        {"diameter", "194"},
+        {"length", "10"},
+        {"thickness", "50"},
+        {"notes",
+         "直径经伴热管加宽 2 次（100 → 147 → 194 mm），按页面直径计算；"
+         "页面显示：防腐面积 1 m²，绝热层外表面积 2 m²，绝热层体积 3 m³；本行按所列数值重算"}}},
+      {"a line that cannot be computed keeps the page's texts in its notes",
+       {"100", "1o", "50", {"3.14", "6.7", "0.25"}, {}},
+       '.',
+       {{"kind", "管道"},
+        {"diameter", "100"},
+        {"length", "1o"},
+        {"thickness", "50"},
+        {"notes",
+         "页面显示：防腐面积 3.14 m²，绝热层外表面积 6.7 m²，绝热层体积 0.25 "
+         "m³；本行按所列数值重算"}}},
+  };
+  for (const PipeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(linelist::LineFromPipePage(c.page, c.separator).fields, c.expected);
+  }
+}
+
+struct VesselCase {
+  const char* name;
+  VesselPage page;
+  Fields expected;
+};
+
+TEST(PageLine, AVesselPageGivesItsNozzlesWhenTheBoxesHoldTheirTotals) {
+  const std::vector<linelist::NozzleItem> items = {{"500", "200"}, {"100", "150"}};
+  const VesselCase cases[] = {
+      {"no nozzles",
+       {"1000", "3000", "50", "1", "0", "0", {"10.68", "12.03", "0.58"}, {}, "0", "0"},
+       {{"kind", "设备"},
+        {"diameter", "1000"},
+        {"length", "3000"},
+        {"thickness", "50"},
+        {"heads", "1"},
+        {"nozzles", ""}}},
+      {"the items the dialog handed over",
+       {"1000",
+        "3000",
+        "50",
+        "1",
+        "0.61",
+        "0.028",
+        {"10.68", "12.64", "0.61"},
+        items,
+        "0.61",
+        "0.028"},
+       {{"kind", "设备"},
+        {"diameter", "1000"},
+        {"length", "3000"},
+        {"thickness", "50"},
+        {"heads", "1"},
+        {"nozzles", "500x200;100x150"}}},
+      {"boxes that no longer hold the items' totals: no items, and why",
+       {"1000",
+        "3000",
+        "50",
+        "1",
+        "0.61",
+        "0.028",
+        {"10.68", "12.64", "0.61"},
+        items,
+        "0.48",
+        "0.023"},
+       {{"kind", "设备"},
+        {"diameter", "1000"},
+        {"length", "3000"},
+        {"thickness", "50"},
+        {"heads", "1"},
+        {"nozzles", ""},
+        {"notes",
+         "页面管口、人孔合计 0.61 m² / 0.028 m³，本行重算为 0 m² / 0 m³；"
+         "页面显示：设备防腐面积 10.68 m²，设备绝热后表面积 12.64 m²，设备绝热后体积 0.61 m³；"
+         "本行按所列数值重算"}}},
+      {"items added at another thickness",
+       {"1000",
+        "3000",
+        "80",
+        "1",
+        "0.61",
+        "0.028",
+        {"10.68", "13.41", "0.99"},
+        items,
+        "0.61",
+        "0.028"},
+       {{"kind", "设备"},
+        {"diameter", "1000"},
+        {"length", "3000"},
+        {"thickness", "80"},
+        {"heads", "1"},
+        {"nozzles", "500x200;100x150"},
+        {"notes",
+         "页面管口、人孔合计 0.61 m² / 0.028 m³，本行重算为 0.793 m² / 0.054 m³；"
+         "页面显示：设备防腐面积 10.68 m²，设备绝热后表面积 13.41 m²，设备绝热后体积 0.99 m³；"
+         "本行按所列数值重算"}}},
+  };
+  for (const VesselCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(linelist::LineFromVesselPage(c.page, '.').fields, c.expected);
+  }
+}
+
+}  // namespace
