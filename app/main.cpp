@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/Application.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -46,18 +47,10 @@ void HoldDuringStartUp(QtMsgType type, const QMessageLogContext& context, const 
   std::_Exit(1);
 }
 
-bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!HasDisplay()) {
+  if (!platform::HasWindowSystem()) {
     std::fputs(
         "tarvalin: no display to open a window on (DISPLAY is not set); "
         "start it from a desktop session\n",
