@@ -63,6 +63,10 @@ std::string Folder(const std::string& path);
 // console readable in UTF-8. For programs, at start.
 void PrepareStandardStreams();
 
+// The decimal separator of the user's number format, asked without touching
+// the process's locale; '.' where it is not one character.
+char UserDecimalSeparator();
+
 // Whether a window system may be there to open windows on.
 bool HasWindowSystem();
 

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// windows.h names its own ReplaceFile so; ours is the one meant here.
+#undef ReplaceFile
 
 #include <cerrno>
 #include <cstdlib>
@@ -260,6 +262,13 @@ void PrepareStandardStreams() {
   }
 }
 
+char UserDecimalSeparator() {
+  wchar_t separator[8];
+  const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
+  // n counts the terminating zero.
+  return n == 2 && separator[0] > 0 && separator[0] < 0x80 ? static_cast<char>(separator[0]) : '.';
+}
+
 bool HasWindowSystem() {
   return true;
 }
@@ -290,11 +299,16 @@ std::string MemoryStream::Take() {
 }
 
 struct Gb18030Decoder::State {
+  UINT codePage;
   std::wstring wide;
 };
 
-Gb18030Decoder::Gb18030Decoder() : state_(new State) {
-  if (!IsValidCodePage(54936)) throw std::runtime_error("GB18030 is not available here");
+// Code page 54936 is GB18030. Wine has none: there the Chinese code page 936
+// (GBK) reads the one- and two-byte characters, which is all a spreadsheet on
+// Chinese Windows writes, and a four-byte character is refused.
+Gb18030Decoder::Gb18030Decoder()
+    : state_(new State{IsValidCodePage(54936) ? 54936u : 936u, {}}) {
+  if (!IsValidCodePage(state_->codePage)) throw std::runtime_error("GB18030 is not available here");
 }
 
 Gb18030Decoder::~Gb18030Decoder() = default;
@@ -318,12 +332,11 @@ std::optional<std::size_t> Gb18030Decoder::Decode(const char* in, std::size_t si
     whole += length;
   }
   if (whole == 0) return 0;
-  // Code page 54936 is GB18030.
-  const int n = MultiByteToWideChar(54936, MB_ERR_INVALID_CHARS, in, static_cast<int>(whole),
+  const int n = MultiByteToWideChar(state_->codePage, MB_ERR_INVALID_CHARS, in, static_cast<int>(whole),
                                     nullptr, 0);
   if (n == 0) return std::nullopt;
   state_->wide.resize(static_cast<std::size_t>(n));
-  MultiByteToWideChar(54936, MB_ERR_INVALID_CHARS, in, static_cast<int>(whole),
+  MultiByteToWideChar(state_->codePage, MB_ERR_INVALID_CHARS, in, static_cast<int>(whole),
                       state_->wide.data(), n);
   *out += Utf8(state_->wide.data(), state_->wide.size());
   return whole;

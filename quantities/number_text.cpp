@@ -1,6 +1,3 @@
-#include <langinfo.h>
-#include <locale.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,6 +6,7 @@
 #include <cstring>
 
 #include "quantities/number_layout.h"
+#include "platform/platform.h"
 #include "quantities/quantities.h"
 
 namespace quantities {
@@ -76,15 +74,7 @@ std::int64_t RoundToInt64(Number y) {
 }  // namespace
 
 char LocaleDecimalSeparator() {
-  // Asked of the user's environment without touching the process's locale.
-  static const char separator = [] {
-    locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-    if (user == static_cast<locale_t>(0)) return '.';
-    const char* radix = nl_langinfo_l(RADIXCHAR, user);
-    const char found = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
-    freelocale(user);
-    return found;
-  }();
+  static const char separator = platform::UserDecimalSeparator();
   return separator;
 }
 

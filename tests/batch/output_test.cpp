@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "linelist/writers.h"
+#include "tests/support/process.h"
 
 // The output file of a line list: whole or not at all, whatever ends the run.
 namespace {
@@ -17,7 +16,7 @@ class Output : public testing::Test {
  protected:
   void SetUp() override {
     dir =
-        fs::temp_directory_path() / ("tarvalin-output-" + std::to_string(::getpid()) + "-" +
+        fs::temp_directory_path() / ("tarvalin-output-" + std::to_string(support::ProcessId()) + "-" +
                                      testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);

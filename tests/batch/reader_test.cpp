@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 
 #include "linelist/csv_reader.h"
 #include "linelist/input.h"
+#include "tests/support/process.h"
 
 // Line numbers are physical lines of the input whatever its line ends and
 // wherever the reads stop: the same records come out of 1-byte chunks as of
@@ -17,17 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ToGb18030(std::string utf8) {
-  iconv_t cd = iconv_open("GB18030", "UTF-8");
-  std::string out(utf8.size() * 2, '\0');
-  char* in = utf8.data();
-  char* o = out.data();
-  std::size_t inLeft = utf8.size(), outLeft = out.size();
-  iconv(cd, &in, &inLeft, &o, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
+using support::ToGb18030;
 
 // Each record as "line:field|field|...".
 std::vector<std::string> Records(const fs::path& path, std::size_t chunk) {
@@ -46,7 +35,7 @@ std::vector<std::string> Records(const fs::path& path, std::size_t chunk) {
 }
 
 TEST(Reader, LineNumbersAreThePhysicalLinesWhateverTheChunks) {
-  const fs::path path = fs::temp_directory_path() / ("tarvalin-reader-" + std::to_string(getpid()));
+  const fs::path path = fs::temp_directory_path() / ("tarvalin-reader-" + std::to_string(support::ProcessId()));
   struct Case {
     std::string name, text;
     std::vector<std::string> records;
@@ -85,7 +74,7 @@ TEST(Reader, LineNumbersAreThePhysicalLinesWhateverTheChunks) {
 // Stray bytes are told by their physical line, also among lines long enough
 // to be scanned many bytes at a time, whatever their line ends.
 TEST(Reader, StrayBytesAreToldByTheirLine) {
-  const fs::path path = fs::temp_directory_path() / ("tarvalin-stray-" + std::to_string(getpid()));
+  const fs::path path = fs::temp_directory_path() / ("tarvalin-stray-" + std::to_string(support::ProcessId()));
   const char* ends[] = {"\n", "\r\n", "\r"};
   // Plain ASCII lines fill the first reads: the lines before the first other
   // byte are counted all the same.
@@ -102,11 +91,14 @@ TEST(Reader, StrayBytesAreToldByTheirLine) {
     text += ends[line % 3];
   }
   std::ofstream(path, std::ios::binary) << text;
-  linelist::Utf8Input input(path.string());
-  ASSERT_FALSE(input.IsGb18030());
   std::vector<long> bad;
-  for (long n = 1; n <= line; ++n) {
-    if (input.BadBytesIn(n, n)) bad.push_back(n);
+  {
+    // Closed before the file is removed, which Windows requires.
+    linelist::Utf8Input input(path.string());
+    ASSERT_FALSE(input.IsGb18030());
+    for (long n = 1; n <= line; ++n) {
+      if (input.BadBytesIn(n, n)) bad.push_back(n);
+    }
   }
   EXPECT_EQ(bad, stray);
   fs::remove(path);

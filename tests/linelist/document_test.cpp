@@ -1,7 +1,6 @@
 #include "linelist/document.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "linelist/csv_reader.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class DocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("tarvalin-document-" + std::to_string(::getpid()) + "-" +
+           ("tarvalin-document-" + std::to_string(support::ProcessId()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
@@ -43,20 +43,17 @@ class DocumentTest : public ::testing::Test {
   // tarvalin-batch --excel-csv on a file, its output.
   std::string Batch(const std::string& input) {
     const std::string out = (dir_ / "batch-out.csv").string();
-    const std::string command = std::string(TARVALIN_BATCH_EXE) + " --excel-csv '" + input +
-                                "' -o '" + out + "' 2>/dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << command;
+    const int status =
+        support::Start({{TARVALIN_BATCH_EXE, "--excel-csv", input, "-o", out}, "", "", "", ""});
+    EXPECT_TRUE(status == 0 || status == 1) << input;
     return Slurp(out);
   }
 
   // tarvalin-batch's exit status and standard error.
   std::pair<int, std::string> BatchErrors(const std::string& input) {
     const std::string err = (dir_ / "batch-err.txt").string();
-    const std::string command =
-        std::string(TARVALIN_BATCH_EXE) + " '" + input + "' >/dev/null 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(err)};
+    const int status = support::Start({{TARVALIN_BATCH_EXE, input}, "", "", err, ""});
+    return {status, Slurp(err)};
   }
 
   fs::path dir_;
