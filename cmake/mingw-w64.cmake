@@ -9,6 +9,9 @@ set(CMAKE_CXX_COMPILER ${TOOLCHAIN_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${TOOLCHAIN_PREFIX}-windres)
 set(CMAKE_AR /usr/bin/${TOOLCHAIN_PREFIX}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB /usr/bin/${TOOLCHAIN_PREFIX}-ranlib CACHE FILEPATH "")
+# GCC 12 warns of overlapping copies in std::string's own inlined code at -O3
+# (GCC bug 105329); nothing of ours.
+set(CMAKE_CXX_FLAGS_INIT -Wno-restrict)
 
 # try_compile re-reads this file without the cache: pass the folder on.
 if(NOT TARVALIN_WINDOWS_SDK)
@@ -30,3 +33,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkg-config must not hand out the host's libraries.
 set(ENV{PKG_CONFIG_LIBDIR} ${TARVALIN_WINDOWS_SDK}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
+
+# Qt's host tools (moc, rcc, uic) are Debian's own.
+set(QT_HOST_PATH /usr CACHE PATH "")
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "")
