@@ -1,11 +1,11 @@
-#include <sys/wait.h>
-
+#include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 
 #include "WindowTest.h"
+#include "tests/support/process.h"
 
 // The batch tool must show, line for line, what the windows show when the
 // same numbers are typed in: random line lists the project never saw.
@@ -64,10 +64,12 @@ std::vector<std::vector<std::string>> BatchResults(const std::vector<Line>& line
           << '\n';
     }
   }
-  const std::string command =
-      std::string(TARVALIN_BATCH_EXE) + " --no-totals " + dir + "/lines.csv > " + dir + "/out.csv";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(support::Start({{TARVALIN_BATCH_EXE, "--no-totals", dir + "/lines.csv"},
+                            "",
+                            dir + "/out.csv",
+                            "",
+                            ""}),
+            0);
   std::ifstream out(dir + "/out.csv");
   std::vector<std::vector<std::string>> rows;
   std::string line;
@@ -140,10 +142,10 @@ class BatchAgreement : public WindowTest {
 };
 
 TEST_F(BatchAgreement, EveryLineShowsWhatTheWindowsShow) {
-  char dir[] = "/tmp/tarvalin-agreement-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
   const std::vector<Line> lines = RandomLines(300);
-  const auto batch = BatchResults(lines, dir);
+  const auto batch = BatchResults(lines, dir.path().toStdString());
   ASSERT_EQ(batch.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Line& l = lines[i];
@@ -152,7 +154,6 @@ TEST_F(BatchAgreement, EveryLineShowsWhatTheWindowsShow) {
     ASSERT_EQ(batch[i], ShownByWindows(l));
   }
   EXPECT_TRUE(TakeMessages().empty());
-  std::system((std::string("rm -rf ") + dir).c_str());
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -7,6 +5,7 @@
 #include "SheetTest.h"
 #include "linelist/csv_reader.h"
 #include "linelist/input.h"
+#include "tests/support/process.h"
 
 // The same line lists through tarvalin-batch and through the sheet (the
 // document read into its model) give the same texts. The command line's
@@ -71,12 +70,11 @@ TEST(SameTexts, TarvalinBatchAndTheSheetGiveTheSameTextsForTheSameList) {
     SCOPED_TRACE(c.name);
     const QString input = WriteFile(dir, "list.csv", QByteArray::fromStdString(c.list));
     const QString output = dir.filePath("batch.csv");
-    std::string command = std::string(TARVALIN_BATCH_EXE) + " --excel-csv '" + input.toStdString() +
-                          "' -o '" + output.toStdString() + "'";
-    if (*c.edition) command += std::string(" --edition ") + c.edition;
-    if (*c.factor) command += std::string(" --head-factor ") + c.factor;
-    const int status = std::system((command + " 2>/dev/null").c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command;  // three lines fail
+    std::vector<std::string> command = {TARVALIN_BATCH_EXE, "--excel-csv", input.toStdString(),
+                                        "-o", output.toStdString()};
+    if (*c.edition) command.insert(command.end(), {"--edition", c.edition});
+    if (*c.factor) command.insert(command.end(), {"--head-factor", c.factor});
+    ASSERT_EQ(support::Start({command, "", "", "", ""}), 1);  // three lines fail
 
     tarvalin::SheetModel model;
     model.Reset(linelist::Document::Read(QFile::encodeName(input).toStdString(), '.'));
