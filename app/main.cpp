@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/Application.h"
+#include "app/Chinese.h"
 #include "platform/platform.h"
 
 namespace {
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
               message.message);
   }
   held.clear();
+  tarvalin::UseChinese();
 
   tarvalin::Application windows;
   windows.ShowMainWindow();
