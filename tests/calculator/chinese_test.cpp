@@ -13,7 +13,7 @@ TEST(QtInChinese, TheStandardButtonsAndFileDialogAreTranslated) {
   ASSERT_TRUE(tarvalin::LoadQtChinese(translator));
   EXPECT_EQ(translator.translate("QPlatformTheme", "OK"), QString("确定"));
   EXPECT_EQ(translator.translate("QPlatformTheme", "Cancel"), QString("取消"));
-  EXPECT_EQ(translator.translate("QFileDialog", "File &name:"), QString("文件名称(&N):"));
+  EXPECT_EQ(translator.translate("QFileDialog", "File &name:"), QString("文件名称(&N)："));
 }
 
 }  // namespace
