@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "app/Application.h"
+#include "app/Chinese.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -46,18 +48,10 @@ void HoldDuringStartUp(QtMsgType type, const QMessageLogContext& context, const 
   std::_Exit(1);
 }
 
-bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!HasDisplay()) {
+  if (!platform::HasWindowSystem()) {
     std::fputs(
         "tarvalin: no display to open a window on (DISPLAY is not set); "
         "start it from a desktop session\n",
@@ -73,6 +67,7 @@ int main(int argc, char** argv) {
               message.message);
   }
   held.clear();
+  tarvalin::UseChinese();
 
   tarvalin::Application windows;
   windows.ShowMainWindow();

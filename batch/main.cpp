@@ -12,6 +12,7 @@
 #include "linelist/input.h"
 #include "linelist/list_file.h"
 #include "linelist/writers.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -231,6 +232,8 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
 
 // Describes the command line; CLI11 fills options as it parses.
 void Describe(CLI::App& app, Options& options) {
+  // C:/ and /path are file names, not options, whatever the system.
+  app.allow_windows_style_options(false);
   app.add_option("input", options.input,
                  "the line list, CSV with a header line; - or none: standard input");
   app.add_option(
@@ -268,9 +271,7 @@ bool RunInto(const Options& options, linelist::Utf8Input& input, const std::stri
     linelist::CsvWriter writer(stdout, "standard output", options.excelCsv);
     return Run(options, input, inputName, writer);
   }
-  std::optional<linelist::AtomicOutput::Identity> source;
-  if (const auto read = input.Source()) source = {{read->first, read->second}};
-  linelist::AtomicOutput output(options.output, source);
+  linelist::AtomicOutput output(options.output, input.Source());
   bool allComputed;
   if (EndsWith(options.output, ".xlsx")) {
     output.Close();
@@ -292,6 +293,7 @@ bool RunInto(const Options& options, linelist::Utf8Input& input, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::PrepareStandardStreams();
   Options options;
   CLI::App app{
       "Computes the quantities of a line list of pipes, vessels, valves, flanges, elbows, dome "

@@ -150,24 +150,10 @@ void Document::Write(Writer& out) const {
 }
 
 std::string Document::CsvText() const {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* memory = open_memstream(&data, &size);
-  if (memory == nullptr) throw std::bad_alloc();
-  std::string text;
-  try {
-    CsvWriter writer(memory, "memory", true);
-    Write(writer);
-    std::fclose(memory);
-    memory = nullptr;
-    text.assign(data, size);
-  } catch (...) {
-    if (memory != nullptr) std::fclose(memory);
-    std::free(data);
-    throw;
-  }
-  std::free(data);
-  return text;
+  platform::MemoryStream memory;
+  CsvWriter writer(memory.File(), "memory", true);
+  Write(writer);
+  return memory.Take();
 }
 
 void WriteWorkbook(const Document& document, const std::string& path) {

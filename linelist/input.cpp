@@ -1,9 +1,5 @@
 #include "linelist/input.h"
 
-#include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -162,36 +158,15 @@ bool AllAscii(std::FILE* file, char* buffer, const std::string& name) {
   return ascii;
 }
 
-// An unnamed temporary file in $TMPDIR (or /tmp), gone when closed.
+// An unnamed temporary file, gone when closed.
 std::FILE* TemporaryFile(const std::string& name) {
-  const char* folder = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(folder != nullptr && folder[0] != '\0' ? folder : "/tmp") + "/tarvalin-XXXXXX";
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) {
-    const std::string why = std::strerror(errno);
-    Fail(name, "cannot copy to a temporary file in " + pattern.substr(0, pattern.rfind('/')) +
-                   ": " + why);
-  }
-  unlink(pattern.c_str());
-  std::FILE* file = fdopen(fd, "w+b");
-  if (file == nullptr) {
-    close(fd);
-    Fail(name, std::string("cannot copy to a temporary file: ") + std::strerror(errno));
-  }
+  std::string folder, why;
+  std::FILE* file = platform::UnnamedTemporaryFile(&folder, &why);
+  if (file == nullptr) Fail(name, "cannot copy to a temporary file in " + folder + ": " + why);
   return file;
 }
 
 }  // namespace
-
-// GB18030 to UTF-8 through the C library's iconv.
-struct Utf8Input::Converter {
-  explicit Converter(iconv_t handle) : handle(handle) {}
-  ~Converter() { iconv_close(handle); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  iconv_t handle;
-};
 
 struct Utf8Input::Cleaner {
   Utf8Scan scan;
@@ -210,10 +185,9 @@ Utf8Input::Utf8Input(const std::string& path, Encoding encoding, std::size_t chu
   }
   // The encoding is known only once every byte was seen: a pipe is first
   // copied to an unnamed temporary file, so memory stays flat either way.
-  struct stat info;
-  if (fstat(fileno(file_), &info) != 0) Fail(name_, std::strerror(errno));
-  if (S_ISREG(info.st_mode)) source_ = std::pair{info.st_dev, info.st_ino};
-  if (!S_ISREG(info.st_mode)) {
+  std::string why;
+  if (!platform::RegularFileIdentity(file_, &source_, &why)) Fail(name_, why);
+  if (!source_) {
     std::FILE* copy = TemporaryFile(name_);
     for (std::size_t n; (n = std::fread(raw_.get(), 1, kChunk, file_)) > 0;) {
       if (std::fwrite(raw_.get(), 1, n, copy) != n) {
@@ -254,9 +228,11 @@ Utf8Input::Utf8Input(const std::string& path, Encoding encoding, std::size_t chu
       std::rewind(file_);
     }
   } else {
-    const iconv_t handle = iconv_open("UTF-8", "GB18030");
-    if (handle == reinterpret_cast<iconv_t>(-1)) Fail(name_, "GB18030 is not available here");
-    converter_ = std::make_unique<Converter>(handle);
+    try {
+      decoder_ = std::make_unique<platform::Gb18030Decoder>();
+    } catch (const std::runtime_error& e) {
+      Fail(name_, e.what());
+    }
   }
 }
 
@@ -303,18 +279,9 @@ bool Utf8Input::Fill() {
     return false;
   }
   pending_.append(raw_.get(), n);
-  // A GB18030 character is at most 4 bytes and becomes at most 4 in UTF-8.
-  converted_.resize(pending_.size() * 2 + 8);
-  char* in = pending_.data();
-  std::size_t inLeft = pending_.size();
-  char* out = converted_.data();
-  std::size_t outLeft = converted_.size();
-  if (iconv(converter_->handle, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) &&
-      errno != EINVAL) {
-    Fail(name_, "neither UTF-8 nor GB18030 text");
-  }
-  converted_.resize(converted_.size() - outLeft);
-  pending_.erase(0, pending_.size() - inLeft);  // keeps a character cut at the chunk's end
+  const auto used = decoder_->Decode(pending_.data(), pending_.size(), &converted_);
+  if (!used) Fail(name_, "neither UTF-8 nor GB18030 text");
+  pending_.erase(0, *used);  // keeps a character cut at the chunk's end
   return true;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace linelist {
 
@@ -32,9 +32,9 @@ class Utf8Input {
   Utf8Input(const Utf8Input&) = delete;
   Utf8Input& operator=(const Utf8Input&) = delete;
 
-  bool IsGb18030() const { return converter_ != nullptr; }
-  // The file read, by device and inode, when it is a regular file.
-  std::optional<std::pair<dev_t, ino_t>> Source() const { return source_; }
+  bool IsGb18030() const { return decoder_ != nullptr; }
+  // The file read, when it is a regular file.
+  std::optional<platform::FileId> Source() const { return source_; }
   // Whether a physical line from first to last (counted from 1, whatever the
   // line ends) held bytes that are not UTF-8.
   bool BadBytesIn(long first, long last) const {
@@ -52,9 +52,8 @@ class Utf8Input {
   std::size_t chunk_;
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
-  struct Converter;
-  std::unique_ptr<Converter> converter_;  // from GB18030, when the file is
-  std::optional<std::pair<dev_t, ino_t>> source_;
+  std::unique_ptr<platform::Gb18030Decoder> decoder_;
+  std::optional<platform::FileId> source_;
   std::vector<long> badLines_;  // ascending
   std::string pending_;         // raw bytes of a multibyte character cut by a chunk
   std::string converted_;       // UTF-8 not yet handed out, from converted_[taken_]

@@ -1,8 +1,5 @@
 #include "linelist/writers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -202,26 +199,6 @@ namespace {
   throw std::runtime_error(path + ": " + why);
 }
 
-std::string Folder(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a name stands for, following symbolic links as opening it would.
-std::string FollowLinks(std::string path) {
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string target(PATH_MAX, '\0');
-    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) Refuse(path, std::strerror(errno));
-    target.resize(static_cast<std::size_t>(n));
-    path = target.front() == '/' ? target : Folder(path) + "/" + target;
-  }
-  Refuse(path, std::strerror(ELOOP));
-}
-
 // The temporary file being written, for a program that removes it when a
 // signal ends it: swapped whole, so that a handler never reads it half-written.
 char pendingName[PATH_MAX + 1];
@@ -237,16 +214,6 @@ void SetPending(const std::string& temporary) {
   pending.store(pendingName);
 }
 
-void SyncFolder(const std::string& folder, const std::string& path) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0 || fsync(fd) != 0) {
-    const int error = errno;
-    if (fd >= 0) close(fd);
-    Refuse(path, std::strerror(error));
-  }
-  close(fd);
-}
-
 }  // namespace
 
 const char* PendingTemporary() {
@@ -254,43 +221,26 @@ const char* PendingTemporary() {
 }
 
 AtomicOutput::AtomicOutput(std::string path, std::optional<Identity> sameAs)
-    : path_(std::move(path)), target_(FollowLinks(path_)) {
-  struct stat info;
-  mode_t mode;
-  if (stat(target_.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) Refuse(path_, "not a regular file; nothing was written");
-    if (sameAs && info.st_dev == sameAs->device && info.st_ino == sameAs->inode) {
+    : path_(std::move(path)), target_(path_) {
+  std::string why;
+  if (!platform::FollowLinks(&target_, &why)) Refuse(target_, why);
+  platform::Target existing;
+  if (!platform::Inspect(target_, &existing, &why)) Refuse(path_, why);
+  if (existing.exists) {
+    if (!existing.regular) Refuse(path_, "not a regular file; nothing was written");
+    if (sameAs && existing.id == *sameAs) {
       Refuse(path_, "this is the input file; nothing was written");
     }
-    if (access(target_.c_str(), W_OK) != 0) Refuse(path_, std::strerror(errno));
-    mode = info.st_mode & 07777;
-  } else {
-    if (errno != ENOENT) Refuse(path_, std::strerror(errno));
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+    if (!existing.writable) Refuse(path_, why);
   }
-  // A short name of its own, so that a long target name still has room.
-  std::string pattern = Folder(target_) + "/.tarvalin-XXXXXX";
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) Refuse(path_, std::strerror(errno));
-  temporary_ = pattern;
+  file_ = platform::CreateBeside(target_, &temporary_, &why);
+  if (file_ == nullptr) Refuse(path_, why);
   SetPending(temporary_);
-  // mkstemp makes the file private; the result gets the target's permissions.
-  fchmod(fd, mode);
-  file_ = fdopen(fd, "wb");
-  if (file_ == nullptr) {
-    const int error = errno;
-    close(fd);
-    unlink(temporary_.c_str());
-    SetPending("");
-    Refuse(path_, std::strerror(error));
-  }
 }
 
 AtomicOutput::~AtomicOutput() {
   if (file_ != nullptr) std::fclose(file_);
-  if (!committed_) unlink(temporary_.c_str());
+  if (!committed_) platform::RemoveFile(temporary_);
   SetPending("");
 }
 
@@ -300,30 +250,26 @@ std::FILE* AtomicOutput::File() {
 
 void AtomicOutput::Close() {
   if (file_ == nullptr) return;
-  const bool flushed = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-  const int error = errno;
+  std::string why;
+  const bool flushed = platform::SyncFile(file_, &why);
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  if (!flushed || !closed) Refuse(path_, std::strerror(flushed ? errno : error));
+  if (!flushed) Refuse(path_, why);
+  if (!closed) Refuse(path_, std::strerror(errno));
 }
 
 void AtomicOutput::Commit() {
+  std::string why;
   if (file_ != nullptr) {
     Close();
-  } else {
+  } else if (!platform::SyncPath(temporary_, &why)) {
     // A writer that wrote the temporary path itself has closed it.
-    const int fd = open(temporary_.c_str(), O_RDONLY);
-    if (fd < 0 || fsync(fd) != 0) {
-      const int error = errno;
-      if (fd >= 0) close(fd);
-      Refuse(path_, std::strerror(error));
-    }
-    close(fd);
+    Refuse(path_, why);
   }
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) Refuse(path_, std::strerror(errno));
+  if (!platform::ReplaceFile(temporary_, target_, &why)) Refuse(path_, why);
   committed_ = true;
   SetPending("");
-  SyncFolder(Folder(target_), path_);
+  if (!platform::SyncFolder(platform::Folder(target_), &why)) Refuse(path_, why);
 }
 
 }  // namespace linelist

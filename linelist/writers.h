@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -10,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/platform.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -100,10 +100,7 @@ class XlsxWriter : public Writer {
 // the output is read from (sameAs: its device and inode, when there is one).
 class AtomicOutput {
  public:
-  struct Identity {
-    dev_t device;
-    ino_t inode;
-  };
+  using Identity = platform::FileId;
   explicit AtomicOutput(std::string path, std::optional<Identity> sameAs = std::nullopt);
   ~AtomicOutput();
   AtomicOutput(const AtomicOutput&) = delete;

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -46,7 +47,11 @@ QString Utf8(std::string_view text) {
 }
 
 QSettings Settings() {
-  return QSettings("Tarvalin", "tarvalin");
+  // Windows users find it under %APPDATA% beside the recovery copies, not in
+  // the registry; Linux keeps ~/.config/Tarvalin/tarvalin.conf.
+  static const QSettings::Format format =
+      QSysInfo::productType() == "windows" ? QSettings::IniFormat : QSettings::NativeFormat;
+  return QSettings(format, QSettings::UserScope, "Tarvalin", "tarvalin");
 }
 
 }  // namespace

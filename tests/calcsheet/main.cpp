@@ -6,11 +6,11 @@
 
 int main(int argc, char** argv) {
   // Also when CTest lists the tests at build time, where no display exists.
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   // The sheet's settings and recovery copies stay in this run's own folder.
   QTemporaryDir home;
-  setenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData(), 1);
-  setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
+  qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit().constData());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData());
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

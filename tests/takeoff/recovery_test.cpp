@@ -1,7 +1,5 @@
 #include "takeoff/Recovery.h"
 
-#include <signal.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,7 +52,7 @@ TEST(SheetRecovery, AKilledProgramsSheetIsOfferedAtTheNextStartAndRestored) {
     said += child.readAllStandardOutput();
   }
   ASSERT_TRUE(said.contains("AUTOSAVED")) << said.toStdString();
-  ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+  child.kill();  // SIGKILL, or TerminateProcess on Windows: no chance to clean up
   ASSERT_TRUE(child.waitForFinished());
 
   // The next start: the copy is offered, and turned into the sheet.

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+// What differs between Linux and Windows, one small function each; posix.cpp
+// and windows.cpp hold the two bodies. Names are UTF-8 on both. A function that
+// can fail returns false or nullptr and puts the system's reason in *why.
+namespace platform {
+
+// Which file a name or an open file stands for: equal for two names of one
+// file (device and inode; volume serial number and file index).
+struct FileId {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+// The identity of an open file when it is a regular file; nothing for a pipe,
+// a terminal or a device. False when the system cannot tell.
+bool RegularFileIdentity(std::FILE* file, std::optional<FileId>* id, std::string* why);
+
+// What is at a name that is about to be replaced.
+struct Target {
+  bool exists = false;
+  bool regular = false;   // a plain file, not a folder, device or pipe
+  bool writable = false;  // by this user
+  FileId id;
+};
+bool Inspect(const std::string& path, Target* target, std::string* why);
+
+// The file a name stands for after following symbolic links, as opening it
+// would; the name itself where there are none.
+bool FollowLinks(std::string* path, std::string* why);
+
+// A new, empty file beside target (in its folder, under a short name of its
+// own), opened for writing in binary; its name goes to *temporary. It gets
+// target's permissions, or the defaults for a new file when target is missing.
+std::FILE* CreateBeside(const std::string& target, std::string* temporary, std::string* why);
+
+// An unnamed temporary file, read and written in binary, gone when closed; in
+// $TMPDIR, %TEMP% or the system's default (*folder says where, for messages).
+std::FILE* UnnamedTemporaryFile(std::string* folder, std::string* why);
+
+// Flushes an open file's data to the disk.
+bool SyncFile(std::FILE* file, std::string* why);
+// The same for a closed file by name.
+bool SyncPath(const std::string& path, std::string* why);
+// Makes a rename within folder durable, where the system needs it.
+bool SyncFolder(const std::string& folder, std::string* why);
+
+// Puts from in place of to in one step, replacing to when it exists.
+bool ReplaceFile(const std::string& from, const std::string& to, std::string* why);
+void RemoveFile(const std::string& path);
+
+// The folder part of a path, "." when it has none.
+std::string Folder(const std::string& path);
+
+// Standard input and output as bytes (no CRLF translation) and messages to a
+// console readable in UTF-8. For programs, at start.
+void PrepareStandardStreams();
+
+// The decimal separator of the user's number format, asked without touching
+// the process's locale; '.' where it is not one character.
+char UserDecimalSeparator();
+
+// Whether a window system may be there to open windows on.
+bool HasWindowSystem();
+
+// A stream written in memory, its bytes taken at the end.
+class MemoryStream {
+ public:
+  MemoryStream();  // throws std::bad_alloc when no stream can be had
+  ~MemoryStream();
+  MemoryStream(const MemoryStream&) = delete;
+  MemoryStream& operator=(const MemoryStream&) = delete;
+  std::FILE* File() { return file_; }
+  std::string Take();  // closes the stream and returns what was written
+
+ private:
+  std::FILE* file_ = nullptr;
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// GB18030 to UTF-8, a piece at a time.
+class Gb18030Decoder {
+ public:
+  Gb18030Decoder();  // throws std::runtime_error when the system has no GB18030
+  ~Gb18030Decoder();
+  Gb18030Decoder(const Gb18030Decoder&) = delete;
+  Gb18030Decoder& operator=(const Gb18030Decoder&) = delete;
+  // Appends to out the UTF-8 of the whole characters at the start of in and
+  // returns how many bytes they took (a character cut at the end is left for
+  // the next piece); nothing when in holds bytes that are no GB18030.
+  std::optional<std::size_t> Decode(const char* in, std::size_t size, std::string* out);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,207 @@
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+bool Failed(std::string* why, int error) {
+  *why = std::strerror(error);
+  return false;
+}
+
+}  // namespace
+
+bool RegularFileIdentity(std::FILE* file, std::optional<FileId>* id, std::string* why) {
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0) return Failed(why, errno);
+  *id = std::nullopt;
+  if (S_ISREG(info.st_mode)) {
+    *id = FileId{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  }
+  return true;
+}
+
+bool Inspect(const std::string& path, Target* target, std::string* why) {
+  *target = Target{};
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT || Failed(why, errno);
+  target->exists = true;
+  target->regular = S_ISREG(info.st_mode);
+  target->id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  target->writable = access(path.c_str(), W_OK) == 0;
+  if (!target->writable) *why = std::strerror(errno);
+  return true;
+}
+
+bool FollowLinks(std::string* path, std::string* why) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info;
+    if (lstat(path->c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = readlink(path->c_str(), target.data(), target.size());
+    if (n < 0) return Failed(why, errno);
+    target.resize(static_cast<std::size_t>(n));
+    *path = target.front() == '/' ? target : Folder(*path) + "/" + target;
+  }
+  return Failed(why, ELOOP);
+}
+
+std::FILE* CreateBeside(const std::string& target, std::string* temporary, std::string* why) {
+  struct stat info;
+  mode_t mode;
+  if (stat(target.c_str(), &info) == 0) {
+    mode = info.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  std::string pattern = Folder(target) + "/.tarvalin-XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    Failed(why, errno);
+    return nullptr;
+  }
+  // mkstemp makes the file private; the result gets the target's permissions.
+  fchmod(fd, mode);
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    Failed(why, errno);
+    close(fd);
+    unlink(pattern.c_str());
+    return nullptr;
+  }
+  *temporary = pattern;
+  return file;
+}
+
+std::FILE* UnnamedTemporaryFile(std::string* folder, std::string* why) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  *folder = tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp";
+  std::string pattern = *folder + "/tarvalin-XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    Failed(why, errno);
+    return nullptr;
+  }
+  unlink(pattern.c_str());
+  std::FILE* file = fdopen(fd, "w+b");
+  if (file == nullptr) {
+    Failed(why, errno);
+    close(fd);
+  }
+  return file;
+}
+
+bool SyncFile(std::FILE* file, std::string* why) {
+  if (std::fflush(file) != 0 || fsync(fileno(file)) != 0) return Failed(why, errno);
+  return true;
+}
+
+bool SyncPath(const std::string& path, std::string* why) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0 || fsync(fd) != 0) {
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    return Failed(why, error);
+  }
+  close(fd);
+  return true;
+}
+
+bool SyncFolder(const std::string& folder, std::string* why) {
+  return SyncPath(folder, why);
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to, std::string* why) {
+  return std::rename(from.c_str(), to.c_str()) == 0 || Failed(why, errno);
+}
+
+void RemoveFile(const std::string& path) {
+  unlink(path.c_str());
+}
+
+std::string Folder(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void PrepareStandardStreams() {}
+
+char UserDecimalSeparator() {
+  locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (user == static_cast<locale_t>(0)) return '.';
+  const char* radix = nl_langinfo_l(RADIXCHAR, user);
+  const char found = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
+  freelocale(user);
+  return found;
+}
+
+bool HasWindowSystem() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+MemoryStream::MemoryStream() : file_(open_memstream(&data_, &size_)) {
+  if (file_ == nullptr) throw std::bad_alloc();
+}
+
+MemoryStream::~MemoryStream() {
+  if (file_ != nullptr) std::fclose(file_);
+  std::free(data_);
+}
+
+std::string MemoryStream::Take() {
+  std::fclose(file_);
+  file_ = nullptr;
+  return std::string(data_, size_);
+}
+
+struct Gb18030Decoder::State {
+  iconv_t converter;
+};
+
+Gb18030Decoder::Gb18030Decoder() : state_(new State{iconv_open("UTF-8", "GB18030")}) {
+  if (state_->converter == reinterpret_cast<iconv_t>(-1)) {
+    throw std::runtime_error("GB18030 is not available here");
+  }
+}
+
+Gb18030Decoder::~Gb18030Decoder() {
+  iconv_close(state_->converter);
+}
+
+std::optional<std::size_t> Gb18030Decoder::Decode(const char* in, std::size_t size,
+                                                  std::string* out) {
+  // A GB18030 character is at most 4 bytes and becomes at most 4 in UTF-8.
+  const std::size_t had = out->size();
+  out->resize(had + size * 2 + 8);
+  char* from = const_cast<char*>(in);
+  std::size_t fromLeft = size;
+  char* to = out->data() + had;
+  std::size_t toLeft = out->size() - had;
+  const bool stopped = iconv(state_->converter, &from, &fromLeft, &to, &toLeft) ==
+                       static_cast<std::size_t>(-1);
+  out->resize(out->size() - toLeft);
+  if (stopped && errno != EINVAL) return std::nullopt;
+  return size - fromLeft;
+}
+
+}  // namespace platform
