@@ -23,10 +23,10 @@ struct PipeCase {
   Fields expected;
 };
 
-TEST(PageLine, APipePageGivesItsInputsAndTheTracingItWasWidenedBy) {
+std::vector<PipeCase> PipeCases() {
   const Widening once{"100", "32", "15", Arrangement::Single, "147"};
   const Widening again{"147", "32", "15", Arrangement::Single, "194"};
-  const PipeCase cases[] = {
+  return {
       {"plain pipe",
        {"100", "10", "50", {"3.14", "6.7", "0.25"}, {}},
        '.',
@@ -102,7 +102,10 @@ TEST(PageLine, APipePageGivesItsInputsAndTheTracingItWasWidenedBy) {
          "页面显示：防腐面积 3.14 m²，绝热层外表面积 6.7 m²，绝热层体积 0.25 "
          "m³；本行按所列数值重算"}}},
   };
-  for (const PipeCase& c : cases) {
+}
+
+TEST(PageLine, APipePageGivesItsInputsAndTheTracingItWasWidenedBy) {
+  for (const PipeCase& c : PipeCases()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(linelist::LineFromPipePage(c.page, c.separator).fields, c.expected);
   }
