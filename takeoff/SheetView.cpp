@@ -195,6 +195,15 @@ void SheetView::ClearSelectedCells() {
   model_->SetFields(changes, "清除");
 }
 
+void SheetView::CommitEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  // Typing, F2 and a double click all edit the current cell.
+  QWidget* editor = indexWidget(currentIndex());
+  if (editor == nullptr) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void SheetView::MoveDown() {
   const QModelIndex current = currentIndex();
   if (current.isValid() && current.row() + 1 < model_->rowCount()) {

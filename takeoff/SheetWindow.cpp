@@ -121,12 +121,7 @@ SheetWindow::SheetWindow(QWidget* parent)
   UpdateRecent(QString());
   connect(project_, &QLineEdit::editingFinished, this,
           Guard([this] { model_->SetProject(project_->text()); }));
-  connect(edition_, &QComboBox::activated, this, Guard([this] {
-            const linelist::Document& doc = model_->Document();
-            const std::string chosen = edition_->currentText().toStdString();
-            if (chosen == linelist::EditionName(doc.Defaults().edition)) return;
-            model_->SetDefaults(chosen, doc.PropertyText(linelist::Property::DefaultHeadFactor));
-          }));
+  connect(edition_, &QComboBox::activated, this, Guard([this] { TakeEdition(); }));
   connect(headFactor_, &QLineEdit::editingFinished, this, [this] { TakeHeadFactor(); });
   connect(model_, &SheetModel::SummaryChanged, this, [this] { UpdateSummary(); });
   connect(model_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
@@ -204,7 +199,7 @@ void SheetWindow::BuildMenus(const Actions& a) {
   file->addAction(a.saveAs);
   file->addSeparator();
   commands_ = new SheetCommands(this, {[this]() -> const linelist::Document& { return Document(); },
-                                       [this] { return path_; }});
+                                       [this] { return path_; }, [this] { return TakeTyping(); }});
   file->addActions({commands_->exportWorkbook, commands_->exportPdf, commands_->print});
   file->addSeparator();
   file->addAction(a.close);
@@ -378,10 +373,12 @@ bool SheetWindow::WriteTo(const QString& path) {
 }
 
 bool SheetWindow::Save() {
+  if (!TakeTyping()) return false;
   return path_.isEmpty() ? SaveAs() : WriteTo(path_);
 }
 
 bool SheetWindow::SaveAs() {
+  if (!TakeTyping()) return false;
   QString suggested = path_;
   if (suggested.isEmpty()) {
     suggested = ProjectName().isEmpty() ? "工程量清单.csv" : ProjectName() + ".csv";
@@ -403,8 +400,7 @@ void SheetWindow::DropChanges() {
 }
 
 bool SheetWindow::MayClose() {
-  if (project_->hasFocus()) model_->SetProject(project_->text());
-  if (headFactor_->hasFocus()) TakeHeadFactor();
+  if (!TakeTyping()) return false;
   if (!IsModified()) return true;
   const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
   const QString question = QString("“%1”已修改。\n是否保存修改？").arg(name);
@@ -470,18 +466,34 @@ void SheetWindow::UpdateTitle() {
   setWindowModified(IsModified());
 }
 
-void SheetWindow::TakeHeadFactor() {
+bool SheetWindow::TakeTyping() {
+  view_->CommitEditor();
+  if (project_->text() != ProjectName()) model_->SetProject(project_->text());
+  TakeEdition();
+  return TakeHeadFactor();
+}
+
+void SheetWindow::TakeEdition() {
+  const linelist::Document& doc = model_->Document();
+  const std::string chosen = edition_->currentText().toStdString();
+  if (chosen == linelist::EditionName(doc.Defaults().edition)) return;
+  model_->SetDefaults(chosen, doc.PropertyText(linelist::Property::DefaultHeadFactor));
+}
+
+bool SheetWindow::TakeHeadFactor() {
   const linelist::Document& doc = model_->Document();
   const std::string typed = headFactor_->text().trimmed().toStdString();
   const std::string& kept = doc.PropertyText(linelist::Property::DefaultHeadFactor);
-  if (typed == kept) return;
+  if (typed == kept) return true;
   try {
     model_->SetDefaults(doc.PropertyText(linelist::Property::DefaultEdition), typed);
+    return true;
   } catch (const std::exception& e) {
     // Shown again first, so the field leaving focus to the message asks nothing.
     headFactor_->setText(QString::fromStdString(kept));
     Refuse(QString("默认封头系数须为正数：%1").arg(QString::fromStdString(e.what())));
   }
+  return false;
 }
 
 void SheetWindow::UpdateSummary() {
