@@ -157,8 +157,11 @@ SheetWindow::Actions SheetWindow::MakeActions() {
   a.newFile = make("新建(&N)", QKeySequence::New, "NewAction", [this] { New(); });
   a.open = make("打开(&O)...", QKeySequence::Open, "OpenAction", [this] { Open(); });
   a.save = make("保存(&S)", QKeySequence::Save, "SaveAction", [this] { Save(); });
-  a.saveAs = make("另存为(&A)...", QKeySequence::SaveAs, "SaveAsAction", [this] { SaveAs(); });
-  a.close = make("关闭(&C)", QKeySequence::Close, "CloseAction", [this] { close(); });
+  // Qt's standard keys for 另存为 and 关闭 are missing on some desktops (on
+  // Windows and KDE among them): the manual's keys are set on every one.
+  a.saveAs =
+      make("另存为(&A)...", QKeySequence("Ctrl+Shift+S"), "SaveAsAction", [this] { SaveAs(); });
+  a.close = make("关闭(&C)", QKeySequence("Ctrl+W"), "CloseAction", [this] { close(); });
 
   QUndoStack* undo = model_->UndoStack();
   a.undo = undo->createUndoAction(this, "撤销");
