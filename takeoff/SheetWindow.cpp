@@ -28,6 +28,7 @@
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
+#include "takeoff/UndoMacro.h"
 #include "ui/Guard.h"
 #include "ui/Locale.h"
 #include "ui/Questions.h"
@@ -274,24 +275,25 @@ void SheetWindow::AddLine(const std::vector<std::pair<std::string, std::string>>
        linelist::PageRuleFields(pageFields, list.Defaults(), list.DecimalSeparator())) {
     fields.push_back(std::move(field));
   }
-  QUndoStack* undo = model_->UndoStack();
-  undo->beginMacro("加入清单");
-  std::vector<std::string> line(model_->Document().ColumnCount());
-  for (const auto& [name, text] : fields) {
-    if (text.empty()) continue;
-    const linelist::Document& doc = model_->Document();
-    const auto known = linelist::ColumnNamed(name);
-    int column = known ? doc.IndexOf(*known) : -1;
-    for (std::size_t i = 0; i < doc.ColumnCount() && column < 0; ++i) {
-      if (doc.Header()[i] == name) column = static_cast<int>(i);
+  int row = 0;
+  {
+    UndoMacro macro(model_->UndoStack(), "加入清单");
+    std::vector<std::string> line(model_->Document().ColumnCount());
+    for (const auto& [name, text] : fields) {
+      if (text.empty()) continue;
+      const linelist::Document& doc = model_->Document();
+      const auto known = linelist::ColumnNamed(name);
+      int column = known ? doc.IndexOf(*known) : -1;
+      for (std::size_t i = 0; i < doc.ColumnCount() && column < 0; ++i) {
+        if (doc.Header()[i] == name) column = static_cast<int>(i);
+      }
+      if (column < 0) column = model_->AddColumn(QString::fromStdString(name));
+      line.resize(model_->Document().ColumnCount());
+      line[column] = text;
     }
-    if (column < 0) column = model_->AddColumn(QString::fromStdString(name));
-    line.resize(model_->Document().ColumnCount());
-    line[column] = text;
+    row = model_->rowCount();
+    model_->InsertLines(row, {line}, "加入清单");
   }
-  const int row = model_->rowCount();
-  model_->InsertLines(row, {line}, "加入清单");
-  undo->endMacro();
   ShowSheet();
   view_->setCurrentIndex(model_->index(row, 0));
   view_->scrollTo(model_->index(row, 0));
