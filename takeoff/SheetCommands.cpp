@@ -60,6 +60,7 @@ void SheetCommands::Refuse(const QString& message) const {
 }
 
 void SheetCommands::ExportWorkbook() {
+  if (sheet_.takeTyping && !sheet_.takeTyping()) return;
   const QString path = AskPath(QStringLiteral("导出 Excel 工作簿"), QStringLiteral(".xlsx"),
                                QStringLiteral("Excel 工作簿 (*.xlsx)"));
   if (path.isEmpty()) return;
@@ -69,6 +70,7 @@ void SheetCommands::ExportWorkbook() {
 }
 
 void SheetCommands::ExportPdf() {
+  if (sheet_.takeTyping && !sheet_.takeTyping()) return;
   const QString path = AskPath(QStringLiteral("导出计算书"), QStringLiteral("-计算书.pdf"),
                                QStringLiteral("PDF 文件 (*.pdf)"));
   if (path.isEmpty()) return;
@@ -78,6 +80,7 @@ void SheetCommands::ExportPdf() {
 }
 
 void SheetCommands::PrintSheet() {
+  if (sheet_.takeTyping && !sheet_.takeTyping()) return;
   RunGuarded([&] { calcsheet::Print(sheet_.document(), window_); },
              [&](const QString& why) { Refuse(QStringLiteral("无法打印：%1").arg(why)); });
 }

@@ -20,6 +20,9 @@ class SheetCommands : public QObject {
   struct Sheet {
     std::function<const linelist::Document&()> document;
     std::function<QString()> filePath;  // the sheet's file; empty before it is saved
+    // Takes what is being typed into the list first (when given); false stops
+    // the command.
+    std::function<bool()> takeTyping;
   };
   SheetCommands(QWidget* window, Sheet sheet);
 

@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "linelist/compute.h"
 #include "linelist/tsv.h"
 #include "takeoff/SheetModel.h"
+#include "takeoff/UndoMacro.h"
 
 namespace tarvalin {
 
@@ -69,6 +72,32 @@ class KindDelegate : public QStyledItemDelegate {
 
 std::string S(const QString& text) {
   return text.toStdString();
+}
+
+// Where each header cell of a pasted block goes, as the column's position or
+// the name of the column to be added; refused, before anything changes, when
+// two cells name one column.
+std::vector<std::string> CheckedTargets(const std::vector<std::string>& header,
+                                        const std::vector<int>& target) {
+  std::vector<std::string> goesTo(target.size());
+  for (std::size_t i = 0; i < target.size(); ++i) {
+    if (target[i] >= 0) {
+      goesTo[i] = "#" + std::to_string(target[i]);
+    } else if (const auto known = linelist::ColumnNamed(header[i])) {
+      goesTo[i] = std::string(linelist::ColumnName(*known));
+    } else if (const auto name = linelist::FreeColumnNamed(header[i])) {
+      goesTo[i] = std::string(*name);
+    }
+    for (std::size_t j = 0; j < i && !goesTo[i].empty(); ++j) {
+      if (goesTo[j] == goesTo[i]) {
+        throw std::runtime_error(
+            QString("无法粘贴：表头中“%1”与“%2”指同一列，请删去其中一列后再粘贴")
+                .arg(QString::fromStdString(header[j]), QString::fromStdString(header[i]))
+                .toStdString());
+      }
+    }
+  }
+  return goesTo;
 }
 
 }  // namespace
@@ -144,18 +173,16 @@ int SheetView::PasteTsv(const QString& text) {
   const int first = std::max(0, currentIndex().isValid() ? currentIndex().column() : 0);
   for (int c = first; model_->IsInputColumn(c); ++c) inOrder.push_back(c);
   std::vector<int> target;
-  QUndoStack* undo = model_->UndoStack();
-  undo->beginMacro("粘贴");
-  if (linelist::PastedColumns(doc.Header(), block, inOrder, target)) {
+  const bool named = linelist::PastedColumns(doc.Header(), block, inOrder, target);
+  const std::vector<std::string> goesTo =
+      named ? CheckedTargets(block.front(), target) : std::vector<std::string>();
+  UndoMacro macro(model_->UndoStack(), "粘贴");
+  if (named) {
     // A known or free column the list lacks is added rather than its cells
     // dropped.
     for (std::size_t i = 0; i < target.size(); ++i) {
-      if (target[i] >= 0) continue;
-      const std::string& cell = block.front()[i];
-      const auto known = linelist::ColumnNamed(cell);
-      const std::optional<std::string_view> name =
-          known ? linelist::ColumnName(*known) : linelist::FreeColumnNamed(cell);
-      if (name) target[i] = model_->AddColumn(QString::fromUtf8(name->data(), name->size()));
+      if (target[i] < 0 && !goesTo[i].empty())
+        target[i] = model_->AddColumn(QString::fromStdString(goesTo[i]));
     }
     block.erase(block.begin());
   }
@@ -169,7 +196,6 @@ int SheetView::PasteTsv(const QString& text) {
   const int row = currentIndex().isValid() ? currentIndex().row() + 1 : model_->rowCount();
   const int count = static_cast<int>(lines.size());
   model_->InsertLines(row, std::move(lines), "粘贴");
-  undo->endMacro();
   if (count > 0) {
     setCurrentIndex(model_->index(row, first));
     selectionModel()->select(
@@ -193,6 +219,15 @@ void SheetView::ClearSelectedCells() {
   std::vector<std::pair<QModelIndex, std::string>> changes;
   for (const QModelIndex& i : selectionModel()->selectedIndexes()) changes.emplace_back(i, "");
   model_->SetFields(changes, "清除");
+}
+
+void SheetView::CommitEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  // Typing, F2 and a double click all edit the current cell.
+  QWidget* editor = indexWidget(currentIndex());
+  if (editor == nullptr) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void SheetView::MoveDown() {

@@ -22,6 +22,9 @@ class SheetView : public QTableView {
   void Copy();
   void Paste();
   void ClearSelectedCells();
+  // Puts what the open cell editor holds into the list and closes it, as
+  // Enter would without moving on.
+  void CommitEditor();
   // The lines the selection touches, first and count.
   std::pair<int, int> SelectedLines() const;
   // Columns as wide as their contents, the kinds' captions at least.

@@ -28,6 +28,7 @@
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
+#include "takeoff/UndoMacro.h"
 #include "ui/Guard.h"
 #include "ui/Locale.h"
 #include "ui/Questions.h"
@@ -121,12 +122,7 @@ SheetWindow::SheetWindow(QWidget* parent)
   UpdateRecent(QString());
   connect(project_, &QLineEdit::editingFinished, this,
           Guard([this] { model_->SetProject(project_->text()); }));
-  connect(edition_, &QComboBox::activated, this, Guard([this] {
-            const linelist::Document& doc = model_->Document();
-            const std::string chosen = edition_->currentText().toStdString();
-            if (chosen == linelist::EditionName(doc.Defaults().edition)) return;
-            model_->SetDefaults(chosen, doc.PropertyText(linelist::Property::DefaultHeadFactor));
-          }));
+  connect(edition_, &QComboBox::activated, this, Guard([this] { TakeEdition(); }));
   connect(headFactor_, &QLineEdit::editingFinished, this, [this] { TakeHeadFactor(); });
   connect(model_, &SheetModel::SummaryChanged, this, [this] { UpdateSummary(); });
   connect(model_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
@@ -162,8 +158,11 @@ SheetWindow::Actions SheetWindow::MakeActions() {
   a.newFile = make("新建(&N)", QKeySequence::New, "NewAction", [this] { New(); });
   a.open = make("打开(&O)...", QKeySequence::Open, "OpenAction", [this] { Open(); });
   a.save = make("保存(&S)", QKeySequence::Save, "SaveAction", [this] { Save(); });
-  a.saveAs = make("另存为(&A)...", QKeySequence::SaveAs, "SaveAsAction", [this] { SaveAs(); });
-  a.close = make("关闭(&C)", QKeySequence::Close, "CloseAction", [this] { close(); });
+  // Qt's standard keys for 另存为 and 关闭 are missing on some desktops (on
+  // Windows and KDE among them): the manual's keys are set on every one.
+  a.saveAs =
+      make("另存为(&A)...", QKeySequence("Ctrl+Shift+S"), "SaveAsAction", [this] { SaveAs(); });
+  a.close = make("关闭(&C)", QKeySequence("Ctrl+W"), "CloseAction", [this] { close(); });
 
   QUndoStack* undo = model_->UndoStack();
   a.undo = undo->createUndoAction(this, "撤销");
@@ -204,7 +203,7 @@ void SheetWindow::BuildMenus(const Actions& a) {
   file->addAction(a.saveAs);
   file->addSeparator();
   commands_ = new SheetCommands(this, {[this]() -> const linelist::Document& { return Document(); },
-                                       [this] { return path_; }});
+                                       [this] { return path_; }, [this] { return TakeTyping(); }});
   file->addActions({commands_->exportWorkbook, commands_->exportPdf, commands_->print});
   file->addSeparator();
   file->addAction(a.close);
@@ -276,24 +275,25 @@ void SheetWindow::AddLine(const std::vector<std::pair<std::string, std::string>>
        linelist::PageRuleFields(pageFields, list.Defaults(), list.DecimalSeparator())) {
     fields.push_back(std::move(field));
   }
-  QUndoStack* undo = model_->UndoStack();
-  undo->beginMacro("加入清单");
-  std::vector<std::string> line(model_->Document().ColumnCount());
-  for (const auto& [name, text] : fields) {
-    if (text.empty()) continue;
-    const linelist::Document& doc = model_->Document();
-    const auto known = linelist::ColumnNamed(name);
-    int column = known ? doc.IndexOf(*known) : -1;
-    for (std::size_t i = 0; i < doc.ColumnCount() && column < 0; ++i) {
-      if (doc.Header()[i] == name) column = static_cast<int>(i);
+  int row = 0;
+  {
+    UndoMacro macro(model_->UndoStack(), "加入清单");
+    std::vector<std::string> line(model_->Document().ColumnCount());
+    for (const auto& [name, text] : fields) {
+      if (text.empty()) continue;
+      const linelist::Document& doc = model_->Document();
+      const auto known = linelist::ColumnNamed(name);
+      int column = known ? doc.IndexOf(*known) : -1;
+      for (std::size_t i = 0; i < doc.ColumnCount() && column < 0; ++i) {
+        if (doc.Header()[i] == name) column = static_cast<int>(i);
+      }
+      if (column < 0) column = model_->AddColumn(QString::fromStdString(name));
+      line.resize(model_->Document().ColumnCount());
+      line[column] = text;
     }
-    if (column < 0) column = model_->AddColumn(QString::fromStdString(name));
-    line.resize(model_->Document().ColumnCount());
-    line[column] = text;
+    row = model_->rowCount();
+    model_->InsertLines(row, {line}, "加入清单");
   }
-  const int row = model_->rowCount();
-  model_->InsertLines(row, {line}, "加入清单");
-  undo->endMacro();
   ShowSheet();
   view_->setCurrentIndex(model_->index(row, 0));
   view_->scrollTo(model_->index(row, 0));
@@ -378,10 +378,12 @@ bool SheetWindow::WriteTo(const QString& path) {
 }
 
 bool SheetWindow::Save() {
+  if (!TakeTyping()) return false;
   return path_.isEmpty() ? SaveAs() : WriteTo(path_);
 }
 
 bool SheetWindow::SaveAs() {
+  if (!TakeTyping()) return false;
   QString suggested = path_;
   if (suggested.isEmpty()) {
     suggested = ProjectName().isEmpty() ? "工程量清单.csv" : ProjectName() + ".csv";
@@ -403,8 +405,7 @@ void SheetWindow::DropChanges() {
 }
 
 bool SheetWindow::MayClose() {
-  if (project_->hasFocus()) model_->SetProject(project_->text());
-  if (headFactor_->hasFocus()) TakeHeadFactor();
+  if (!TakeTyping()) return false;
   if (!IsModified()) return true;
   const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
   const QString question = QString("“%1”已修改。\n是否保存修改？").arg(name);
@@ -470,18 +471,34 @@ void SheetWindow::UpdateTitle() {
   setWindowModified(IsModified());
 }
 
-void SheetWindow::TakeHeadFactor() {
+bool SheetWindow::TakeTyping() {
+  view_->CommitEditor();
+  if (project_->text() != ProjectName()) model_->SetProject(project_->text());
+  TakeEdition();
+  return TakeHeadFactor();
+}
+
+void SheetWindow::TakeEdition() {
+  const linelist::Document& doc = model_->Document();
+  const std::string chosen = edition_->currentText().toStdString();
+  if (chosen == linelist::EditionName(doc.Defaults().edition)) return;
+  model_->SetDefaults(chosen, doc.PropertyText(linelist::Property::DefaultHeadFactor));
+}
+
+bool SheetWindow::TakeHeadFactor() {
   const linelist::Document& doc = model_->Document();
   const std::string typed = headFactor_->text().trimmed().toStdString();
   const std::string& kept = doc.PropertyText(linelist::Property::DefaultHeadFactor);
-  if (typed == kept) return;
+  if (typed == kept) return true;
   try {
     model_->SetDefaults(doc.PropertyText(linelist::Property::DefaultEdition), typed);
+    return true;
   } catch (const std::exception& e) {
     // Shown again first, so the field leaving focus to the message asks nothing.
     headFactor_->setText(QString::fromStdString(kept));
     Refuse(QString("默认封头系数须为正数：%1").arg(QString::fromStdString(e.what())));
   }
+  return false;
 }
 
 void SheetWindow::UpdateSummary() {

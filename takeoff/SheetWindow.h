@@ -90,8 +90,13 @@ class SheetWindow : public QMainWindow {
   void UpdateSummary();
   void UpdateRecent(const QString& added);
   void InsertEmptyLine(int row, const QString& what = "插入行");
+  // Takes what is typed and not yet confirmed (the open cell editor, the
+  // project name, the defaults) into the list, so no file command loses it.
+  // False when the head factor typed was refused: the command stops there.
+  bool TakeTyping();
+  void TakeEdition();
   // Takes the default head factor typed, or refuses it and shows the list's.
-  void TakeHeadFactor();
+  bool TakeHeadFactor();
 
   SheetModel* model_;
   SheetCommands* commands_ = nullptr;

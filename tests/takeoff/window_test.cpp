@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -269,6 +270,45 @@ TEST_F(SheetWindowTest, APagesLineNamesThePagesRuleWhereTheListsDiffers) {
   EXPECT_EQ(doc().Field(1, doc().IndexOf(Column::HeadFactor)), "");
   model()->UndoStack()->undo();  // a page's line is one step
   EXPECT_EQ(doc().RowCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A block naming one column twice is refused whole; undo and autosave go on.
+TEST_F(SheetWindowTest, APasteNamingAColumnTwiceIsRefusedAndUndoAndAutosaveGoOn) {
+  const QString older =
+      WriteFile(dir, "older.csv", "kind,line,diameter,length,thickness\npipe,P-1,100,10,50\n");
+  ASSERT_TRUE(sheet.OpenFile(older));
+  const std::vector<std::string> header = doc().Header();
+  view()->setCurrentIndex(model()->index(0, 0));
+  QApplication::clipboard()->setText("kind\tcount\t数量(个)\nvalve\t2\t3\n");
+  view()->setFocus();
+  QTest::keyClick(view(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_EQ(prompts.said[0],
+            "refused: 无法粘贴：表头中“count”与“数量(个)”指同一列，请删去其中一列后再粘贴");
+  EXPECT_EQ(doc().Header(), header);
+  EXPECT_EQ(doc().RowCount(), 1u);
+  EXPECT_FALSE(sheet.IsModified());
+
+  const int length = doc().IndexOf(Column::Length);
+  TypeInto(0, length, "20", Qt::Key_Return);
+  EXPECT_TRUE(model()->UndoStack()->canUndo());
+  model()->UndoStack()->undo();
+  EXPECT_EQ(doc().Field(0, length), "10");
+  TypeInto(0, length, "30", Qt::Key_Return);
+  // The recovery copy gets the edit within its few seconds.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [] {
+        for (const QFileInfo& copy :
+             QDir(tarvalin::Recovery::Folder()).entryInfoList(QDir::Files)) {
+          if (ReadFile(copy.filePath()).contains("pipe,P-1,100,30,50")) return true;
+        }
+        return false;
+      },
+      8000));
 }
 
 }  // namespace
