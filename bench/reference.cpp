@@ -154,7 +154,8 @@ void Compute(const std::vector<std::string_view>& f, const int* at, Row& row) {
   auto text = [&](int c) { return at[c] >= 0 ? f[at[c]] : std::string_view(); };
   if (Is(text(kKind), "pipe") || Is(text(kKind), "管道")) {
     row.kind = 1;
-    Number D = Parse("diameter", text(kDiameter));
+    const Number D0 = Parse("diameter", text(kDiameter));
+    Number D = D0;
     const Number L = Parse("length", text(kLength));
     const Number T = Parse("thickness", text(kThickness));
     if (!text(kTracingDiameter).empty()) {
@@ -164,12 +165,12 @@ void Compute(const std::vector<std::string_view>& f, const int* at, Row& row) {
       if (!wide && !Is(text(kTracing), "single") && !Is(text(kTracing), "")) Stop("tracing");
       row.diameter = quantities::FormatNumber(
           quantities::TracedPipeDiameter(
-              D, d2, gap, wide ? quantities::Arrangement::Wide : quantities::Arrangement::Single),
+              D0, d2, gap, wide ? quantities::Arrangement::Wide : quantities::Arrangement::Single),
           '.');
       D = quantities::ParseNumber(row.diameter, '.');
     }
     Number S1, S2, V;
-    quantities::PipeQuantities(D, L, T, S1, S2, V);
+    quantities::TracedPipeQuantities(D0, D, L, T, quantities::Edition::E2000, S1, S2, V);
     Show(S1, S2, V, T, row);
   } else if (Is(text(kKind), "vessel") || Is(text(kKind), "设备")) {
     row.kind = 2;

@@ -218,7 +218,13 @@ bool TForm1::BitBtn1Click() {
   pipe_.D = ParseNumber(Text(LabeledEdit1), separator);
   pipe_.L = ParseNumber(Text(LabeledEdit2), separator);
   pipe_.T = ParseNumber(Text(LabeledEdit3), separator);
-  quantities::PipeQuantities(pipe_.D, pipe_.L, pipe_.T, pipe_.S1, pipe_.S2, pipe_.V);
+  // A diameter the heat-tracing dialog widened insulates the tracers too, but
+  // only the pipe itself is painted.
+  const bool widened = !widenings_.empty() && widenings_.back().widened == Text(LabeledEdit1);
+  const quantities::Number own =
+      widened ? ParseNumber(widenings_.front().diameter, separator) : pipe_.D;
+  quantities::TracedPipeQuantities(own, pipe_.D, pipe_.L, pipe_.T, quantities::Edition::E2000,
+                                   pipe_.S1, pipe_.S2, pipe_.V);
   QLineEdit* const shownIn[] = {LabeledEdit4, LabeledEdit5, LabeledEdit6};
   quantities::ShowPageResults(pipe_.S1, pipe_.S2, pipe_.V, pipe_.T, nullptr, separator,
                               [&](quantities::PageResult which, const quantities::ShownResult& r) {

@@ -159,8 +159,9 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
       {Column::TracingDiameter, &d2},
       {Column::TracingGap, &gap}},
      [&] {
+       // Untraced, D is the diameter itself.
        Number S1, S2, V;
-       quantities::PipeQuantities(D, L, T, edition, S1, S2, V);
+       quantities::TracedPipeQuantities(diameter, D, L, T, edition, S1, S2, V);
        ShowQuantities(S1, S2, V, T, nullptr, line, out);
      });
 }

@@ -80,7 +80,14 @@ void WritePipe(Writer& w, const Used& u, const Results& r) {
   WriteUnits(w, u, false);
   const std::string L = w.M(u.L), d = w.MmAsM(u.D), t = w.MmAsM(u.T);
   const std::string_view a = Allowance(r.rule);
-  w.Add("防腐面积", {"S1 = π × L × d = π × ", L, " × ", d, " = ", r.anticorrosionArea, " m²"});
+  if (u.traced) {
+    // The equivalent diameter is for the insulation; paint goes on the pipe.
+    w.Add(
+        "防腐面积（按主管本身直径，当量直径只用于绝热）",
+        {"S1 = π × L × d0 = π × ", L, " × ", w.MmAsM(u.typedD), " = ", r.anticorrosionArea, " m²"});
+  } else {
+    w.Add("防腐面积", {"S1 = π × L × d = π × ", L, " × ", d, " = ", r.anticorrosionArea, " m²"});
+  }
   if (quantities::NoInsulation(u.T)) {
     WriteNoSurface(w, "绝热层外表面积", r, "绝热层厚度");
   } else {

@@ -52,6 +52,17 @@ void PipeQuantities(Number D, Number L, Number T, Edition edition, Number& S1, N
   V = v;
 }
 
+void TracedPipeQuantities(Number D, Number Deq, Number L, Number T, Edition edition, Number& S1,
+                          Number& S2, Number& V) {
+  Number s1, s2, v;
+  PipeQuantities(Deq, L, T, edition, s1, s2, v);
+  const Number s = (kPi * L) * (D / 1000);
+  RequireFinite({s});
+  S1 = s;
+  S2 = s2;
+  V = v;
+}
+
 void VesselQuantities(Number D, Number L, Number T, Number N, Number& S1, Number& S2, Number& V) {
   VesselQuantities(D, L, T, N, Edition::E2000, kHeadFactor, S1, S2, V);
 }

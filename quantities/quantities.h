@@ -73,6 +73,12 @@ void PipeQuantities(Number D, Number L, Number T, Number& S1, Number& S2, Number
 void PipeQuantities(Number D, Number L, Number T, Edition edition, Number& S1, Number& S2,
                     Number& V);
 
+// A pipe insulated together with its tracing pipes: the insulation (S2, V) on
+// the equivalent diameter Deq, the anti-corrosion area S1 on the pipe's own
+// diameter D, since paint goes on the pipe itself. All as PipeQuantities.
+void TracedPipeQuantities(Number D, Number Deq, Number L, Number T, Edition edition, Number& S1,
+                          Number& S2, Number& V);
+
 // Vessel: D, L and T in mm, N heads. The 2000 edition, head factor kHeadFactor.
 void VesselQuantities(Number D, Number L, Number T, Number N, Number& S1, Number& S2, Number& V);
 void VesselQuantities(Number D, Number L, Number T, Number N, Edition edition, Number headFactor,

@@ -150,8 +150,16 @@ TEST_F(SheetEntry, WhatNoLineCanRecomputeIsKeptAsShownAndNoted) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].Field("diameter"), "194");
   EXPECT_EQ(lines[0].Field("tracing_diameter"), "");
-  EXPECT_EQ(lines[0].Field("notes"), "直径经伴热管加宽 2 次（100 → 147 → 194 mm），按页面直径计算");
-  EXPECT_EQ(Recomputed(lines[0]).anticorrosionArea, TextOf(form1(), "LabeledEdit4"));
+  // The page paints the pipe's own 100 mm (π × 10 × 0.1), which the line
+  // cannot say, so the note keeps what was shown.
+  EXPECT_EQ(TextOf(form1(), "LabeledEdit4"), "3.14");
+  const std::string widened = lines[0].Field("notes");
+  EXPECT_EQ(widened.find("直径经伴热管加宽 2 次（100 → 147 → 194 mm），按页面直径计算；"
+                         "页面显示：防腐面积 3.14 m²，绝热层外表面积 " +
+                         TextOf(form1(), "LabeledEdit5")),
+            0u)
+      << widened;
+  EXPECT_EQ(Recomputed(lines[0]).insulationSurface, TextOf(form1(), "LabeledEdit5"));
 
   // Nozzles added at one thickness, the vessel then calculated at another.
   FillVessel("1000", "3000", "50", "1");

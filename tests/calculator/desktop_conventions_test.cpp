@@ -135,7 +135,7 @@ TEST_F(DesktopConventions, EnterPressesTheFocusedButton) {
     QTest::keyClick(Field(form1(), "LabeledEdit6"), Qt::Key_Tab);
     ASSERT_EQ(form1()->focusWidget(), Button(form1(), "BitBtn1"));
     QTest::keyClick(form1()->focusWidget(), key);
-    EXPECT_EQ(TextOf(form1(), "LabeledEdit4"), "3.05");
+    EXPECT_EQ(TextOf(form1(), "LabeledEdit4"), "1.79");  // painted on 57 mm: π × 10 × 0.057
 
     // The nozzle dialog's Add, then its Exit.
     ShowVesselPage();

@@ -60,11 +60,35 @@ TEST_F(HeatTracing, EachAddWidensAgainAndKeepsTheDialogsFields) {
   EXPECT_EQ(TextOf(form2(), "LabeledEdit8"), "15");
   Click(form2(), "BitBtn1");
   EXPECT_EQ(TextOf(form1(), "LabeledEdit1"), "137");
-  // The pipe page then calculates on the widened diameter.
+  // The pipe page then insulates the widened diameter but paints the pipe's
+  // own: π × 10 × 0.057 = 1.7907, where 0.137 m would give 4.3.
   Type(form1(), "LabeledEdit2", "10");
   Type(form1(), "LabeledEdit3", "50");
   Click(form1(), "BitBtn1");
-  EXPECT_EQ(TextOf(form1(), "LabeledEdit4"), "4.3");
+  EXPECT_EQ(TextOf(form1(), "LabeledEdit4"), "1.79");
+}
+
+// 89 mm, one 25 mm tracer 15 mm off: insulated as 129 mm, painted as 89 mm
+// (π × 60 × 0.089 = 16.776), until the diameter is typed over.
+TEST_F(HeatTracing, ThePaintedAreaIsThePipesOwnWhileTheWideningIsShown) {
+  Type(form1(), "LabeledEdit1", "89");
+  Type(form1(), "LabeledEdit2", "60");
+  Type(form1(), "LabeledEdit3", "40");
+  OpenDialog();
+  Type(form2(), "LabeledEdit7", "25");
+  Type(form2(), "LabeledEdit8", "15");
+  Click(form2(), "BitBtn1");
+  Click(form1(), "BitBtn1");
+  EXPECT_EQ(TextOf(form1(), "LabeledEdit1"), "129");
+  EXPECT_EQ(TextOf(form1(), "LabeledEdit4"), "16.78");
+  // π × 60 × (0.129 + 0.084 + 0.0082) = 41.6955
+  EXPECT_EQ(TextOf(form1(), "LabeledEdit5"), "41.7");
+  // π × 60 × (0.129 + 0.04 + 0.00132) × (0.04 + 0.00132) = 1.3266
+  EXPECT_EQ(TextOf(form1(), "LabeledEdit6"), "1.33");
+  Type(form1(), "LabeledEdit1", "129");
+  Click(form1(), "BitBtn1");
+  EXPECT_EQ(TextOf(form1(), "LabeledEdit4"), "24.32");  // π × 60 × 0.129
+  EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(HeatTracing, ClearRemovesTheMarkAndANewAddPutsItBack) {
