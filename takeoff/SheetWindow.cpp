@@ -12,8 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
-#include <QSettings>
-#include <QSysInfo>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -32,6 +30,7 @@
 #include "ui/Guard.h"
 #include "ui/Locale.h"
 #include "ui/Questions.h"
+#include "ui/Settings.h"
 
 namespace tarvalin {
 
@@ -45,14 +44,6 @@ const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QSettings Settings() {
-  // Windows users find it under %APPDATA% beside the recovery copies, not in
-  // the registry; Linux keeps ~/.config/Tarvalin/tarvalin.conf.
-  static const QSettings::Format format =
-      QSysInfo::productType() == "windows" ? QSettings::IniFormat : QSettings::NativeFormat;
-  return QSettings(format, QSettings::UserScope, "Tarvalin", "tarvalin");
 }
 
 }  // namespace
@@ -530,7 +521,7 @@ void SheetWindow::UpdateSummary() {
 }
 
 void SheetWindow::UpdateRecent(const QString& added) {
-  QSettings settings = Settings();
+  QSettings settings = tarvalin::UserSettings();
   QStringList recent = settings.value(kRecentKey).toStringList();
   if (!added.isEmpty()) {
     recent.removeAll(added);
