@@ -4,7 +4,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -92,12 +91,8 @@ void WritePdf(const linelist::Document& document, const QDate& date, const QStri
   if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
 }
 
-void Print(const linelist::Document& document, QWidget* parent) {
-  QPrinter printer(QPrinter::HighResolution);
+void Print(const linelist::Document& document, QPrinter& printer) {
   printer.setDocName(Title(document));
-  QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle(QStringLiteral("打印计算书"));
-  if (dialog.exec() != QDialog::Accepted) return;
   Paint(document, QDate::currentDate(), printer);
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 class QPagedPaintDevice;
-class QWidget;
+class QPrinter;
 
 namespace linelist {
 class Document;
@@ -25,7 +25,7 @@ void Paint(const linelist::Document& document, const QDate& date, QPagedPaintDev
 // Throws std::runtime_error with the reason when the file cannot be written.
 void WritePdf(const linelist::Document& document, const QDate& date, const QString& path);
 
-// The platform print dialog, then the sheet on the printer chosen.
-void Print(const linelist::Document& document, QWidget* parent);
+// The sheet on the printer the user chose, as a job named after the list.
+void Print(const linelist::Document& document, QPrinter& printer);
 
 }  // namespace calcsheet

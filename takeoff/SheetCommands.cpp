@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -81,7 +82,9 @@ void SheetCommands::ExportPdf() {
 
 void SheetCommands::PrintSheet() {
   if (sheet_.takeTyping && !sheet_.takeTyping()) return;
-  RunGuarded([&] { calcsheet::Print(sheet_.document(), window_); },
+  QPrinter printer(QPrinter::HighResolution);
+  if (!Ask().AskPrinter(window_, QStringLiteral("打印计算书"), printer)) return;
+  RunGuarded([&] { calcsheet::Print(sheet_.document(), printer); },
              [&](const QString& why) { Refuse(QStringLiteral("无法打印：%1").arg(why)); });
 }
 

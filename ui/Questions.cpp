@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -83,6 +84,11 @@ class Dialogs : public Questions {
   QString AskSavePath(QWidget* parent, const QString& caption, const QString& suggested,
                       const QString& filter) override {
     return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+  }
+  bool AskPrinter(QWidget* parent, const QString& title, QPrinter& printer) override {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
   }
 };
 

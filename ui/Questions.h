@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 // Every modal box and file dialog the windows show goes through one
@@ -34,6 +35,8 @@ class Questions {
                               const QString& filter) = 0;
   virtual QString AskSavePath(QWidget* parent, const QString& caption, const QString& suggested,
                               const QString& filter) = 0;
+  // The system's print dialog for printer; false when the user cancels.
+  virtual bool AskPrinter(QWidget* parent, const QString& title, QPrinter& printer) = 0;
 };
 
 // The questions installed, or the real boxes and dialogs.

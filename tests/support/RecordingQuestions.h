@@ -35,6 +35,10 @@ class RecordingQuestions : public tarvalin::Questions {
     said.push_back("save as: " + suggested.toStdString());
     return savePath;
   }
+  bool AskPrinter(QWidget*, const QString& title, QPrinter&) override {
+    said.push_back("print: " + title.toStdString());
+    return false;
+  }
 
   Unsaved unsaved = Unsaved::Cancel;
   bool restore = true;

@@ -1,8 +1,6 @@
 #include <QApplication>
-#include <QDialog>
 #include <QKeySequence>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -69,15 +67,6 @@ TEST(SheetShortcuts, EveryKeyTheManualListsDoesWhatItSays) {
     sheet.View()->setCurrentIndex(current);
     sheet.View()->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
     sheet.View()->setFocus();
-    // Qt's own print dialog is closed as soon as it shows.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
-      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        prompts.said.push_back("print: " + dialog->windowTitle().toStdString());
-        dialog->reject();
-      }
-    });
-    closer.start(10);
     for (const char* keys : c.keys) {
       QTest::keySequence(QApplication::focusWidget(), QKeySequence(keys));
     }
