@@ -4,7 +4,9 @@
 
 #include "../calculator/WindowTest.h"
 #include "linelist/document.h"
+#include "support/Files.h"
 #include "support/Process.h"
+#include "support/Tools.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetWindow.h"
 
@@ -35,8 +37,14 @@ TEST_F(FromThePages, ThePagesLinesReachTheSheetAndItsCalculationSheet) {
   QTemporaryDir dir;
   messages.savePath = dir.filePath("sheet.pdf");
   sheet->Commands()->exportPdf->trigger();
-  const support::ProcessResult pdf = support::RunProgram(
-      "pdftotext", {"-enc", "UTF-8", dir.filePath("sheet.pdf").toStdString(), "-"});
+  const std::string path = dir.filePath("sheet.pdf").toStdString();
+  // (On Windows, Qt's offscreen platform has no fonts to write it with: the
+  // installed program's PDF is read back by the installer's test.)
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the PDF's text is read with pdftotext";
+  // Its text is there as text in an embedded face: a reviewer searches and
+  // copies it.
+  EXPECT_NE(support::ReadFile(path).find("/FontFile2"), std::string::npos);
+  const support::ProcessResult pdf = support::PdfText(path);
   ASSERT_EQ(pdf.exitCode, 0) << pdf.err;
   const std::string& text = pdf.out;
   for (const std::string& expected : {

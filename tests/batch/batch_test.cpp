@@ -14,6 +14,7 @@
 #include "support/Encoding.h"
 #include "support/Files.h"
 #include "support/Process.h"
+#include "support/Tools.h"
 
 // Runs tarvalin-batch as a user would, on the fixture line list and on small
 // files made for each case.
@@ -35,7 +36,7 @@ class Batch : public testing::Test {
 
   // One part of a workbook, as unzip gives it.
   static std::string Unzipped(const fs::path& book, const char* member) {
-    const ProcessResult unzip = support::RunProgram("unzip", {"-p", book.string(), member});
+    const ProcessResult unzip = support::ZipMember(book, member);
     EXPECT_EQ(unzip.exitCode, 0) << member << ": " << unzip.err;
     return unzip.out;
   }

@@ -9,6 +9,7 @@
 #include "linelist/csv_reader.h"
 #include "support/Files.h"
 #include "support/Process.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -252,19 +253,20 @@ TEST_F(DocumentTest, AWorkbookHoldsTheResultsAsNumbers) {
   pipe[1] = "P-101";
   ASSERT_EQ(doc.Header()[1], "line");
   doc.InsertRows(0, {pipe});
+  EXPECT_THROW(linelist::WriteWorkbook(doc, (dir_ / "missing/list.xlsx").string()),
+               std::runtime_error);
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+
   const fs::path book = dir_ / "list.xlsx";
   linelist::WriteWorkbook(doc, book.string());
-  const support::ProcessResult unzip =
-      support::RunProgram("unzip", {"-p", book.string(), "xl/worksheets/sheet1.xml"});
+  ASSERT_TRUE(support::ReadFile(book).starts_with("PK\x03\x04"));
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the workbook's parts are read with unzip";
+  const support::ProcessResult unzip = support::ZipMember(book, "xl/worksheets/sheet1.xml");
   ASSERT_EQ(unzip.exitCode, 0) << unzip.err;
   EXPECT_NE(unzip.out.find("<v>3.14</v>"), std::string::npos) << unzip.out;
   EXPECT_NE(unzip.out.find("<v>6.7</v>"), std::string::npos);
   EXPECT_NE(unzip.out.find("P-101"), std::string::npos);
   EXPECT_NE(unzip.out.find("一号装置"), std::string::npos);
-
-  EXPECT_THROW(linelist::WriteWorkbook(doc, (dir_ / "missing/list.xlsx").string()),
-               std::runtime_error);
-  EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
 }  // namespace

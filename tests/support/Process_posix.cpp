@@ -10,6 +10,7 @@
 #include <map>
 
 #include "support/Process.h"
+#include "support/Tools.h"
 
 extern char** environ;
 
@@ -151,5 +152,11 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
+
+}  // namespace support
+
+namespace support {
+
+bool HostToolsRun() { return true; }
 
 }  // namespace support

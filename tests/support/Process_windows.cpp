@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "support/Process.h"
+#include "support/Tools.h"
 
 namespace support {
 
@@ -144,5 +145,11 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   CloseHandle(errRead);
   return result;
 }
+
+}  // namespace support
+
+namespace support {
+
+bool HostToolsRun() { return false; }
 
 }  // namespace support
