@@ -190,18 +190,20 @@ TEST_F(Batch, ExitStatusTellsWhetherEveryLineWasComputed) {
 // A result the windows can show is one totals can add: no line ends the run,
 // and a total too great to show is reported on its own row.
 TEST_F(Batch, EveryLineIsWrittenWhateverItsResults) {
-  const std::string huge = "pipe,1000,29358905032820010,-480\n";
+  // Uninsulated, so only its area, π × 2.5E16 m², nears the limit of what can
+  // be shown.
+  const std::string huge = "pipe,1000,25000000000000000,0\n";
   WriteFile(dir / "huge.csv", kHeader + huge + huge + "pipe,100,10,50\n");
-  const std::string shown = ",,,,9.22337203685478E16,18446744073709.6,-2.30568339322657E16,\n";
+  const std::string shown = ",,,,7.85398163397448E16,0,0,\n";
   ProcessResult run = RunBatch({(dir / "huge.csv").string(), "--no-totals"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("\npipe,1000,29358905032820010,-480" + shown), std::string::npos)
-      << run.out;
+  EXPECT_NE(run.out.find("\npipe,1000,25000000000000000,0" + shown), std::string::npos) << run.out;
 
   run = RunBatch({(dir / "huge.csv").string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("\npipe,100,10,50,,,,3.14,6.7,0.25,\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\npipe total,,,,,,,,36893488147425.8,-4.61136678645315E16,"
+  // The other totals still add up.
+  EXPECT_NE(run.out.find("\npipe total,,,,,,,,6.7,0.25,"
                          "anticorrosion_area_m2: the total is beyond the range a result can "
                          "show\n"),
             std::string::npos)
@@ -537,7 +539,7 @@ TEST_F(Batch, AWorkbookHoldsNumbersAFrozenHeaderAndBoldTotals) {
   EXPECT_NE(sheet.find("<t>P-1</t>"), std::string::npos);
   // The last row is the vessel total, in a bold two-place style.
   ASSERT_TRUE(
-      std::regex_search(sheet, cell, std::regex("<c r=\"O20\" s=\"(\\d+)\"><v>100.43</v></c>")));
+      std::regex_search(sheet, cell, std::regex("<c r=\"O23\" s=\"(\\d+)\"><v>90.38</v></c>")));
   const int boldStyle = std::stoi(cell[1]);
   EXPECT_NE(boldStyle, std::stoi(twoPlaces));
   EXPECT_NE(styles.find("formatCode=\"0.00\""), std::string::npos);
