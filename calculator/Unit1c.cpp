@@ -59,6 +59,12 @@ void Clear(std::initializer_list<QLineEdit*> edits) {
   for (QLineEdit* edit : edits) edit->clear();
 }
 
+// A result Calculate writes answers the inputs on show again.
+void ShowResult(LabeledEdit* result, const std::string& text) {
+  SetText(result, text);
+  result->SetStale(false);
+}
+
 }  // namespace
 
 TabSheet::TabSheet(QWidget* parent, const char* name, std::function<void()> onShow)
@@ -138,6 +144,8 @@ void TForm1::BuildPipePage() {
   ChainTabOrder({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6,
                  BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn10, BitBtn9});
 
+  StaleOnChange({LabeledEdit1, LabeledEdit2, LabeledEdit3},
+                {LabeledEdit4, LabeledEdit5, LabeledEdit6});
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
   // A diameter typed by the user is no longer the heat-tracing dialog's.
@@ -177,6 +185,8 @@ void TForm1::BuildVesselPage() {
                  LabeledEdit12, LabeledEdit13, BitBtn5, BitBtn6, BitBtn7, BitBtn8, Edit1, Edit2,
                  BitBtn12, BitBtn11});
 
+  StaleOnChange({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10, Edit1, Edit2},
+                {LabeledEdit11, LabeledEdit12, LabeledEdit13});
   connect(BitBtn5, &QPushButton::clicked, this, Guarded([this] { BitBtn5Click(); }));
   connect(BitBtn6, &QPushButton::clicked, this, Guarded([this] { BitBtn6Click(); }));
   connect(BitBtn8, &QPushButton::clicked, this, Guarded([this] { BitBtn8Click(); }));
@@ -212,6 +222,7 @@ bool TForm1::BitBtn1Click() {
       !NotEmpty(Text(LabeledEdit3))) {
     ShowNotice(kEnterValues);
     Clear({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6});
+    SetStale({LabeledEdit4, LabeledEdit5, LabeledEdit6}, false);
     return false;
   }
   const char separator = DecimalSeparator();
@@ -225,16 +236,17 @@ bool TForm1::BitBtn1Click() {
       widened ? ParseNumber(widenings_.front().diameter, separator) : pipe_.D;
   quantities::TracedPipeQuantities(own, pipe_.D, pipe_.L, pipe_.T, quantities::Edition::E2000,
                                    pipe_.S1, pipe_.S2, pipe_.V);
-  QLineEdit* const shownIn[] = {LabeledEdit4, LabeledEdit5, LabeledEdit6};
+  LabeledEdit* const shownIn[] = {LabeledEdit4, LabeledEdit5, LabeledEdit6};
   quantities::ShowPageResults(pipe_.S1, pipe_.S2, pipe_.V, pipe_.T, nullptr, separator,
                               [&](quantities::PageResult which, const quantities::ShownResult& r) {
-                                SetText(shownIn[static_cast<int>(which)], r.text);
+                                ShowResult(shownIn[static_cast<int>(which)], r.text);
                               });
   return true;
 }
 
 void TForm1::BitBtn2Click() {
   Clear({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6});
+  SetStale({LabeledEdit4, LabeledEdit5, LabeledEdit6}, false);
   SetBackground(LabeledEdit1, colors::WindowBackground());
   widenings_.clear();
 }
@@ -256,6 +268,7 @@ bool TForm1::BitBtn5Click() {
       !NotEmpty(Text(LabeledEdit9))) {
     ShowNotice(kEnterValues);
     Clear({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit11, LabeledEdit12, LabeledEdit13});
+    SetStale({LabeledEdit11, LabeledEdit12, LabeledEdit13}, false);
     return false;
   }
   const char separator = DecimalSeparator();
@@ -267,16 +280,17 @@ bool TForm1::BitBtn5Click() {
                                vessel_.V);
   const std::string nozzleArea = Text(Edit1), nozzleVolume = Text(Edit2);
   const quantities::NozzleTotals nozzles{nozzleArea, nozzleVolume};
-  QLineEdit* const shownIn[] = {LabeledEdit11, LabeledEdit12, LabeledEdit13};
+  LabeledEdit* const shownIn[] = {LabeledEdit11, LabeledEdit12, LabeledEdit13};
   quantities::ShowPageResults(vessel_.S1, vessel_.S2, vessel_.V, vessel_.T, &nozzles, separator,
                               [&](quantities::PageResult which, const quantities::ShownResult& r) {
-                                SetText(shownIn[static_cast<int>(which)], r.text);
+                                ShowResult(shownIn[static_cast<int>(which)], r.text);
                               });
   return true;
 }
 
 void TForm1::BitBtn6Click() {
   Clear({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit11, LabeledEdit12, LabeledEdit13});
+  SetStale({LabeledEdit11, LabeledEdit12, LabeledEdit13}, false);
   // No nozzle additions: Calculate works straight after Clear.
   SetText(Edit1, FormatNumber(0, DecimalSeparator()));
   SetText(Edit2, FormatNumber(0, DecimalSeparator()));
