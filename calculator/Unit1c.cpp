@@ -40,14 +40,23 @@ QLabel* MakeFooter(QWidget* page, const char* name) {
   return footer;
 }
 
-// Read-only: only the program writes the nozzle totals.
-QLineEdit* MakeNozzleBox(QWidget* page, const char* name, QRect geometry) {
+// Read-only: only the program writes the nozzle totals. A small caption above
+// and a tooltip say what they are, since every Calculate adds them in.
+QLineEdit* MakeNozzleBox(QWidget* page, const char* name, QRect geometry, const QString& caption,
+                         const QString& tooltip) {
   auto* box = new QLineEdit(page);
   box->setObjectName(name);
   box->setGeometry(geometry);
   box->setFixedHeight(geometry.height());
   box->setReadOnly(true);
   SetBackground(box, colors::kSkyBlue);
+  box->setToolTip(tooltip);
+  auto* label = new QLabel(caption, page);
+  label->setObjectName(QString::fromLatin1(name) + "Label");
+  label->setFont(KaiFont(11));
+  label->setToolTip(tooltip);
+  label->adjustSize();
+  label->move(geometry.x(), geometry.y() - label->height() - 1);
   return box;
 }
 
@@ -176,8 +185,11 @@ void TForm1::BuildVesselPage() {
   BitBtn6 = MakeButton(page, "BitBtn6", QStringLiteral("清除"), {152, 336, 57, 33});
   BitBtn7 = MakeCloseButton(page, "BitBtn7", QStringLiteral("退出"), {240, 336, 57, 33});
   BitBtn8 = MakeButton(page, "BitBtn8", QStringLiteral("增加管接口"), {328, 336, 81, 33});
-  Edit1 = MakeNozzleBox(page, "Edit1", {368, 96, 49, 21});
-  Edit2 = MakeNozzleBox(page, "Edit2", {368, 144, 49, 21});
+  const QString untilClear = QStringLiteral("：每次计算都会加入设备结果，直到按清除");
+  Edit1 = MakeNozzleBox(page, "Edit1", {368, 96, 49, 21}, QStringLiteral("管口人孔面积"),
+                        QStringLiteral("管口、人孔的面积合计") + untilClear);
+  Edit2 = MakeNozzleBox(page, "Edit2", {368, 144, 49, 21}, QStringLiteral("管口人孔体积"),
+                        QStringLiteral("管口、人孔的体积合计") + untilClear);
   BitBtn12 = MakeButton(page, "BitBtn12", kSheet, kSheetPlace);
   BitBtn11 = MakeButton(page, "BitBtn11", kAddToSheet, kAddToSheetPlace);
   Label2 = MakeFooter(page, "Label2");
