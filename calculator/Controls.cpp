@@ -46,7 +46,7 @@ QIcon StockGlyph(QWidget* button, const char* name, QStyle::StandardPixmap fallb
       QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-%1-%2.png");
   QIcon glyph;
   for (const int size : {16, 32}) {
-    const QPixmap pixmap = ResourcePng(path.arg(name).arg(size));
+    const QPixmap pixmap = ResourcePng(path.arg(QLatin1String(name), QString::number(size)));
     if (pixmap.isNull()) return button->style()->standardIcon(fallback);
     glyph.addPixmap(pixmap);
   }
