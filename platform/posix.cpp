@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +127,17 @@ bool SyncFolder(const std::string& folder, std::string* why) {
   return SyncPath(folder, why);
 }
 
+void WithSignalsHeld(const std::function<void()>& work) {
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  struct Restore {
+    const sigset_t* mask;
+    ~Restore() { pthread_sigmask(SIG_SETMASK, mask, nullptr); }
+  } restore{&before};
+  work();
+}
+
 bool ReplaceFile(const std::string& from, const std::string& to, std::string* why) {
   return std::rename(from.c_str(), to.c_str()) == 0 || Failed(why, errno);
 }
@@ -197,8 +209,8 @@ std::optional<std::size_t> Gb18030Decoder::Decode(const char* in, std::size_t si
   std::size_t fromLeft = size;
   char* to = out->data() + had;
   std::size_t toLeft = out->size() - had;
-  const bool stopped = iconv(state_->converter, &from, &fromLeft, &to, &toLeft) ==
-                       static_cast<std::size_t>(-1);
+  const bool stopped =
+      iconv(state_->converter, &from, &fromLeft, &to, &toLeft) == static_cast<std::size_t>(-1);
   out->resize(out->size() - toLeft);
   if (stopped && errno != EINVAL) return std::nullopt;
   return size - fromLeft;

@@ -1,93 +1,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "BatchTest.h"
 #include "support/Encoding.h"
-#include "support/Files.h"
-#include "support/Process.h"
 
 // Runs tarvalin-batch as a user would, on the fixture line list and on small
 // files made for each case.
 namespace {
 
-namespace fs = std::filesystem;
-using support::ProcessResult;
-using support::ReadFile;
-using support::WriteFile;
-
-class Batch : public testing::Test {
- protected:
-  ProcessResult RunBatch(const std::vector<std::string>& arguments,
-                         const support::ProcessOptions& options = {}) {
-    return support::RunProgram(TARVALIN_BATCH_EXE, arguments, options);
-  }
-
-  fs::path Fixture(const char* name) const { return fs::path(TARVALIN_FIXTURES) / name; }
-
-  // One part of a workbook, as unzip gives it.
-  static std::string Unzipped(const fs::path& book, const char* member) {
-    const ProcessResult unzip = support::RunProgram("unzip", {"-p", book.string(), member});
-    EXPECT_EQ(unzip.exitCode, 0) << member << ": " << unzip.err;
-    return unzip.out;
-  }
-
-  support::TempDir temp{"batch"};
-  const fs::path dir = temp.Path();
-};
-
-const std::string kHeader = "kind,diameter,length,thickness\n";
-
-std::string Repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
-// Killed while it writes, the tool leaves no partial output behind and ends
-// as the signal would. The list is long enough to be caught midway.
-TEST_F(Batch, AnEndingSignalRemovesThePartialOutput) {
-  const fs::path input = dir / "long.csv";
-  WriteFile(input, kHeader + Repeated("pipe,57,10,40\n", 2000000));
-  const fs::path output = dir / "out.csv";
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      execl(TARVALIN_BATCH_EXE, TARVALIN_BATCH_EXE, input.c_str(), "-o", output.c_str(), nullptr);
-      _exit(127);
-    }
-    // The temporary file holds bytes once the tool is writing it. (Killed
-    // between making the file and naming it to its handler, an instant
-    // earlier, the tool would leave it behind.)
-    bool writing = false;
-    for (int wait = 0; wait < 10000 && !writing; ++wait) {
-      for (const auto& entry : fs::directory_iterator(dir)) {
-        std::error_code gone;
-        writing = writing || (entry.path().filename().string().starts_with(".tarvalin-") &&
-                              entry.file_size(gone) > 0 && !gone);
-      }
-      if (!writing) usleep(1000);
-    }
-    EXPECT_TRUE(writing);
-    kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_FALSE(fs::exists(output));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-  }
-}
+using namespace batch_test;
 
 // Output byte for byte: the hand-made list of cases, 3,000 lines of
 // bench/make_linelist.py's mixed kind (pipes, traced pipes, vessels with
