@@ -23,6 +23,17 @@ bool Failed(std::string* why, int error) {
   return false;
 }
 
+// The kernel's rule for protected symlinks, which it applies when opening a
+// name but not to readlink: in a sticky folder that anyone may write, such as
+// /tmp, a link is followed only when it is this user's or the folder owner's,
+// so that another user's link cannot point the output at a file of ours.
+bool MayFollow(const std::string& link, const struct stat& info) {
+  struct stat folder;
+  if (stat(Folder(link).c_str(), &folder) != 0) return true;  // no folder to tell by
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
+}
+
 }  // namespace
 
 bool RegularFileIdentity(std::FILE* file, std::optional<FileId>* id, std::string* why) {
@@ -51,6 +62,12 @@ bool FollowLinks(std::string* path, std::string* why) {
   for (int depth = 0; depth < 40; ++depth) {
     struct stat info;
     if (lstat(path->c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    if (!MayFollow(*path, info)) {
+      *why =
+          "a symbolic link of another user in a shared folder (sticky and writable by all), "
+          "not followed; nothing was written";
+      return false;
+    }
     std::string target(PATH_MAX, '\0');
     const ssize_t n = readlink(path->c_str(), target.data(), target.size());
     if (n < 0) return Failed(why, errno);
@@ -209,8 +226,8 @@ std::optional<std::size_t> Gb18030Decoder::Decode(const char* in, std::size_t si
   std::size_t fromLeft = size;
   char* to = out->data() + had;
   std::size_t toLeft = out->size() - had;
-  const bool stopped =
-      iconv(state_->converter, &from, &fromLeft, &to, &toLeft) == static_cast<std::size_t>(-1);
+  const bool stopped = iconv(state_->converter, &from, &fromLeft, &to, &toLeft) ==
+                       static_cast<std::size_t>(-1);
   out->resize(out->size() - toLeft);
   if (stopped && errno != EINVAL) return std::nullopt;
   return size - fromLeft;

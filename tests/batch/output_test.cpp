@@ -114,4 +114,54 @@ TEST_F(Batch, AReaderThatGoesAwayIsAWriteErrorNotAnEnding) {
   EXPECT_NE(err.find(": standard output: Broken pipe"), std::string::npos) << err;
 }
 
+// In a sticky folder anyone may write, such as /tmp, another user's link is
+// not followed, as the kernel's protected symlinks are not: it could point
+// the output at any file of the user's. The user's own links and those of
+// the folder's owner are.
+TEST_F(Batch, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a link of another user needs root";
+  const uid_t nobody = 65534;
+  WriteFile(dir / "in.csv", kHeader + "pipe,100,10,50\n");
+  const struct {
+    const char* name;
+    fs::perms folder;
+    uid_t folderOwner, linkOwner;
+    bool followed;
+  } cases[] = {
+      {"another user's link in a shared folder", fs::perms(01777), 0, nobody, false},
+      {"the user's own link there", fs::perms(01777), 0, 0, true},
+      {"the link of the folder's owner", fs::perms(01777), nobody, nobody, true},
+      {"another user's link in a folder without the sticky bit", fs::perms(0777), 0, nobody, true},
+      {"another user's link in a sticky folder only its owner writes", fs::perms(01755), 0, nobody,
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path shared = dir / "shared";
+    fs::remove_all(shared);
+    fs::create_directory(shared);
+    fs::permissions(shared, c.folder);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    WriteFile(dir / "mine.csv", "keep\n");
+    fs::create_symlink(dir / "mine.csv", shared / "out.csv");
+    ASSERT_EQ(lchown((shared / "out.csv").c_str(), c.linkOwner, c.linkOwner), 0);
+
+    const ProcessResult run =
+        RunBatch({(dir / "in.csv").string(), "-o", (shared / "out.csv").string()});
+    if (c.followed) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_NE(ReadFile(dir / "mine.csv").find("pipe,100,10,50,"), std::string::npos);
+    } else {
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_NE(run.err.find("shared/out.csv: a symbolic link of another user in a shared folder "
+                             "(sticky and writable by all), not followed; nothing was written"),
+                std::string::npos)
+          << run.err;
+      EXPECT_EQ(ReadFile(dir / "mine.csv"), "keep\n");
+    }
+    EXPECT_TRUE(fs::is_symlink(shared / "out.csv"));
+    EXPECT_EQ(Files(shared), 1);  // no temporary file
+  }
+}
+
 }  // namespace
