@@ -108,6 +108,29 @@ Number Parse(const char* column, std::string_view text) {
   }
 }
 
+// A diameter: above zero.
+Number Positive(const char* column, std::string_view text) {
+  const Number x = Parse(column, text);
+  if (!(x > 0)) throw Failure{column, "'" + std::string(text) + "' is not a positive number"};
+  return x;
+}
+
+// A length, a thickness, a tracing pipe or its gap: not below zero.
+Number Size(const char* column, std::string_view text) {
+  const Number x = Parse(column, text);
+  if (x < 0) throw Failure{column, "'" + std::string(text) + "' is not a number of 0 or more"};
+  return x;
+}
+
+// A number of heads: whole and not below zero.
+Number Count(const char* column, std::string_view text) {
+  const Number x = Parse(column, text);
+  if (!(x >= 0) || x != std::floor(x)) {
+    throw Failure{column, "'" + std::string(text) + "' is not a whole number of 0 or more"};
+  }
+  return x;
+}
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -154,13 +177,13 @@ void Compute(const std::vector<std::string_view>& f, const int* at, Row& row) {
   auto text = [&](int c) { return at[c] >= 0 ? f[at[c]] : std::string_view(); };
   if (Is(text(kKind), "pipe") || Is(text(kKind), "管道")) {
     row.kind = 1;
-    const Number D0 = Parse("diameter", text(kDiameter));
+    const Number D0 = Positive("diameter", text(kDiameter));
     Number D = D0;
-    const Number L = Parse("length", text(kLength));
-    const Number T = Parse("thickness", text(kThickness));
+    const Number L = Size("length", text(kLength));
+    const Number T = Size("thickness", text(kThickness));
     if (!text(kTracingDiameter).empty()) {
-      const Number d2 = Parse("tracing_diameter", text(kTracingDiameter));
-      const Number gap = text(kGap).empty() ? 15 : Parse("tracing_gap", text(kGap));
+      const Number d2 = Size("tracing_diameter", text(kTracingDiameter));
+      const Number gap = text(kGap).empty() ? 15 : Size("tracing_gap", text(kGap));
       const bool wide = Is(text(kTracing), "wide");
       if (!wide && !Is(text(kTracing), "single") && !Is(text(kTracing), "")) Stop("tracing");
       row.diameter = quantities::FormatNumber(
@@ -174,10 +197,10 @@ void Compute(const std::vector<std::string_view>& f, const int* at, Row& row) {
     Show(S1, S2, V, T, row);
   } else if (Is(text(kKind), "vessel") || Is(text(kKind), "设备")) {
     row.kind = 2;
-    const Number D = Parse("diameter", text(kDiameter));
-    const Number L = Parse("length", text(kLength));
-    const Number T = Parse("thickness", text(kThickness));
-    const Number N = text(kHeads).empty() ? 1 : Parse("heads", text(kHeads));
+    const Number D = Positive("diameter", text(kDiameter));
+    const Number L = Size("length", text(kLength));
+    const Number T = Size("thickness", text(kThickness));
+    const Number N = text(kHeads).empty() ? 1 : Count("heads", text(kHeads));
     std::string_view items = text(kNozzles);
     while (!items.empty()) {
       const std::size_t semicolon = items.find(';');
@@ -188,8 +211,8 @@ void Compute(const std::vector<std::string_view>& f, const int* at, Row& row) {
       if (x == std::string_view::npos || item.find_first_of("xX", x + 1) != item.npos) {
         throw Failure{"nozzles", "'" + std::string(item) + "' is not an item like 500x200"};
       }
-      const Number d = Parse("nozzles", Trim(item.substr(0, x)));
-      const Number h = Parse("nozzles", Trim(item.substr(x + 1)));
+      const Number d = Size("nozzles", Trim(item.substr(0, x)));
+      const Number h = Size("nozzles", Trim(item.substr(x + 1)));
       Number S, V;
       quantities::NozzleAddition(d, h, T, S, V);
       row.nozzleArea = Advance(row.nozzleArea, S);

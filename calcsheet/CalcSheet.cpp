@@ -71,7 +71,8 @@ void Paint(const linelist::Document& document, const QDate& date, QPagedPaintDev
     painter.restore();
 
     painter.drawText(QRectF(0, height - line, width, line), Qt::AlignCenter,
-                     QStringLiteral("第 %1 页，共 %2 页").arg(page + 1).arg(pages));
+                     QStringLiteral("第 %1 页，共 %2 页")
+                         .arg(QString::number(page + 1), QString::number(pages)));
   }
   if (!painter.end()) throw std::runtime_error("the pages could not be finished");
 }

@@ -83,7 +83,7 @@ void AddLine(QString& html, const linelist::Document& document, std::size_t row)
     }
   }
 
-  html += QStringLiteral("<h3>%1. %2 %3</h3>").arg(row + 1).arg(KindHtml(r.kind), tag);
+  html += QStringLiteral("<h3>%1. %2 %3</h3>").arg(QString::number(row + 1), KindHtml(r.kind), tag);
   html += QStringLiteral("<p><b>输入</b>：%1</p>").arg(inputs);
   if (!notes.isEmpty()) html += QStringLiteral("<p><b>备注</b>：%1</p>").arg(notes);
   if (!r.error.empty()) {
@@ -115,8 +115,7 @@ void AddTotals(QString& html, const linelist::Document& document) {
       "<th>绝热层体积(m³)</th></tr>");
   for (const linelist::KindTotals& t : document.Totals()) {
     html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td>")
-                .arg(KindHtml(t.kind))
-                .arg(t.lines);
+                .arg(KindHtml(t.kind), QString::number(t.lines));
     for (const std::string& shown : t.shown) {
       html += QStringLiteral("<td align=\"right\">%1</td>").arg(Html(shown));
     }

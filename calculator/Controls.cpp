@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
+#include <vector>
 
 #include "calculator/Toolkit.h"
 
@@ -45,7 +46,7 @@ QIcon StockGlyph(QWidget* button, const char* name, QStyle::StandardPixmap fallb
       QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-%1-%2.png");
   QIcon glyph;
   for (const int size : {16, 32}) {
-    const QPixmap pixmap = ResourcePng(path.arg(name).arg(size));
+    const QPixmap pixmap = ResourcePng(path.arg(QLatin1String(name), QString::number(size)));
     if (pixmap.isNull()) return button->style()->standardIcon(fallback);
     glyph.addPixmap(pixmap);
   }
@@ -91,6 +92,11 @@ void LabeledEdit::MakeOutput(const QColor& background, const QColor& text) {
   setReadOnly(true);
   SetBackground(this, background);
   SetTextColor(this, text);
+  outputColor_ = text;
+}
+
+void LabeledEdit::SetStale(bool stale) {
+  SetTextColor(this, stale ? colors::kGray : outputColor_);
 }
 
 // QLineEdit pastes from these four places; each is taken over here so that
@@ -149,6 +155,21 @@ void LabeledEdit::dropEvent(QDropEvent* event) {
 void LabeledEdit::PasteTrimmed(QClipboard::Mode mode) {
   const QString text = Pasted(QGuiApplication::clipboard()->text(mode));
   if (!text.isEmpty() || hasSelectedText()) insert(text);
+}
+
+void StaleOnChange(std::initializer_list<QLineEdit*> inputs,
+                   std::initializer_list<LabeledEdit*> results) {
+  const std::vector<LabeledEdit*> outputs(results);
+  for (QLineEdit* input : inputs) {
+    QObject::connect(input, &QLineEdit::textChanged, outputs.front(), [outputs] {
+      // An empty result has nothing to mislead with.
+      for (LabeledEdit* output : outputs) output->SetStale(!output->text().isEmpty());
+    });
+  }
+}
+
+void SetStale(std::initializer_list<LabeledEdit*> results, bool stale) {
+  for (LabeledEdit* result : results) result->SetStale(stale);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {

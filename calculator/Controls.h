@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QClipboard>
+#include <QColor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <initializer_list>
 #include <string>
 
 class QLabel;
@@ -24,6 +26,8 @@ class LabeledEdit : public QLineEdit {
   QLabel* EditLabel() const { return label_; }
   // Read-only output field on the given background, with the given text colour.
   void MakeOutput(const QColor& background, const QColor& text);
+  // An output that no longer answers the inputs on show keeps its text, greyed.
+  void SetStale(bool stale);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -35,7 +39,14 @@ class LabeledEdit : public QLineEdit {
   void PasteTrimmed(QClipboard::Mode mode);
 
   QLabel* label_;
+  QColor outputColor_;
 };
+
+// Once any of the inputs changes, by typing or by the program, the results on
+// show turn stale until something calls SetStale(false) on them.
+void StaleOnChange(std::initializer_list<QLineEdit*> inputs,
+                   std::initializer_list<LabeledEdit*> results);
+void SetStale(std::initializer_list<LabeledEdit*> results, bool stale);
 
 // A button that Enter presses as well as Space while it has the focus.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry);

@@ -40,14 +40,23 @@ QLabel* MakeFooter(QWidget* page, const char* name) {
   return footer;
 }
 
-// Read-only: only the program writes the nozzle totals.
-QLineEdit* MakeNozzleBox(QWidget* page, const char* name, QRect geometry) {
+// Read-only: only the program writes the nozzle totals. A small caption above
+// and a tooltip say what they are, since every Calculate adds them in.
+QLineEdit* MakeNozzleBox(QWidget* page, const char* name, QRect geometry, const QString& caption,
+                         const QString& tooltip) {
   auto* box = new QLineEdit(page);
   box->setObjectName(name);
   box->setGeometry(geometry);
   box->setFixedHeight(geometry.height());
   box->setReadOnly(true);
   SetBackground(box, colors::kSkyBlue);
+  box->setToolTip(tooltip);
+  auto* label = new QLabel(caption, page);
+  label->setObjectName(QString::fromLatin1(name) + "Label");
+  label->setFont(KaiFont(11));
+  label->setToolTip(tooltip);
+  label->adjustSize();
+  label->move(geometry.x(), geometry.y() - label->height() - 1);
   return box;
 }
 
@@ -57,6 +66,12 @@ void MakeOutputs(std::initializer_list<LabeledEdit*> edits) {
 
 void Clear(std::initializer_list<QLineEdit*> edits) {
   for (QLineEdit* edit : edits) edit->clear();
+}
+
+// A result Calculate writes answers the inputs on show again.
+void ShowResult(LabeledEdit* result, const std::string& text) {
+  SetText(result, text);
+  result->SetStale(false);
 }
 
 }  // namespace
@@ -138,6 +153,8 @@ void TForm1::BuildPipePage() {
   ChainTabOrder({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6,
                  BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn10, BitBtn9});
 
+  StaleOnChange({LabeledEdit1, LabeledEdit2, LabeledEdit3},
+                {LabeledEdit4, LabeledEdit5, LabeledEdit6});
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
   // A diameter typed by the user is no longer the heat-tracing dialog's.
@@ -168,8 +185,11 @@ void TForm1::BuildVesselPage() {
   BitBtn6 = MakeButton(page, "BitBtn6", QStringLiteral("清除"), {152, 336, 57, 33});
   BitBtn7 = MakeCloseButton(page, "BitBtn7", QStringLiteral("退出"), {240, 336, 57, 33});
   BitBtn8 = MakeButton(page, "BitBtn8", QStringLiteral("增加管接口"), {328, 336, 81, 33});
-  Edit1 = MakeNozzleBox(page, "Edit1", {368, 96, 49, 21});
-  Edit2 = MakeNozzleBox(page, "Edit2", {368, 144, 49, 21});
+  const QString untilClear = QStringLiteral("：每次计算都会加入设备结果，直到按清除");
+  Edit1 = MakeNozzleBox(page, "Edit1", {368, 96, 49, 21}, QStringLiteral("管口人孔面积"),
+                        QStringLiteral("管口、人孔的面积合计") + untilClear);
+  Edit2 = MakeNozzleBox(page, "Edit2", {368, 144, 49, 21}, QStringLiteral("管口人孔体积"),
+                        QStringLiteral("管口、人孔的体积合计") + untilClear);
   BitBtn12 = MakeButton(page, "BitBtn12", kSheet, kSheetPlace);
   BitBtn11 = MakeButton(page, "BitBtn11", kAddToSheet, kAddToSheetPlace);
   Label2 = MakeFooter(page, "Label2");
@@ -177,6 +197,8 @@ void TForm1::BuildVesselPage() {
                  LabeledEdit12, LabeledEdit13, BitBtn5, BitBtn6, BitBtn7, BitBtn8, Edit1, Edit2,
                  BitBtn12, BitBtn11});
 
+  StaleOnChange({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10, Edit1, Edit2},
+                {LabeledEdit11, LabeledEdit12, LabeledEdit13});
   connect(BitBtn5, &QPushButton::clicked, this, Guarded([this] { BitBtn5Click(); }));
   connect(BitBtn6, &QPushButton::clicked, this, Guarded([this] { BitBtn6Click(); }));
   connect(BitBtn8, &QPushButton::clicked, this, Guarded([this] { BitBtn8Click(); }));
@@ -212,6 +234,7 @@ bool TForm1::BitBtn1Click() {
       !NotEmpty(Text(LabeledEdit3))) {
     ShowNotice(kEnterValues);
     Clear({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6});
+    SetStale({LabeledEdit4, LabeledEdit5, LabeledEdit6}, false);
     return false;
   }
   const char separator = DecimalSeparator();
@@ -225,16 +248,17 @@ bool TForm1::BitBtn1Click() {
       widened ? ParseNumber(widenings_.front().diameter, separator) : pipe_.D;
   quantities::TracedPipeQuantities(own, pipe_.D, pipe_.L, pipe_.T, quantities::Edition::E2000,
                                    pipe_.S1, pipe_.S2, pipe_.V);
-  QLineEdit* const shownIn[] = {LabeledEdit4, LabeledEdit5, LabeledEdit6};
+  LabeledEdit* const shownIn[] = {LabeledEdit4, LabeledEdit5, LabeledEdit6};
   quantities::ShowPageResults(pipe_.S1, pipe_.S2, pipe_.V, pipe_.T, nullptr, separator,
                               [&](quantities::PageResult which, const quantities::ShownResult& r) {
-                                SetText(shownIn[static_cast<int>(which)], r.text);
+                                ShowResult(shownIn[static_cast<int>(which)], r.text);
                               });
   return true;
 }
 
 void TForm1::BitBtn2Click() {
   Clear({LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6});
+  SetStale({LabeledEdit4, LabeledEdit5, LabeledEdit6}, false);
   SetBackground(LabeledEdit1, colors::WindowBackground());
   widenings_.clear();
 }
@@ -256,6 +280,7 @@ bool TForm1::BitBtn5Click() {
       !NotEmpty(Text(LabeledEdit9))) {
     ShowNotice(kEnterValues);
     Clear({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit11, LabeledEdit12, LabeledEdit13});
+    SetStale({LabeledEdit11, LabeledEdit12, LabeledEdit13}, false);
     return false;
   }
   const char separator = DecimalSeparator();
@@ -267,16 +292,17 @@ bool TForm1::BitBtn5Click() {
                                vessel_.V);
   const std::string nozzleArea = Text(Edit1), nozzleVolume = Text(Edit2);
   const quantities::NozzleTotals nozzles{nozzleArea, nozzleVolume};
-  QLineEdit* const shownIn[] = {LabeledEdit11, LabeledEdit12, LabeledEdit13};
+  LabeledEdit* const shownIn[] = {LabeledEdit11, LabeledEdit12, LabeledEdit13};
   quantities::ShowPageResults(vessel_.S1, vessel_.S2, vessel_.V, vessel_.T, &nozzles, separator,
                               [&](quantities::PageResult which, const quantities::ShownResult& r) {
-                                SetText(shownIn[static_cast<int>(which)], r.text);
+                                ShowResult(shownIn[static_cast<int>(which)], r.text);
                               });
   return true;
 }
 
 void TForm1::BitBtn6Click() {
   Clear({LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit11, LabeledEdit12, LabeledEdit13});
+  SetStale({LabeledEdit11, LabeledEdit12, LabeledEdit13}, false);
   // No nozzle additions: Calculate works straight after Clear.
   SetText(Edit1, FormatNumber(0, DecimalSeparator()));
   SetText(Edit2, FormatNumber(0, DecimalSeparator()));

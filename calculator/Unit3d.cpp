@@ -53,6 +53,7 @@ void TForm3::EnsureBuilt() {
   ChainTabOrder({BitBtn1, BitBtn2, LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4,
                  LabeledEdit5, LabeledEdit6});
 
+  StaleOnChange({LabeledEdit1, LabeledEdit2}, {LabeledEdit3, LabeledEdit4});
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
   if (totalsReset_) ResetTotals();
@@ -86,7 +87,9 @@ void TForm3::BitBtn1Click() {
   quantities::Number S, V;
   quantities::NozzleAddition(d, h, T, S, V);
   SetText(LabeledEdit3, FormatNumber(S, separator));
+  LabeledEdit3->SetStale(false);
   SetText(LabeledEdit4, FormatNumber(V, separator));
+  LabeledEdit4->SetStale(false);
   // Both totals are advanced before either is shown, and the nozzle is
   // counted only then, so a failed Add leaves count and totals as they were.
   const std::string area =
@@ -102,6 +105,7 @@ void TForm3::BitBtn1Click() {
 
 void TForm3::BitBtn2Click() {
   for (QLineEdit* edit : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4}) edit->clear();
+  SetStale({LabeledEdit3, LabeledEdit4}, false);
   SetText(form1_->Edit1, Text(LabeledEdit5));
   SetText(form1_->Edit2, Text(LabeledEdit6));
   form1_->TakeNozzleItems(items_, Text(LabeledEdit5), Text(LabeledEdit6));

@@ -46,6 +46,34 @@ auto In(std::initializer_list<Input> inputs, Step step) {
   }
 }
 
+// The bounds a line's sizes and counts keep, and the one place their reasons
+// are worded.
+enum class Least { AboveZero, Zero, WholeFromZero };
+
+std::string BelowLeast(std::string_view text, Least least) {
+  constexpr std::string_view kReasons[] = {"' is not a positive number",
+                                           "' is not a number of 0 or more",
+                                           "' is not a whole number of 0 or more"};
+  return "'" + std::string(text) + std::string(kReasons[static_cast<int>(least)]);
+}
+
+bool Keeps(Number value, Least least) {
+  switch (least) {
+    case Least::AboveZero:
+      return value > 0;
+    case Least::Zero:
+      return value >= 0;
+    case Least::WholeFromZero:
+      return value >= 0 && value == std::floor(value);
+  }
+  return false;
+}
+
+Number Bounded(std::string_view column, std::string_view text, Number value, Least least) {
+  if (!Keeps(value, least)) throw FieldError{column, BelowLeast(text, least)};
+  return value;
+}
+
 class Line {
  public:
   Line(const Layout& layout, std::span<const std::string_view> fields, char separator,
@@ -64,12 +92,20 @@ class Line {
 
   // A required value that must be above zero: a size no real item has 0 of.
   Number Positive(Column column) const {
-    const Number value = Required(column);
-    if (!(value > 0)) {
-      throw FieldError{ColumnName(column),
-                       "'" + std::string(Text(column)) + "' is not a positive number"};
-    }
-    return value;
+    return AtLeast(column, Required(column), Least::AboveZero);
+  }
+
+  // A required length or thickness: none is below zero.
+  Number Size(Column column) const { return AtLeast(column, Required(column), Least::Zero); }
+
+  // A number of heads or items, its column's default when empty: whole and
+  // not below zero, as nobody fits half a valve.
+  Number Count(Column column) const {
+    return AtLeast(column, Optional(column), Least::WholeFromZero);
+  }
+
+  Number AtLeast(Column column, Number value, Least least) const {
+    return Bounded(ColumnName(column), Text(column), value, least);
   }
 
   // An empty field takes its column's default.
@@ -117,14 +153,14 @@ void ShowQuantities(const Number& S1, const Number& S2, const Number& V, const N
 
 void ComputePipe(const Line& line, Results& out, Used* used) {
   const quantities::Edition edition = out.rule.edition;
-  const Number diameter = line.Required(Column::Diameter);
-  const Number L = line.Required(Column::Length);
-  const Number T = line.Required(Column::Thickness);
+  const Number diameter = line.Positive(Column::Diameter);
+  const Number L = line.Size(Column::Length);
+  const Number T = line.Size(Column::Thickness);
   Number D = diameter;
   Number d2 = 0, gap = 0;
   if (!line.Text(Column::TracingDiameter).empty()) {
-    d2 = line.Required(Column::TracingDiameter);
-    gap = line.Optional(Column::TracingGap);
+    d2 = line.Size(Column::TracingDiameter);
+    gap = line.AtLeast(Column::TracingGap, line.Optional(Column::TracingGap), Least::Zero);
     const std::string_view arrangement = Trimmed(line.Text(Column::Tracing));
     const bool wide = IsNamed(arrangement, "wide");
     if (!arrangement.empty() && !wide && !IsNamed(arrangement, "single")) {
@@ -183,8 +219,12 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
       throw FieldError{ColumnName(Column::Nozzles),
                        "'" + std::string(item) + "' is not an item like 500x200"};
     }
-    const Number d = line.Parse(Column::Nozzles, Trimmed(item.substr(0, x)));
-    const Number h = line.Parse(Column::Nozzles, Trimmed(item.substr(x + 1)));
+    // A nozzle's diameter and length are sizes like any other.
+    const std::string_view dText = Trimmed(item.substr(0, x));
+    const std::string_view hText = Trimmed(item.substr(x + 1));
+    const std::string_view column = ColumnName(Column::Nozzles);
+    const Number d = Bounded(column, dText, line.Parse(Column::Nozzles, dText), Least::Zero);
+    const Number h = Bounded(column, hText, line.Parse(Column::Nozzles, hText), Least::Zero);
     greatest = std::fmax(greatest, std::fmax(std::fabs(d), std::fabs(h)));
     In({{Column::Nozzles, &greatest}, {Column::Thickness, &T}}, [&] {
       Number S, V;
@@ -205,10 +245,10 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
 }
 
 void ComputeVessel(const Line& line, Results& out, Used* used) {
-  const Number D = line.Required(Column::Diameter);
-  const Number L = line.Required(Column::Length);
-  const Number T = line.Required(Column::Thickness);
-  const Number N = line.Optional(Column::Heads);
+  const Number D = line.Positive(Column::Diameter);
+  const Number L = line.Size(Column::Length);
+  const Number T = line.Size(Column::Thickness);
+  const Number N = line.Count(Column::Heads);
   const Rule rule = out.rule;
   if (used != nullptr) {
     used->D = D;
@@ -245,9 +285,9 @@ void RefuseEntry(const Line& line, Column column, Kind kind, std::string_view wh
 // A valve, flange or elbow: counted, not measured, so a length is an error.
 void ComputeFitting(const Line& line, Results& out, Used* used) {
   RefuseEntry(line, Column::Length, out.kind, "length");
-  const Number D = line.Required(Column::Diameter);
-  const Number T = line.Required(Column::Thickness);
-  const Number N = line.Optional(Column::Count);
+  const Number D = line.Positive(Column::Diameter);
+  const Number T = line.Size(Column::Thickness);
+  const Number N = line.Count(Column::Count);
   quantities::Fitting fitting =
       out.kind == Kind::Valve ? quantities::Fitting::Valve : quantities::Fitting::Flange;
   if (out.kind == Kind::Elbow) {
@@ -278,8 +318,8 @@ void ComputeDome(const Line& line, Results& out, Used* used) {
   RefuseEntry(line, Column::Length, out.kind, "length");
   const Number R = line.Positive(Column::DomeRadius);
   const Number H = line.Positive(Column::DomeRise);
-  const Number T = line.Required(Column::Thickness);
-  const Number N = line.Optional(Column::Count);
+  const Number T = line.Size(Column::Thickness);
+  const Number N = line.Count(Column::Count);
   if (used != nullptr) {
     used->R = R;
     used->H = H;
@@ -301,9 +341,9 @@ void ComputeDome(const Line& line, Results& out, Used* used) {
 void ComputeTurnup(const Line& line, Results& out, Used* used) {
   RefuseEntry(line, Column::Length, out.kind, "length");
   RefuseEntry(line, Column::Thickness, out.kind, "thickness");
-  const Number D = line.Required(Column::Diameter);
+  const Number D = line.Positive(Column::Diameter);
   const Number A = line.Positive(Column::TurnupWidth);
-  const Number N = line.Optional(Column::Count);
+  const Number N = line.Count(Column::Count);
   if (used != nullptr) {
     used->D = D;
     used->A = A;
@@ -380,9 +420,8 @@ std::optional<RuleFault> ReadRule(std::string_view edition, std::string_view hea
     } catch (const quantities::Error& e) {
       return RuleFault{Column::HeadFactor, e.message()};
     }
-    if (!(read.headFactor > 0)) {
-      return RuleFault{Column::HeadFactor,
-                       "'" + std::string(headFactor) + "' is not a positive number"};
+    if (!Keeps(read.headFactor, Least::AboveZero)) {
+      return RuleFault{Column::HeadFactor, BelowLeast(headFactor, Least::AboveZero)};
     }
   }
   rule = read;

@@ -233,9 +233,13 @@ AtomicOutput::AtomicOutput(std::string path, std::optional<Identity> sameAs)
     }
     if (!existing.writable) Refuse(path_, why);
   }
-  file_ = platform::CreateBeside(target_, &temporary_, &why);
+  // Made and named to a signal handler as one step: a signal in between
+  // would leave an empty temporary file that no handler knows of.
+  platform::WithSignalsHeld([&] {
+    file_ = platform::CreateBeside(target_, &temporary_, &why);
+    if (file_ != nullptr) SetPending(temporary_);
+  });
   if (file_ == nullptr) Refuse(path_, why);
-  SetPending(temporary_);
 }
 
 AtomicOutput::~AtomicOutput() {
@@ -266,9 +270,13 @@ void AtomicOutput::Commit() {
     // A writer that wrote the temporary path itself has closed it.
     Refuse(path_, why);
   }
-  if (!platform::ReplaceFile(temporary_, target_, &why)) Refuse(path_, why);
+  bool replaced = false;
+  platform::WithSignalsHeld([&] {
+    replaced = platform::ReplaceFile(temporary_, target_, &why);
+    if (replaced) SetPending("");
+  });
+  if (!replaced) Refuse(path_, why);
   committed_ = true;
-  SetPending("");
   if (!platform::SyncFolder(platform::Folder(target_), &why)) Refuse(path_, why);
 }
 

@@ -93,7 +93,8 @@ class XlsxWriter : public Writer {
 // file under a temporary name, flushed to the disk, and renamed over it only
 // once complete; on an error the temporary file is removed, and a program
 // that is ended by a signal removes it through PendingTemporary. A symbolic link is followed and the
-// file it points to replaced, keeping that file's permission bits.
+// file it points to replaced, keeping that file's permission bits, unless it is another user's
+// link in a sticky folder anyone may write.
 //
 // Refused, with nothing written: a name that exists and is not a regular file
 // (a device, a pipe, a folder), a file the user could not write, and the file

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ bool SyncFile(std::FILE* file, std::string* why);
 bool SyncPath(const std::string& path, std::string* why);
 // Makes a rename within folder durable, where the system needs it.
 bool SyncFolder(const std::string& folder, std::string* why);
+
+// Runs work with every signal held back until it is done, so that a signal
+// handler finds either none or all of what it did. Windows has no signals.
+void WithSignalsHeld(const std::function<void()>& work);
 
 // Puts from in place of to in one step, replacing to when it exists.
 bool ReplaceFile(const std::string& from, const std::string& to, std::string* why);

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,17 @@ namespace {
 bool Failed(std::string* why, int error) {
   *why = std::strerror(error);
   return false;
+}
+
+// The kernel's rule for protected symlinks, which it applies when opening a
+// name but not to readlink: in a sticky folder that anyone may write, such as
+// /tmp, a link is followed only when it is this user's or the folder owner's,
+// so that another user's link cannot point the output at a file of ours.
+bool MayFollow(const std::string& link, const struct stat& info) {
+  struct stat folder;
+  if (stat(Folder(link).c_str(), &folder) != 0) return true;  // no folder to tell by
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
 }
 
 }  // namespace
@@ -50,6 +62,12 @@ bool FollowLinks(std::string* path, std::string* why) {
   for (int depth = 0; depth < 40; ++depth) {
     struct stat info;
     if (lstat(path->c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    if (!MayFollow(*path, info)) {
+      *why =
+          "a symbolic link of another user in a shared folder (sticky and writable by all), "
+          "not followed; nothing was written";
+      return false;
+    }
     std::string target(PATH_MAX, '\0');
     const ssize_t n = readlink(path->c_str(), target.data(), target.size());
     if (n < 0) return Failed(why, errno);
@@ -124,6 +142,17 @@ bool SyncPath(const std::string& path, std::string* why) {
 
 bool SyncFolder(const std::string& folder, std::string* why) {
   return SyncPath(folder, why);
+}
+
+void WithSignalsHeld(const std::function<void()>& work) {
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  struct Restore {
+    const sigset_t* mask;
+    ~Restore() { pthread_sigmask(SIG_SETMASK, mask, nullptr); }
+  } restore{&before};
+  work();
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to, std::string* why) {

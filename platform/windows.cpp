@@ -231,6 +231,12 @@ bool SyncFolder(const std::string&, std::string*) {
   return true;
 }
 
+// Ctrl+C's handler runs on a thread of its own and only removes a file that
+// is named; there is nothing to hold back.
+void WithSignalsHeld(const std::function<void()>& work) {
+  work();
+}
+
 bool ReplaceFile(const std::string& from, const std::string& to, std::string* why) {
   return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||

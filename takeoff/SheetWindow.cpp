@@ -338,10 +338,10 @@ bool SheetWindow::OpenFile(const QString& path) {
     UpdateRecent(path_);
     return true;
   } catch (const linelist::CsvError& e) {
+    // One substitution: a file named "%2.csv" must not take the line number.
     Refuse(QString("无法打开“%1”：第 %2 行：%3")
-               .arg(QFileInfo(path).fileName())
-               .arg(e.line)
-               .arg(QString::fromStdString(e.what())));
+               .arg(QFileInfo(path).fileName(), QString::number(e.line),
+                    QString::fromStdString(e.what())));
   } catch (const std::exception& e) {
     Refuse(QString("无法打开“%1”：%2")
                .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
@@ -507,9 +507,8 @@ void SheetWindow::UpdateSummary() {
     parts << QString(
                  "<b>%1合计</b> %2 行：防腐面积 <b>%3</b> m2，绝热层外表面积 <b>%4</b> "
                  "m2，绝热层体积 <b>%5</b> m3")
-                 .arg(Utf8(linelist::KindCaption(t.kind)))
-                 .arg(t.lines)
-                 .arg(QString::fromStdString(t.shown[0]), QString::fromStdString(t.shown[1]),
+                 .arg(Utf8(linelist::KindCaption(t.kind)), QString::number(t.lines),
+                      QString::fromStdString(t.shown[0]), QString::fromStdString(t.shown[1]),
                       QString::fromStdString(t.shown[2]));
   }
   if (parts.isEmpty()) parts << "尚无可计算的行";

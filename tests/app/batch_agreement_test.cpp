@@ -38,7 +38,8 @@ std::vector<Line> RandomLines(int count) {
         l.tracing = random() % 2 ? "wide" : "single";
       }
     } else {
-      const char* heads[] = {"0", "1", "2", "2", "0.5", "3"};
+      // Whole heads: a list refuses half a head, which the page computes.
+      const char* heads[] = {"0", "1", "2", "2", "4", "3"};
       l = {"vessel", Decimal(random, 5000, 1), Decimal(random, 30000, 1), thickness,
            heads[random() % 6]};
       for (int n = static_cast<int>(random() % 4); n > 0; --n) {

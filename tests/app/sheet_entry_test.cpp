@@ -98,10 +98,6 @@ TEST_F(SheetEntry, ALineFromAPageRecomputesToThePagesTexts) {
        },
        false,
        {{"kind", "设备"}, {"heads", "1"}, {"nozzles", "500x200;100x150"}}},
-      {"half a head",
-       [](SheetEntry& t) { t.FillVessel("1600", "4200", "60", "0.5"); },
-       false,
-       {{"heads", "0.5"}, {"nozzles", ""}}},
       {"vessel with no insulation",
        [](SheetEntry& t) {
          t.FillVessel("800", "2000", "0", "2");
@@ -137,7 +133,7 @@ TEST_F(SheetEntry, ALineFromAPageRecomputesToThePagesTexts) {
       EXPECT_EQ(r.nozzleVolume, TextOf(form1(), "Edit2"));
     }
   }
-  EXPECT_EQ(opened, 6);
+  EXPECT_EQ(opened, 5);
   EXPECT_TRUE(TakeMessages().empty());
 }
 
@@ -173,6 +169,17 @@ TEST_F(SheetEntry, WhatNoLineCanRecomputeIsKeptAsShownAndNoted) {
                        TextOf(form1(), "LabeledEdit12")),
             std::string::npos)
       << notes;
+
+  // Half a head: the page computes it, a list refuses it, and the line keeps
+  // what was typed and shown.
+  FillVessel("1600", "4200", "60", "0.5");
+  Click(form1(), "BitBtn11");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2].Field("heads"), "0.5");
+  EXPECT_EQ(Recomputed(lines[2]).error, "'0.5' is not a whole number of 0 or more");
+  EXPECT_EQ(lines[2].Field("notes"),
+            "页面显示：设备防腐面积 22.72 m²，设备绝热后表面积 24.75 m²，设备绝热后体积 1.47 "
+            "m³；本行按所列数值重算");
 }
 
 // Cleared, or typed over by hand, the diameter is a plain pipe's again, even

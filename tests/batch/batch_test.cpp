@@ -1,94 +1,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "BatchTest.h"
 #include "support/Encoding.h"
-#include "support/Files.h"
-#include "support/Process.h"
-#include "support/Tools.h"
 
 // Runs tarvalin-batch as a user would, on the fixture line list and on small
 // files made for each case.
 namespace {
 
-namespace fs = std::filesystem;
-using support::ProcessResult;
-using support::ReadFile;
-using support::WriteFile;
-
-class Batch : public testing::Test {
- protected:
-  ProcessResult RunBatch(const std::vector<std::string>& arguments,
-                         const support::ProcessOptions& options = {}) {
-    return support::RunProgram(TARVALIN_BATCH_EXE, arguments, options);
-  }
-
-  fs::path Fixture(const char* name) const { return fs::path(TARVALIN_FIXTURES) / name; }
-
-  // One part of a workbook, as unzip gives it.
-  static std::string Unzipped(const fs::path& book, const char* member) {
-    const ProcessResult unzip = support::ZipMember(book, member);
-    EXPECT_EQ(unzip.exitCode, 0) << member << ": " << unzip.err;
-    return unzip.out;
-  }
-
-  support::TempDir temp{"batch"};
-  const fs::path dir = temp.Path();
-};
-
-const std::string kHeader = "kind,diameter,length,thickness\n";
-
-std::string Repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
-// Killed while it writes, the tool leaves no partial output behind and ends
-// as the signal would. The list is long enough to be caught midway.
-TEST_F(Batch, AnEndingSignalRemovesThePartialOutput) {
-  const fs::path input = dir / "long.csv";
-  WriteFile(input, kHeader + Repeated("pipe,57,10,40\n", 2000000));
-  const fs::path output = dir / "out.csv";
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signal);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      execl(TARVALIN_BATCH_EXE, TARVALIN_BATCH_EXE, input.c_str(), "-o", output.c_str(), nullptr);
-      _exit(127);
-    }
-    // The temporary file holds bytes once the tool is writing it. (Killed
-    // between making the file and naming it to its handler, an instant
-    // earlier, the tool would leave it behind.)
-    bool writing = false;
-    for (int wait = 0; wait < 10000 && !writing; ++wait) {
-      for (const auto& entry : fs::directory_iterator(dir)) {
-        std::error_code gone;
-        writing = writing || (entry.path().filename().string().starts_with(".tarvalin-") &&
-                              entry.file_size(gone) > 0 && !gone);
-      }
-      if (!writing) usleep(1000);
-    }
-    EXPECT_TRUE(writing);
-    kill(child, signal);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signal);
-    EXPECT_FALSE(fs::exists(output));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-  }
-}
+using namespace batch_test;
 
 // Output byte for byte: the hand-made list of cases, 3,000 lines of
 // bench/make_linelist.py's mixed kind (pipes, traced pipes, vessels with
@@ -191,18 +119,20 @@ TEST_F(Batch, ExitStatusTellsWhetherEveryLineWasComputed) {
 // A result the windows can show is one totals can add: no line ends the run,
 // and a total too great to show is reported on its own row.
 TEST_F(Batch, EveryLineIsWrittenWhateverItsResults) {
-  const std::string huge = "pipe,1000,29358905032820010,-480\n";
+  // Uninsulated, so only its area, π × 2.5E16 m², nears the limit of what can
+  // be shown.
+  const std::string huge = "pipe,1000,25000000000000000,0\n";
   WriteFile(dir / "huge.csv", kHeader + huge + huge + "pipe,100,10,50\n");
-  const std::string shown = ",,,,9.22337203685478E16,18446744073709.6,-2.30568339322657E16,\n";
+  const std::string shown = ",,,,7.85398163397448E16,0,0,\n";
   ProcessResult run = RunBatch({(dir / "huge.csv").string(), "--no-totals"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("\npipe,1000,29358905032820010,-480" + shown), std::string::npos)
-      << run.out;
+  EXPECT_NE(run.out.find("\npipe,1000,25000000000000000,0" + shown), std::string::npos) << run.out;
 
   run = RunBatch({(dir / "huge.csv").string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("\npipe,100,10,50,,,,3.14,6.7,0.25,\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\npipe total,,,,,,,,36893488147425.8,-4.61136678645315E16,"
+  // The other totals still add up.
+  EXPECT_NE(run.out.find("\npipe total,,,,,,,,6.7,0.25,"
                          "anticorrosion_area_m2: the total is beyond the range a result can "
                          "show\n"),
             std::string::npos)
@@ -538,7 +468,7 @@ TEST_F(Batch, AWorkbookHoldsNumbersAFrozenHeaderAndBoldTotals) {
   EXPECT_NE(sheet.find("<t>P-1</t>"), std::string::npos);
   // The last row is the vessel total, in a bold two-place style.
   ASSERT_TRUE(
-      std::regex_search(sheet, cell, std::regex("<c r=\"O20\" s=\"(\\d+)\"><v>100.43</v></c>")));
+      std::regex_search(sheet, cell, std::regex("<c r=\"O23\" s=\"(\\d+)\"><v>90.38</v></c>")));
   const int boldStyle = std::stoi(cell[1]);
   EXPECT_NE(boldStyle, std::stoi(twoPlaces));
   EXPECT_NE(styles.find("formatCode=\"0.00\""), std::string::npos);

@@ -57,6 +57,38 @@ TEST_F(MainWindow, ControlsSitWhereDesignedWithTheirColours) {
   EXPECT_EQ(Background(form1()), QColor(128, 128, 128));
 }
 
+// The nozzle totals say what they are and that every Calculate adds them in,
+// in small captions that overlap nothing on the page.
+TEST_F(MainWindow, TheNozzleTotalsSayWhatTheyHold) {
+  const struct {
+    const char *box, *caption, *tip;
+  } boxes[] = {
+      {"Edit1", "管口人孔面积", "管口、人孔的面积合计：每次计算都会加入设备结果，直到按清除"},
+      {"Edit2", "管口人孔体积", "管口、人孔的体积合计：每次计算都会加入设备结果，直到按清除"},
+  };
+  QWidget* page = form1()->findChild<QWidget*>("TabSheet2");
+  for (const auto& c : boxes) {
+    SCOPED_TRACE(c.box);
+    QLineEdit* box = Field(form1(), c.box);
+    auto* caption = page->findChild<QLabel*>(QString::fromLatin1(c.box) + "Label");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(box->toolTip(), QString::fromUtf8(c.tip));
+    EXPECT_EQ(caption->toolTip(), QString::fromUtf8(c.tip));
+    EXPECT_LT(caption->font().pixelSize(), Field(form1(), "LabeledEdit12")->font().pixelSize());
+    const QRect at = caption->geometry();
+    EXPECT_EQ(at.left(), box->geometry().left());
+    EXPECT_LT(at.bottom(), box->geometry().top());
+    EXPECT_TRUE(page->rect().contains(at));
+    for (QWidget* other : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other != caption && other->isVisible()) {
+        EXPECT_FALSE(at.intersects(other->geometry())) << other->objectName().toStdString();
+      }
+    }
+  }
+}
+
 // Each field's caption is exactly as large as Qt would make it for its text,
 // in every window.
 TEST_F(MainWindow, CaptionsAreSizedToTheirText) {

@@ -19,8 +19,9 @@ using linelist::Rule;
 using quantities::Edition;
 
 const std::vector<std::string> kHeader = {
-    "kind",    "diameter", "length", "thickness", "heads",   "tracing_diameter", "tracing_gap",
-    "tracing", "nozzles",  "count",  "angle",     "edition", "head_factor"};
+    "kind",        "diameter",    "length",    "thickness",   "heads", "tracing_diameter",
+    "tracing_gap", "tracing",     "nozzles",   "count",       "angle", "edition",
+    "head_factor", "dome_radius", "dome_rise", "turnup_width"};
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -120,8 +121,6 @@ TEST(Compute, EachKindGivesThePagesFigures) {
       {"vessel, two heads, items written loosely",
        Vessel("1000", "3000", "50", {{"heads", "2"}, {"nozzles", " 500 X 200 ;; 100x150;"}}),
        "vessel||0.61|0.028|11.94|14.17|0.68"},
-      {"vessel, half a head", Vessel("1600", "4200", "60", {{"heads", "0.5"}}),
-       "vessel||0|0|22.72|24.75|1.47"},
       {"vessel, no heads", Vessel("2000", "5000", "80", {{"heads", "0"}}),
        "vessel||0|0|31.42|34.18|2.7"},
       {"vessel, no insulation: the surface is 0 whatever the nozzles add",
@@ -239,6 +238,78 @@ TEST(Compute, ALineThatCannotBeComputedNamesItsColumn) {
        "edition: '2016' is not 2000 or 2015"},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// Sizes and counts no real item has: an error on the line, out of the totals,
+// whatever the kind.
+TEST(Compute, ANegativeSizeOrAPartCountIsTheLinesError) {
+  const Fields dome = {{"kind", "dome"}, {"dome_radius", "12000"}, {"dome_rise", "1091"}};
+  Fields negativeDome = dome;
+  negativeDome.push_back({"thickness", "-1"});
+  const Fields turnup = {{"kind", "turnup"}, {"diameter", "219"}, {"turnup_width", "50"}};
+  Fields halfTurnup = turnup;
+  halfTurnup.push_back({"count", "2.5"});
+  const Case cases[] = {
+      {"negative pipe diameter", Pipe("-57", "10", "40"), "pipe||||||",
+       "diameter: '-57' is not a positive number"},
+      {"pipe diameter of 0", Pipe("0", "10", "40"), "pipe||||||",
+       "diameter: '0' is not a positive number"},
+      {"negative length", Pipe("57", "-10", "40"), "pipe||||||",
+       "length: '-10' is not a number of 0 or more"},
+      {"negative thickness", Pipe("57", "10", "-40"), "pipe||||||",
+       "thickness: '-40' is not a number of 0 or more"},
+      {"negative tracing diameter", Pipe("57", "10", "40", {{"tracing_diameter", "-25"}}),
+       "pipe||||||", "tracing_diameter: '-25' is not a number of 0 or more"},
+      {"negative gap", Pipe("57", "10", "40", {{"tracing_diameter", "25"}, {"tracing_gap", "-15"}}),
+       "pipe||||||", "tracing_gap: '-15' is not a number of 0 or more"},
+      {"vessel diameter of 0", Vessel("0.0", "3000", "50"), "vessel||||||",
+       "diameter: '0.0' is not a positive number"},
+      {"negative shell", Vessel("1000", "-3000", "50"), "vessel||||||",
+       "length: '-3000' is not a number of 0 or more"},
+      {"half a head", Vessel("1600", "4200", "60", {{"heads", "0.5"}}), "vessel||||||",
+       "heads: '0.5' is not a whole number of 0 or more"},
+      {"negative heads, by caption",
+       Vessel("1000", "3000", "50", {{"heads", "-1"}, {"kind", "设备"}}), "vessel||||||",
+       "heads: '-1' is not a whole number of 0 or more"},
+      {"a negative nozzle", Vessel("1000", "3000", "50", {{"nozzles", "500x200; -100 x150"}}),
+       "vessel||||||", "nozzles: '-100' is not a number of 0 or more"},
+      {"negative valves", Fitting("valve", "219", "60", {{"count", "-2"}}), "valve||||||",
+       "count: '-2' is not a whole number of 0 or more"},
+      {"a part of an elbow", Fitting("elbow", "219", "60", {{"count", "1.5"}}), "elbow||||||",
+       "count: '1.5' is not a whole number of 0 or more"},
+      {"negative flange diameter", Fitting("flange", "-219", "60"), "flange||||||",
+       "diameter: '-219' is not a positive number"},
+      {"negative dome thickness", negativeDome, "dome||||||",
+       "thickness: '-1' is not a number of 0 or more"},
+      {"half a turn-up", halfTurnup, "turnup||||||",
+       "count: '2.5' is not a whole number of 0 or more"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// The edges of the rule stay figures: nothing to insulate, no heads, a tracer
+// laid on, none of an item.
+TEST(Compute, ZeroLengthsThicknessesAndCountsAreComputed) {
+  const struct {
+    const char* name;
+    Fields fields;
+    const char* area;
+  } cases[] = {
+      {"no length", Pipe("57", "0", "40"), "0"},
+      {"tracer laid on",
+       Pipe("100", "10", "50", {{"tracing_diameter", "32"}, {"tracing_gap", "0"}}),
+       "3.14"},  // π × 10 × 0.1
+      {"two heads written 2.0", Vessel("1000", "3000", "50", {{"heads", "2.0"}}),
+       "11.94"},  // π × 3 × 1 + 2 × 1.6 × π × 0.25
+      {"a nozzle of 0", Vessel("1000", "3000", "50", {{"nozzles", "0x200"}}), "10.68"},
+      {"no valves", Fitting("valve", "219", "60", {{"count", "0"}}), "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const linelist::Results r = ComputeLine(c.fields);
+    EXPECT_EQ(ErrorOf(r), "");
+    EXPECT_EQ(r.anticorrosionArea, c.area);
+  }
 }
 
 // An arithmetic fault belongs to the input of the greatest magnitude in the

@@ -184,6 +184,23 @@ TEST_F(SheetWindowTest, SavesWholeKeepingPermissionsAndRefusesBadFilesUntouched)
   EXPECT_EQ(sheet.FilePath(), QFileInfo(path).absoluteFilePath());
 }
 
+// A file's name is shown as it is, whatever it holds: "%2" in it is no
+// place for the line number.
+TEST_F(SheetWindowTest, APercentSignInAFileNameIsShownAsItIs) {
+  const QString bad =
+      WriteFile(dir, "%2x%3.csv", "kind,diameter,length,thickness\npipe,1,2,3\npipe,\"1\"x,2,3\n");
+  EXPECT_FALSE(sheet.OpenFile(bad));
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_EQ(prompts.said[0].rfind("refused: 无法打开“%2x%3.csv”：第 3 行：", 0), 0u)
+      << prompts.said[0];
+  EXPECT_EQ(prompts.said[0].find("%", prompts.said[0].find("”")), std::string::npos)
+      << prompts.said[0];
+
+  const QString good = WriteFile(dir, "%1%2.csv", "kind,diameter,length,thickness\npipe,1,2,3\n");
+  ASSERT_TRUE(sheet.OpenFile(good));
+  EXPECT_EQ(sheet.windowTitle().toStdString(), "工程量清单 - %1%2.csv[*]");
+}
+
 TEST_F(SheetWindowTest, AListWithoutTheFittingsColumnsGetsThemByPasteOrMenu) {
   const QString older =
       WriteFile(dir, "older.csv", "kind,line,diameter,length,thickness\npipe,P-1,100,10,50\n");
