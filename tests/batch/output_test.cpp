@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,74 @@
 namespace {
 
 using namespace batch_test;
+
+// -o replaces a regular file only, the one a link points to, keeping its
+// permissions; anything else is refused with nothing written.
+TEST_F(Batch, OutputReplacesOnlyARegularFileTheUserMayWrite) {
+  WriteFile(dir / "in.csv", kHeader + "pipe,100,10,50\n");
+  const std::string in = (dir / "in.csv").string();
+  WriteFile(dir / "real.csv", "old\n");
+  fs::permissions(dir / "real.csv", fs::perms(0640));
+  fs::create_symlink("real.csv", dir / "link.csv");
+  ProcessResult run = RunBatch({in, "--no-totals", "-o", (dir / "link.csv").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+  EXPECT_NE(ReadFile(dir / "real.csv").find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
+  EXPECT_EQ(fs::status(dir / "real.csv").permissions() & fs::perms::all, fs::perms(0640));
+
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  struct Case {
+    std::string output, message;
+  } refused[] = {
+      {(dir / "fifo").string(), "fifo: not a regular file; nothing was written"},
+      {dir.string(), "not a regular file; nothing was written"},
+      {in, "in.csv: this is the input file; nothing was written"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.output);
+    run = RunBatch({in, "-o", c.output});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+  EXPECT_EQ(ReadFile(dir / "in.csv"), kHeader + "pipe,100,10,50\n");
+  // in, real, link, fifo: no temporary file was left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+
+  // A read-only file is refused as a shell redirect would refuse it; root
+  // may write anything, so the tool runs as nobody for this.
+  fs::permissions(dir, fs::perms::all);
+  WriteFile(dir / "readonly.csv", "keep\n");
+  fs::permissions(dir / "readonly.csv", fs::perms(0444));
+  std::vector<std::string> command = {TARVALIN_BATCH_EXE, in, "-o",
+                                      (dir / "readonly.csv").string()};
+  if (::geteuid() == 0) {
+    command.insert(command.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups"});
+    run = support::RunProgram("setpriv", command);
+  } else {
+    run = RunBatch({command.begin() + 1, command.end()});
+  }
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("readonly.csv: Permission denied"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir / "readonly.csv"), "keep\n");
+}
+
+TEST_F(Batch, StandardInputIsCopiedWhereTmpdirSays) {
+  WriteFile(dir / "in.csv", kHeader + "pipe,100,10,50\n");
+  // A pipe, not a file: it is copied before it is read.
+  const auto piped = [&](const std::string& tmpdir) {
+    return RunBatch({}, {.input = ReadFile(dir / "in.csv"), .environment = {{"TMPDIR", tmpdir}}});
+  };
+  ProcessResult run = piped((dir / "none").string());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("cannot copy to a temporary file in " + (dir / "none").string() +
+                         ": No such file or directory"),
+            std::string::npos)
+      << run.err;
+  run = piped(dir.string());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
+}
 
 // Starts the tool on input, writing to output, and returns once its
 // temporary file holds bytes.
