@@ -81,13 +81,7 @@ void SetUpWindow(QWidget* window, const char* name, const QString& caption, cons
                                  : outer.topLeft());
 }
 
-QPoint PlaceInside(QRect frame, QRect available) {
-  const int x =
-      std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
-  const int y =
-      std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
-  return {x, y};
-}
+// PlaceInside lives in ui/Placement.cpp with the sheet's placement rules.
 
 QPixmap ResourcePng(const QString& path) {
   QImageReader reader(path, "PNG");
