@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "linelist/line_rules.h"
+#include "linelist/sort_order.h"
 #include "quantities/quantities.h"
 #include "ui/Locale.h"
 
@@ -82,6 +83,26 @@ void SheetModel::MoveLine(int from, int to) {
       [this, from, to] { ApplyMove(to, from); }));
 }
 
+void SheetModel::SortLines(int column, bool descending) {
+  std::vector<std::string> texts;
+  texts.reserve(document_.RowCount());
+  for (int row = 0; row < rowCount(); ++row) {
+    texts.push_back(data(index(row, column), Qt::EditRole).toString().toStdString());
+  }
+  const std::vector<std::size_t> order =
+      linelist::SortedOrder(texts, document_.DecimalSeparator(), descending);
+  std::vector<std::size_t> back(order.size());
+  bool moves = false;
+  for (std::size_t place = 0; place < order.size(); ++place) {
+    back[order[place]] = place;
+    moves = moves || order[place] != place;
+  }
+  if (!moves) return;
+  undo_->push(new Command(
+      descending ? "降序排序" : "升序排序", [this, order] { ApplyOrder(order); },
+      [this, back] { ApplyOrder(back); }));
+}
+
 void SheetModel::SetFields(const std::vector<std::pair<QModelIndex, std::string>>& changes,
                            const QString& what) {
   std::vector<std::tuple<int, int, std::string, std::string>> edits;
@@ -152,6 +173,27 @@ void SheetModel::ApplyMove(int from, int to) {
   beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
   document_.MoveRow(from, to);
   endMoveRows();
+}
+
+void SheetModel::ApplyOrder(const std::vector<std::size_t>& order) {
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<int> placeOf(order.size());
+  for (std::size_t place = 0; place < order.size(); ++place) {
+    placeOf[order[place]] = static_cast<int>(place);
+  }
+  // The current cell and the selection go with their lines.
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  for (const QModelIndex& i : before) after << index(placeOf[i.row()], i.column());
+  // Taken out and put back in the new order: each line computes as before.
+  Lines lines = document_.RemoveRows(0, order.size());
+  Lines sorted;
+  sorted.reserve(lines.size());
+  for (std::size_t from : order) sorted.push_back(std::move(lines[from]));
+  document_.InsertRows(0, std::move(sorted));
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  emit SummaryChanged();
 }
 
 void SheetModel::ApplyProject(const std::string& name) {

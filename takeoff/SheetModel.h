@@ -43,6 +43,9 @@ class SheetModel : public QAbstractTableModel {
   void RemoveLines(int row, int count);
   void DuplicateLines(int row, int count);
   void MoveLine(int from, int to);
+  // Sorts the lines by a column (input or result), as a spreadsheet sorts:
+  // see linelist::SortedOrder. One undo step; nothing when already in order.
+  void SortLines(int column, bool descending);
   void SetFields(const std::vector<std::pair<QModelIndex, std::string>>& changes,
                  const QString& what);
   void SetProject(const QString& name);
@@ -77,6 +80,7 @@ class SheetModel : public QAbstractTableModel {
   void ApplyInsert(int row, Lines lines);
   Lines ApplyRemove(int row, int count);
   void ApplyMove(int from, int to);
+  void ApplyOrder(const std::vector<std::size_t>& order);
   void ApplyProject(const std::string& name);
   void ApplyDefaults(const std::string& edition, const std::string& headFactor);
   void ApplyAddColumn(const std::string& name);

@@ -5,10 +5,13 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUndoStack>
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -16,6 +19,7 @@
 
 #include "linelist/compute.h"
 #include "linelist/tsv.h"
+#include "takeoff/FrozenColumns.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/UndoMacro.h"
 
@@ -53,6 +57,9 @@ class KindDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
       box->setCurrentText(index.data(Qt::EditRole).toString());
+      // Typed text replaces the kind, as in every other column (the view
+      // selects a plain line editor's text itself, not a combo box's).
+      box->lineEdit()->selectAll();
       return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -69,6 +76,14 @@ class KindDelegate : public QStyledItemDelegate {
  private:
   SheetModel* model_;
 };
+
+}  // namespace
+
+QAbstractItemDelegate* MakeSheetDelegate(SheetModel* model, QObject* parent) {
+  return new KindDelegate(model, parent);
+}
+
+namespace {
 
 std::string S(const QString& text) {
   return text.toStdString();
@@ -111,14 +126,21 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent) {
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setDefaultSectionSize(96);
   setWordWrap(false);
+  // The inputs slide under the frozen columns a pixel at a time.
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 void SheetView::SetSheetModel(SheetModel* model) {
   model_ = model;
   setModel(model);
   setItemDelegate(new KindDelegate(model, this));
+  frozen_ = new FrozenColumns(this, model);
+  frozen_->Refresh();
   // A new column or another list resets the model, and with it the widths.
-  connect(model, &QAbstractItemModel::modelReset, this, &SheetView::FitColumns);
+  connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    FitColumns();
+    frozen_->Refresh();
+  });
 }
 
 void SheetView::FitColumns() {
@@ -132,6 +154,9 @@ void SheetView::FitColumns() {
   }
   const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
   setColumnWidth(kind, std::max(columnWidth(kind), widest + margins));
+  // A long error reads in its tooltip; its column leaves room for the inputs.
+  const int error = model_->ErrorColumn();
+  setColumnWidth(error, std::min(columnWidth(error), 24 * fontMetrics().averageCharWidth()));
 }
 
 std::pair<int, int> SheetView::SelectedLines() const {
@@ -150,17 +175,22 @@ QString SheetView::SelectionAsTsv() const {
     columns.insert(i.column());
   }
   if (rows.empty()) return {};
+  // The file's own text: an empty field stays empty, not its default.
+  const auto text = [this](int r, int c) { return S(model_->index(r, c).data(Qt::EditRole).toString()); };
+  if (selected.size() == 1) {
+    // One cell is its text, to go into any field; quoted only where a tab or
+    // a line break would split it when pasted back.
+    std::string cell = linelist::FormatTsv({{text(selected[0].row(), selected[0].column())}});
+    cell.pop_back();
+    return QString::fromStdString(cell);
+  }
   std::vector<std::vector<std::string>> records(1);
   for (int c : columns) records[0].push_back(S(model_->FileName(c)));
-  std::map<std::pair<int, int>, bool> chosen;
-  for (const QModelIndex& i : selected) chosen[{i.row(), i.column()}] = true;
+  std::set<std::pair<int, int>> chosen;
+  for (const QModelIndex& i : selected) chosen.insert({i.row(), i.column()});
   for (int r : rows) {
     std::vector<std::string>& record = records.emplace_back();
-    for (int c : columns) {
-      // The file's own text: an empty field stays empty, not its default.
-      record.push_back(chosen.count({r, c}) ? S(model_->index(r, c).data(Qt::EditRole).toString())
-                                            : std::string());
-    }
+    for (int c : columns) record.push_back(chosen.count({r, c}) ? text(r, c) : std::string());
   }
   return QString::fromStdString(linelist::FormatTsv(records));
 }
@@ -206,22 +236,158 @@ int SheetView::PasteTsv(const QString& text) {
   return count;
 }
 
+void SheetView::PasteOnto(const QString& text) {
+  std::vector<std::vector<std::string>> block = linelist::ParseTsv(S(text));
+  if (block.size() > 1) {
+    std::vector<int> named;
+    if (linelist::PastedColumns(model_->Document().Header(), block, {}, named)) {
+      block.erase(block.begin());
+    }
+  }
+  if (block.empty()) return;
+  const CellArea area = PasteArea(block);
+  if (area.cells.empty()) return;
+  UndoMacro macro(model_->UndoStack(), "粘贴");
+  if (area.bottom >= model_->rowCount()) {
+    const int first = model_->rowCount();
+    model_->InsertLines(first,
+                        SheetModel::Lines(area.bottom - first + 1,
+                                          std::vector<std::string>(model_->Document().ColumnCount())),
+                        "粘贴");
+  }
+  std::vector<std::pair<QModelIndex, std::string>> changes;
+  for (const auto& [row, column, cell] : area.cells) {
+    changes.emplace_back(model_->index(row, column), cell);
+  }
+  model_->SetFields(changes, "粘贴");
+  setCurrentIndex(model_->index(area.top, Logical(area.left)));
+  QItemSelection pasted;
+  for (int c = area.left; c <= area.right; ++c) {
+    pasted.select(model_->index(area.top, Logical(c)), model_->index(area.bottom, Logical(c)));
+  }
+  selectionModel()->select(pasted, QItemSelectionModel::ClearAndSelect);
+}
+
+SheetView::CellArea SheetView::PasteArea(const std::vector<std::vector<std::string>>& block) const {
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  const QModelIndex current = currentIndex();
+  CellArea area;
+  area.top = current.isValid() ? current.row() : model_->rowCount();
+  area.left = current.isValid() ? Visual(current.column()) : 0;
+  area.bottom = area.top;
+  area.right = area.left;
+  if (!selected.isEmpty()) {
+    area.top = area.left = INT_MAX;
+    for (const QModelIndex& i : selected) {
+      area.top = std::min(area.top, i.row());
+      area.left = std::min(area.left, Visual(i.column()));
+      area.bottom = std::max(area.bottom, i.row());
+      area.right = std::max(area.right, Visual(i.column()));
+    }
+  }
+  const int height = static_cast<int>(block.size());
+  int width = 0;
+  for (const auto& record : block) width = std::max(width, static_cast<int>(record.size()));
+  if (height == 1 && width == 1) {
+    // One value fills every cell selected that takes typing.
+    for (const QModelIndex& i : selected.isEmpty() ? QModelIndexList{current} : selected) {
+      if (i.isValid() && model_->IsInputColumn(i.column())) {
+        area.cells.emplace_back(i.row(), i.column(), block[0][0]);
+      }
+    }
+    if (selected.isEmpty() && !current.isValid()) {
+      area.cells.emplace_back(area.top, Logical(0), block[0][0]);
+    }
+  } else {
+    const int rows = area.bottom - area.top + 1;
+    const int columns = area.right - area.left + 1;
+    const bool rectangle = selected.size() == rows * columns;
+    // A selection that holds the block a whole number of times gets it
+    // repeated; any other gets it once, from its top-left cell.
+    if (!rectangle || rows % height != 0 || columns % width != 0) {
+      area.bottom = area.top + height - 1;
+      area.right = area.left + width - 1;
+    }
+    // The results come last however the columns are shown.
+    if (!model_->IsInputColumn(Logical(area.right))) {
+      throw std::runtime_error(
+          QString("无法粘贴：粘贴的 %1 列从“%2”起会落到计算结果的列上，结果列不能填写")
+              .arg(width)
+              .arg(model_->Caption(Logical(area.left)))
+              .toStdString());
+    }
+    for (int r = area.top; r <= area.bottom; ++r) {
+      const std::vector<std::string>& record = block[(r - area.top) % height];
+      for (int c = area.left; c <= area.right; ++c) {
+        // A short record leaves the cells it does not reach as they are.
+        const auto at = static_cast<std::size_t>((c - area.left) % width);
+        if (at < record.size()) area.cells.emplace_back(r, Logical(c), record[at]);
+      }
+    }
+  }
+  if (area.cells.empty()) {
+    throw std::runtime_error("无法粘贴：所选的是计算结果的列，结果列不能填写");
+  }
+  return area;
+}
+
+int SheetView::Visual(int column) const {
+  return horizontalHeader()->visualIndex(column);
+}
+
+int SheetView::Logical(int visual) const {
+  return horizontalHeader()->logicalIndex(visual);
+}
+
 void SheetView::Copy() {
   const QString text = SelectionAsTsv();
   if (!text.isEmpty()) QApplication::clipboard()->setText(text);
 }
 
+void SheetView::Cut() {
+  Copy();
+  ClearSelectedCells("剪切");
+}
+
 void SheetView::Paste() {
+  PasteOnto(QApplication::clipboard()->text());
+}
+
+void SheetView::PasteAsLines() {
   PasteTsv(QApplication::clipboard()->text());
 }
 
-void SheetView::ClearSelectedCells() {
+void SheetView::ClearSelectedCells(const QString& what) {
   std::vector<std::pair<QModelIndex, std::string>> changes;
   for (const QModelIndex& i : selectionModel()->selectedIndexes()) changes.emplace_back(i, "");
-  model_->SetFields(changes, "清除");
+  model_->SetFields(changes, what);
+}
+
+void SheetView::FillDown() {
+  std::map<int, std::set<int>> rowsOf;
+  for (const QModelIndex& i : selectionModel()->selectedIndexes()) {
+    if (model_->IsInputColumn(i.column())) rowsOf[i.column()].insert(i.row());
+  }
+  const QModelIndex current = currentIndex();
+  if (rowsOf.empty() && current.isValid() && model_->IsInputColumn(current.column())) {
+    rowsOf[current.column()].insert(current.row());
+  }
+  std::vector<std::pair<QModelIndex, std::string>> changes;
+  for (auto& [column, rows] : rowsOf) {
+    // Alone on its line, a cell takes the one above it.
+    int from = *rows.begin();
+    if (rows.size() == 1) --from;
+    if (from < 0) continue;
+    const std::string& text = model_->Document().Field(from, column);
+    for (int row : rows) {
+      if (row != from) changes.emplace_back(model_->index(row, column), text);
+    }
+  }
+  model_->SetFields(changes, "向下填充");
 }
 
 void SheetView::CommitEditor() {
+  if (frozen_ != nullptr) frozen_->CommitEditor();
   if (state() != QAbstractItemView::EditingState) return;
   // Typing, F2 and a double click all edit the current cell.
   QWidget* editor = indexWidget(currentIndex());
@@ -257,6 +423,57 @@ void SheetView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
                                       ? QAbstractItemDelegate::NoHint
                                       : hint);
   if (hint == QAbstractItemDelegate::SubmitModelCache) MoveDown();
+}
+
+bool SheetView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (frozen_ != nullptr && index.isValid() && frozen_->IsFrozen(index.column()) &&
+      frozen_->Edit(index, trigger, event)) {
+    return true;
+  }
+  return QTableView::edit(index, trigger, event);
+}
+
+void SheetView::EditorClosed(QAbstractItemDelegate::EndEditHint hint) {
+  if (hint == QAbstractItemDelegate::SubmitModelCache) {
+    MoveDown();
+  } else if (hint == QAbstractItemDelegate::EditNextItem ||
+             hint == QAbstractItemDelegate::EditPreviousItem) {
+    const QModelIndex next = moveCursor(
+        hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!next.isValid()) return;
+    setCurrentIndex(next);
+    if (next.flags() & Qt::ItemIsEditable) QTableView::edit(next);
+  }
+}
+
+void SheetView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QScrollBar* bar = horizontalScrollBar();
+  const int kept = bar->value();
+  QTableView::scrollTo(index, hint);
+  if (frozen_ == nullptr || !index.isValid()) return;
+  if (frozen_->IsFrozen(index.column())) {
+    bar->setValue(kept);
+    return;
+  }
+  const int left = frozen_->LeftWidth();
+  const int right = viewport()->width() - frozen_->RightWidth();
+  const int x = columnViewportPosition(index.column());
+  const int width = columnWidth(index.column());
+  if (x < left) {
+    bar->setValue(bar->value() - (left - x));
+  } else if (x + width > right) {
+    bar->setValue(bar->value() + std::min(x + width - right, x - left));
+  }
+}
+
+void SheetView::updateGeometries() {
+  QTableView::updateGeometries();
+  if (frozen_ != nullptr) frozen_->Place();
+}
+
+void SheetView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  if (frozen_ != nullptr) frozen_->Place();
 }
 
 }  // namespace tarvalin

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -23,12 +25,15 @@
 #include "linelist/csv_reader.h"
 #include "linelist/line_rules.h"
 #include "quantities/quantities.h"
+#include "takeoff/FindDialog.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
+#include "takeoff/TotalsTable.h"
 #include "takeoff/UndoMacro.h"
 #include "ui/Guard.h"
 #include "ui/Locale.h"
+#include "ui/Placement.h"
 #include "ui/Questions.h"
 #include "ui/Settings.h"
 
@@ -39,20 +44,12 @@ namespace {
 constexpr int kAutosaveMs = 3000;
 constexpr int kRecentCount = 8;
 const char* const kRecentKey = "takeoff/recentFiles";
+const QString kPlacementKey = "takeoff/window";
 const QString kTitle = "工程量清单";
 const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
 
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
-
-// A handler's failure is told over the sheet, which stays as the handler left it.
-template <typename Handler>
-auto SheetWindow::Guard(Handler handler) {
-  return Guarded(std::move(handler), [this](const QString& message) { Refuse(message); });
-}
 
 void SheetWindow::Refuse(const QString& message) {
   Ask().Refuse(this, kTitle, message);
@@ -62,14 +59,17 @@ SheetWindow::SheetWindow(QWidget* parent)
     : QMainWindow(parent),
       model_(new SheetModel(this)),
       view_(new SheetView),
+      finder_(nullptr),
       project_(new QLineEdit),
       edition_(new QComboBox),
       headFactor_(new QLineEdit),
-      totals_(new QLabel),
+      totals_(new TotalsTable),
+      totalsNote_(new QLabel),
       autosave_(new QTimer(this)) {
   setObjectName("SheetWindow");
   setAttribute(Qt::WA_DeleteOnClose, false);
   view_->SetSheetModel(model_);
+  finder_ = new FindDialog(model_, view_, this);
 
   auto* central = new QWidget;
   auto* layout = new QVBoxLayout(central);
@@ -101,10 +101,10 @@ SheetWindow::SheetWindow(QWidget* parent)
   top->addWidget(headFactor_);
   layout->addLayout(top);
   layout->addWidget(view_, 1);
-  totals_->setObjectName("Totals");
-  totals_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  totals_->setFrameShape(QFrame::StyledPanel);
   layout->addWidget(totals_);
+  totalsNote_->setObjectName("TotalsNote");
+  totalsNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(totalsNote_);
   setCentralWidget(central);
 
   const Actions actions = MakeActions();
@@ -121,7 +121,7 @@ SheetWindow::SheetWindow(QWidget* parent)
   connect(autosave_, &QTimer::timeout, this, [this] { Autosave(); });
   autosave_->start(kAutosaveMs);
 
-  resize(1000, 560);
+  RestorePlacement(this, kPlacementKey, QSize(1000, 560));
   Adopt(linelist::Document(DecimalSeparator()), QString(), false);
 }
 
@@ -134,113 +134,6 @@ SheetWindow::~SheetWindow() {
         static_cast<QObject*>(model_->UndoStack()), static_cast<QObject*>(autosave_)}) {
     sender->disconnect(this);
   }
-}
-
-SheetWindow::Actions SheetWindow::MakeActions() {
-  const auto make = [this](const QString& text, const QKeySequence& keys, const char* name,
-                           auto handler) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(name);
-    if (!keys.isEmpty()) action->setShortcut(keys);
-    connect(action, &QAction::triggered, this, Guard(handler));
-    return action;
-  };
-  Actions a;
-  a.newFile = make("新建(&N)", QKeySequence::New, "NewAction", [this] { New(); });
-  a.open = make("打开(&O)...", QKeySequence::Open, "OpenAction", [this] { Open(); });
-  a.save = make("保存(&S)", QKeySequence::Save, "SaveAction", [this] { Save(); });
-  // Qt's standard keys for 另存为 and 关闭 are missing on some desktops (on
-  // Windows and KDE among them): the manual's keys are set on every one.
-  a.saveAs =
-      make("另存为(&A)...", QKeySequence("Ctrl+Shift+S"), "SaveAsAction", [this] { SaveAs(); });
-  a.close = make("关闭(&C)", QKeySequence("Ctrl+W"), "CloseAction", [this] { close(); });
-
-  QUndoStack* undo = model_->UndoStack();
-  a.undo = undo->createUndoAction(this, "撤销");
-  a.undo->setShortcut(QKeySequence::Undo);
-  a.undo->setObjectName("UndoAction");
-  a.redo = undo->createRedoAction(this, "重做");
-  a.redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
-  a.redo->setObjectName("RedoAction");
-  a.copy = make("复制(&C)", QKeySequence::Copy, "CopyAction", [this] { view_->Copy(); });
-  a.paste = make("粘贴为新行(&P)", QKeySequence::Paste, "PasteAction", [this] { view_->Paste(); });
-
-  a.addRow = make("添加行", QKeySequence("Ctrl+Return"), "AddRowAction",
-                  [this] { InsertEmptyLine(model_->rowCount(), "添加行"); });
-  a.insertRow = make("插入行", QKeySequence("Ctrl+I"), "InsertRowAction", [this] {
-    const int row = view_->SelectedLines().first;
-    InsertEmptyLine(row < 0 ? 0 : row);
-  });
-  a.duplicate = make("复制行", QKeySequence("Ctrl+D"), "DuplicateRowAction", [this] {
-    const auto [row, count] = view_->SelectedLines();
-    if (row >= 0) model_->DuplicateLines(row, count);
-  });
-  a.remove = make("删除行", QKeySequence("Ctrl+-"), "DeleteRowAction", [this] {
-    const auto [row, count] = view_->SelectedLines();
-    if (row >= 0) model_->RemoveLines(row, count);
-  });
-  a.up = make("上移", QKeySequence("Alt+Up"), "MoveUpAction", [this] { MoveCurrentLine(-1); });
-  a.down =
-      make("下移", QKeySequence("Alt+Down"), "MoveDownAction", [this] { MoveCurrentLine(+1); });
-  return a;
-}
-
-void SheetWindow::BuildMenus(const Actions& a) {
-  QMenu* file = menuBar()->addMenu("文件(&F)");
-  file->addAction(a.newFile);
-  file->addAction(a.open);
-  recentMenu_ = file->addMenu("最近打开的文件(&R)");
-  file->addAction(a.save);
-  file->addAction(a.saveAs);
-  file->addSeparator();
-  commands_ = new SheetCommands(this, {[this]() -> const linelist::Document& { return Document(); },
-                                       [this] { return path_; }, [this] { return TakeTyping(); }});
-  file->addActions({commands_->exportWorkbook, commands_->exportPdf, commands_->print});
-  file->addSeparator();
-  file->addAction(a.close);
-
-  QMenu* edit = menuBar()->addMenu("编辑(&E)");
-  edit->addAction(a.undo);
-  edit->addAction(a.redo);
-  edit->addSeparator();
-  edit->addAction(a.copy);
-  edit->addAction(a.paste);
-  edit->addSeparator();
-  for (QAction* action : {a.addRow, a.insertRow, a.duplicate, a.remove}) edit->addAction(action);
-  // Lists from older files or other tools may lack the columns a kind reads.
-  QMenu* addColumn = edit->addMenu("添加列");
-  addColumn->setObjectName("AddColumnMenu");
-  connect(addColumn, &QMenu::aboutToShow, this,
-          [this, addColumn] { FillAddColumnMenu(addColumn); });
-  edit->addAction(a.up);
-  edit->addAction(a.down);
-}
-
-void SheetWindow::BuildToolBar(const Actions& a) {
-  QToolBar* bar = addToolBar("清单");
-  bar->setObjectName("SheetToolBar");
-  bar->setMovable(false);
-  for (QAction* action : {a.newFile, a.open, a.save}) bar->addAction(action);
-  bar->addSeparator();
-  for (QAction* action : {a.undo, a.redo}) bar->addAction(action);
-  bar->addSeparator();
-  for (QAction* action : {a.addRow, a.insertRow, a.duplicate, a.remove, a.up, a.down}) {
-    bar->addAction(action);
-  }
-}
-
-void SheetWindow::FillAddColumnMenu(QMenu* menu) {
-  menu->clear();
-  for (std::string_view name : linelist::MissingColumns(model_->Document())) {
-    const QString file = Utf8(name);
-    QAction* action = menu->addAction(QString::fromStdString(linelist::SheetCaption(name)));
-    connect(
-        action, &QAction::triggered, this, Guard([this, file] {
-          const int added = model_->AddColumn(file);
-          view_->setCurrentIndex(model_->index(std::max(0, view_->currentIndex().row()), added));
-        }));
-  }
-  if (menu->isEmpty()) menu->addAction("（各列均已在清单中）")->setEnabled(false);
 }
 
 void SheetWindow::MoveCurrentLine(int by) {
@@ -439,6 +332,7 @@ bool SheetWindow::OfferRecovery() {
 
 void SheetWindow::closeEvent(QCloseEvent* event) {
   if (MayClose()) {
+    KeepPlacement(this, kPlacementKey);
     event->accept();
   } else {
     event->ignore();
@@ -502,25 +396,19 @@ void SheetWindow::UpdateSummary() {
   if (headFactor_->text() != factor) headFactor_->setText(factor);
   headFactor_->setPlaceholderText(QString::fromStdString(
       quantities::FormatNumber(doc.Defaults().headFactor, doc.DecimalSeparator())));
-  QStringList parts;
-  for (const linelist::KindTotals& t : doc.Totals()) {
-    parts << QString(
-                 "<b>%1合计</b> %2 行：防腐面积 <b>%3</b> m2，绝热层外表面积 <b>%4</b> "
-                 "m2，绝热层体积 <b>%5</b> m3")
-                 .arg(Utf8(linelist::KindCaption(t.kind)), QString::number(t.lines),
-                      QString::fromStdString(t.shown[0]), QString::fromStdString(t.shown[1]),
-                      QString::fromStdString(t.shown[2]));
-  }
-  if (parts.isEmpty()) parts << "尚无可计算的行";
+  totals_->Show(doc);
+  QString note = totals_->rowCount() == 0 ? "尚无可计算的行" : QString();
   if (doc.ErrorCount() > 0) {
-    parts << QString("<span style='color:#c00000'>%1 行有错误，未计入合计</span>")
-                 .arg(doc.ErrorCount());
+    note += QString("%1<span style='color:#c00000'>%2 行有错误，未计入合计</span>")
+                .arg(note.isEmpty() ? "" : "；")
+                .arg(doc.ErrorCount());
   }
-  totals_->setText(parts.join("<br>"));
+  totalsNote_->setText(note);
+  totalsNote_->setVisible(!note.isEmpty());
 }
 
 void SheetWindow::UpdateRecent(const QString& added) {
-  QSettings settings = tarvalin::UserSettings();
+  QSettings settings = UserSettings();
   QStringList recent = settings.value(kRecentKey).toStringList();
   if (!added.isEmpty()) {
     recent.removeAll(added);
@@ -530,7 +418,12 @@ void SheetWindow::UpdateRecent(const QString& added) {
   }
   recentMenu_->clear();
   for (const QString& path : recent) {
-    QAction* action = recentMenu_->addAction(QFileInfo(path).fileName());
+    // Two lists of one name in different folders are told apart by the folder.
+    const QFileInfo file(path);
+    QAction* action = recentMenu_->addAction(
+        QString("%1 — %2")
+            .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()))
+            .replace('&', "&&"));
     action->setToolTip(path);
     connect(action, &QAction::triggered, this, Guard([this, path] {
               if (MayClose()) OpenFile(path);

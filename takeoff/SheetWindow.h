@@ -8,19 +8,23 @@
 
 #include "linelist/document.h"
 #include "takeoff/Recovery.h"
+#include "ui/Guard.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPoint;
 class QTimer;
 
 namespace tarvalin {
 
+class FindDialog;
 class SheetCommands;
 class SheetModel;
 class SheetView;
+class TotalsTable;
 
 // The take-off sheet (工程量清单): a line list as a table that computes as
 // you type, with its files, undo, autosave and totals per kind.
@@ -68,8 +72,9 @@ class SheetWindow : public QMainWindow {
   // The window's commands, made once and put in its menus and tool bar.
   struct Actions {
     QAction *newFile, *open, *save, *saveAs, *close;
-    QAction *undo, *redo, *copy, *paste;
+    QAction *undo, *redo, *cut, *copy, *paste, *pasteLines, *fillDown;
     QAction *addRow, *insertRow, *duplicate, *remove, *up, *down;
+    QAction *find, *replace, *sortUp, *sortDown;
   };
   template <typename Handler>
   auto Guard(Handler handler);
@@ -78,6 +83,8 @@ class SheetWindow : public QMainWindow {
   Actions MakeActions();
   void BuildMenus(const Actions& actions);
   void BuildToolBar(const Actions& actions);
+  // The column header's menu: sorting by that column.
+  void ShowHeaderMenu(const QPoint& at);
   // The 添加列 menu, filled as it opens with the columns the list lacks.
   void FillAddColumnMenu(QMenu* menu);
   // Moves the current line up (by -1) or down (by +1), keeping it current.
@@ -101,15 +108,23 @@ class SheetWindow : public QMainWindow {
   SheetModel* model_;
   SheetCommands* commands_ = nullptr;
   SheetView* view_;
+  FindDialog* finder_;
   QLineEdit* project_;
   QComboBox* edition_;     // the list's default edition
   QLineEdit* headFactor_;  // the list's default head factor
-  QLabel* totals_;
+  TotalsTable* totals_;
+  QLabel* totalsNote_;  // no line computed yet, or how many lines have errors
   QMenu* recentMenu_ = nullptr;
   QTimer* autosave_;
   Recovery recovery_;
   QString path_;
   bool autosaved_ = true;  // the recovery copy matches the sheet, or none is needed
 };
+
+// A handler's failure is told over the sheet, which stays as the handler left it.
+template <typename Handler>
+auto SheetWindow::Guard(Handler handler) {
+  return Guarded(std::move(handler), [this](const QString& message) { Refuse(message); });
+}
 
 }  // namespace tarvalin

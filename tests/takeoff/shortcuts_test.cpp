@@ -26,6 +26,9 @@ std::string Effect(const SheetWindow& sheet, const RecordingQuestions& prompts) 
     effect += (row > 0 ? "," : "") + doc.Field(row, NameColumn(doc));
   }
   for (const std::string& said : prompts.said) effect += " | " + said;
+  for (const QDialog* dialog : sheet.findChildren<QDialog*>()) {
+    if (dialog->isVisible()) effect += " | shows: " + dialog->windowTitle().toStdString();
+  }
   return effect;
 }
 
@@ -39,7 +42,8 @@ TEST(SheetShortcuts, EveryKeyTheManualListsDoesWhatItSays) {
   } cases[] = {
       {{"Ctrl+Return"}, "P-1,P-2,P-3,"},
       {{"Ctrl+I"}, "P-1,,P-2,P-3"},
-      {{"Ctrl+D"}, "P-1,P-2,P-2,P-3"},
+      {{"Ctrl+D"}, "P-1,P-1,P-3"},
+      {{"Ctrl+Shift+D"}, "P-1,P-2,P-2,P-3"},
       {{"Ctrl+-"}, "P-1,P-3"},
       {{"Alt+Up"}, "P-2,P-1,P-3"},
       {{"Alt+Down"}, "P-1,P-3,P-2"},
@@ -47,13 +51,18 @@ TEST(SheetShortcuts, EveryKeyTheManualListsDoesWhatItSays) {
       {{"Ctrl+Z"}, "P-1,P-2"},
       {{"Ctrl+Z", "Ctrl+Y"}, "P-1,P-2,P-3"},
       {{"Ctrl+Z", "Ctrl+Shift+Z"}, "P-1,P-2,P-3"},
-      {{"Ctrl+C", "Ctrl+V"}, "P-1,P-2,P-2,P-3"},
+      {{"Ctrl+C", "Down", "Ctrl+V"}, "P-1,P-2,P-2"},
+      {{"Ctrl+C", "Ctrl+Shift+V"}, "P-1,P-2,P-2,P-3"},
+      {{"Ctrl+X"}, "P-1,,P-3"},
+      {{"Ctrl+X", "Down", "Ctrl+V"}, "P-1,,P-2"},
       {{"Ctrl+N"}, "P-1,P-2,P-3" + unsaved},
       {{"Ctrl+O"}, "P-1,P-2,P-3" + unsaved},
       {{"Ctrl+W"}, "P-1,P-2,P-3" + unsaved},
       {{"Ctrl+S"}, "P-1,P-2,P-3 | save as: 工程量清单.csv"},
       {{"Ctrl+Shift+S"}, "P-1,P-2,P-3 | save as: 工程量清单.csv"},
       {{"Ctrl+P"}, "P-1,P-2,P-3 | print: 打印计算书"},
+      {{"Ctrl+F"}, "P-1,P-2,P-3 | shows: 查找和替换"},
+      {{"Ctrl+H"}, "P-1,P-2,P-3 | shows: 查找和替换"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys.back());

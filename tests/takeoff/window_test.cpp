@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
 #include <algorithm>
@@ -28,7 +29,17 @@ class SheetWindowTest : public testing::Test {
   tarvalin::SheetModel* model() { return sheet.Model(); }
   tarvalin::SheetView* view() { return sheet.View(); }
   const linelist::Document& doc() { return sheet.Document(); }
-  QString Totals() { return sheet.findChild<QLabel*>("Totals")->text(); }
+  // Every figure of the totals, and what is said below them.
+  QString Totals() {
+    QStringList said;
+    auto* totals = sheet.findChild<QTableWidget*>("Totals");
+    for (int row = 0; row < totals->rowCount(); ++row) {
+      for (int column = 0; column < totals->columnCount(); ++column) {
+        said << totals->item(row, column)->text();
+      }
+    }
+    return said.join(' ') + " | " + sheet.findChild<QLabel*>("TotalsNote")->text();
+  }
   void AddPipe(const std::string& line, const std::string& length) {
     sheet.AddLine({{"kind", "管道"},
                    {"line", line},
@@ -116,7 +127,7 @@ TEST_F(SheetWindowTest, PastesTabSeparatedBlocksAsRowsAndCopiesWithAHeader) {
       "P-7\t200\tpipe\t50\t10\t\"two\nlines\"\r\n"
       "V-2\t1000\t设备\t50\t3000\t\r\n");
   view()->setFocus();
-  QTest::keyClick(view(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(view(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(doc().RowCount(), 3u);
   EXPECT_EQ(doc().Field(1, doc().IndexOf(Column::Diameter)), "200");
   EXPECT_EQ(doc().Field(2, doc().IndexOf(Column::Kind)), "设备");
@@ -302,7 +313,7 @@ TEST_F(SheetWindowTest, APasteNamingAColumnTwiceIsRefusedAndUndoAndAutosaveGoOn)
   view()->setCurrentIndex(model()->index(0, 0));
   QApplication::clipboard()->setText("kind\tcount\t数量(个)\nvalve\t2\t3\n");
   view()->setFocus();
-  QTest::keyClick(view(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(view(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(prompts.said.size(), 1u);
   EXPECT_EQ(prompts.said[0],
             "refused: 无法粘贴：表头中“count”与“数量(个)”指同一列，请删去其中一列后再粘贴");

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QTableView>
+#include <vector>
+
+namespace tarvalin {
+
+class SheetModel;
+class SheetView;
+
+// One band of frozen columns: a table over the sheet's model and selection
+// laid over the sheet, showing only its own columns. Its cells are edited in
+// place; the keys that end an edit go on as in the sheet.
+class FrozenBand : public QTableView {
+ public:
+  FrozenBand(SheetView* sheet, const char* name);
+  bool EditHere(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    return edit(index, trigger, event);
+  }
+  // Puts what its open editor holds into the list and closes it.
+  void CommitEditor();
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+ private:
+  SheetView* sheet_;
+  QPersistentModelIndex editing_;
+};
+
+// The columns that stay in view while the inputs scroll: kind and line on the
+// left, the results on the right, so that each line can be checked against
+// its inputs at any window width (as Qt's frozen column example does it).
+class FrozenColumns : public QObject {
+ public:
+  FrozenColumns(SheetView* sheet, SheetModel* model);
+
+  // Which columns are frozen: after the columns change.
+  void Refresh();
+  // Lays the bands over the sheet: after it is resized or its columns are.
+  void Place();
+  bool IsFrozen(int column) const;
+  // The sheet's edit of a frozen cell, made in the band that shows it.
+  bool Edit(const QModelIndex& index, QAbstractItemView::EditTrigger trigger, QEvent* event);
+  void CommitEditor();
+  // How much of the sheet's viewport the bands cover at the left and right.
+  int LeftWidth() const;
+  int RightWidth() const;
+
+ private:
+  FrozenBand* BandOf(int column) const;
+  void Show(FrozenBand* band, const std::vector<int>& columns);
+
+  SheetView* sheet_;
+  SheetModel* model_;
+  FrozenBand* left_;
+  FrozenBand* right_;
+  std::vector<int> leftColumns_, rightColumns_;
+};
+
+}  // namespace tarvalin

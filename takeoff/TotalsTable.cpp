@@ -1,0 +1,104 @@
+#include "takeoff/TotalsTable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "linelist/compute.h"
+#include "linelist/document.h"
+#include "linelist/line_rules.h"
+#include "linelist/tsv.h"
+
+namespace tarvalin {
+
+namespace {
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The totals add up the area and volume results, in the result columns' order.
+constexpr std::size_t kFirstSummed = 3;
+
+QTableWidgetItem* Cell(const QString& text, bool figure) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  if (figure) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+}  // namespace
+
+TotalsTable::TotalsTable(QWidget* parent) : QTableWidget(parent) {
+  setObjectName("Totals");
+  QStringList captions{"合计", "行数"};
+  for (std::size_t i = 0; i < 3; ++i) captions << Q(linelist::kResultColumns[kFirstSummed + i].caption);
+  setColumnCount(static_cast<int>(captions.size()));
+  setHorizontalHeaderLabels(captions);
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  horizontalHeader()->setStretchLastSection(true);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setToolTip("选中一格按 Ctrl+C（或右键“复制”）复制其中的数字");
+}
+
+void TotalsTable::Show(const linelist::Document& document) {
+  const std::vector<linelist::KindTotals> totals = document.Totals();
+  setRowCount(static_cast<int>(totals.size()));
+  for (int row = 0; row < rowCount(); ++row) {
+    const linelist::KindTotals& t = totals[static_cast<std::size_t>(row)];
+    setItem(row, 0, Cell(Q(linelist::KindCaption(t.kind)) + "合计", false));
+    setItem(row, 1, Cell(QString::number(t.lines), true));
+    for (int i = 0; i < 3; ++i) setItem(row, 2 + i, Cell(Q(t.shown[static_cast<std::size_t>(i)]), true));
+  }
+  setVisible(rowCount() > 0);
+  FitHeight();
+}
+
+void TotalsTable::FitHeight() {
+  // As tall as its lines, with room for the scroll bar a narrow window needs.
+  const QScrollBar* bar = horizontalScrollBar();
+  setFixedHeight(horizontalHeader()->sizeHint().height() +
+                 rowCount() * verticalHeader()->defaultSectionSize() + 2 * frameWidth() +
+                 (bar->maximum() > 0 ? bar->sizeHint().height() : 0));
+}
+
+void TotalsTable::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  FitHeight();
+}
+
+QString TotalsTable::SelectedText() const {
+  std::map<int, std::map<int, std::string>> cells;
+  std::set<int> columns;
+  for (const QModelIndex& i : selectedIndexes()) {
+    cells[i.row()][i.column()] = i.data().toString().toStdString();
+    columns.insert(i.column());
+  }
+  if (cells.empty()) return {};
+  std::vector<std::vector<std::string>> records;
+  for (const auto& [row, line] : cells) {
+    std::vector<std::string>& record = records.emplace_back();
+    for (int c : columns) record.push_back(line.count(c) ? line.at(c) : std::string());
+  }
+  std::string text = linelist::FormatTsv(records);
+  // One figure is its text alone, to go into any field.
+  if (records.size() == 1 && records[0].size() == 1) text.pop_back();
+  return QString::fromStdString(text);
+}
+
+void TotalsTable::Copy() {
+  const QString text = SelectedText();
+  if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+}  // namespace tarvalin
