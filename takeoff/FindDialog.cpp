@@ -51,7 +51,8 @@ FindDialog::FindDialog(SheetModel* model, SheetView* view, QWidget* parent)
   button("查找下一个(&F)", "FindNextButton", [this] { FindNext(); })->setDefault(true);
   button("替换(&R)", "ReplaceButton", [this] { Replace(); });
   button("全部替换(&A)", "ReplaceAllButton", [this] { ReplaceAll(); });
-  buttons->addButton("关闭", QDialogButtonBox::RejectRole);
+  // Enter finds the next cell, whichever button was last pressed.
+  buttons->addButton("关闭", QDialogButtonBox::RejectRole)->setAutoDefault(false);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);

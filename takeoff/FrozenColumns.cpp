@@ -116,7 +116,9 @@ void FrozenColumns::Refresh() {
       break;
     }
   }
-  for (int c = model_->ResultColumn(0); c < model_->columnCount(); ++c) rightColumns_.push_back(c);
+  results_.clear();
+  for (int c = model_->ResultColumn(0); c < model_->columnCount(); ++c) results_.push_back(c);
+  rightColumns_ = results_;
   // The kind and line go first in the sheet too, under their band.
   QHeaderView* header = sheet_->horizontalHeader();
   for (std::size_t place = 0; place < leftColumns_.size(); ++place) {
@@ -156,15 +158,25 @@ void FrozenColumns::Place() {
   const int top = sheet_->horizontalHeader()->geometry().top();
   const int height = view.bottom() + 1 - top;
   const int leftWidth = Sum(leftColumns_, sheet_);
-  const int rightWidth = Sum(rightColumns_, sheet_);
+  // As many results, from the last, as leave room for an input between the
+  // bands; those that do not fit scroll with the inputs.
+  const int room = view.width() - leftWidth - sheet_->horizontalHeader()->defaultSectionSize();
+  std::size_t fit = 0;
+  int rightWidth = 0;
+  while (fit < results_.size() &&
+         rightWidth + sheet_->columnWidth(results_[results_.size() - 1 - fit]) <= room) {
+    rightWidth += sheet_->columnWidth(results_[results_.size() - 1 - fit]);
+    ++fit;
+  }
+  const std::vector<int> frozen(results_.end() - static_cast<std::ptrdiff_t>(fit), results_.end());
+  if (frozen != rightColumns_) {
+    rightColumns_ = frozen;
+    Show(right_, rightColumns_);
+  }
   left_->setGeometry(view.left(), top, leftWidth, height);
   right_->setGeometry(view.right() + 1 - rightWidth, top, rightWidth, height);
   left_->setVisible(!leftColumns_.empty() && leftWidth < view.width());
-  // Too narrow a window for both bands and an input between: the results
-  // scroll with the rest.
-  right_->setVisible(!rightColumns_.empty() &&
-                     leftWidth + rightWidth + sheet_->horizontalHeader()->defaultSectionSize() <=
-                         view.width());
+  right_->setVisible(!rightColumns_.empty());
   for (FrozenBand* band : {left_, right_}) {
     band->horizontalHeader()->setFixedHeight(sheet_->horizontalHeader()->height());
     band->verticalScrollBar()->setValue(sheet_->verticalScrollBar()->value());

@@ -34,7 +34,8 @@ class FrozenBand : public QTableView {
 
 // The columns that stay in view while the inputs scroll: kind and line on the
 // left, the results on the right, so that each line can be checked against
-// its inputs at any window width (as Qt's frozen column example does it).
+// its inputs at any window width (as Qt's frozen column example does it); a
+// window too narrow for every result freezes the last ones it has room for.
 class FrozenColumns : public QObject {
  public:
   FrozenColumns(SheetView* sheet, SheetModel* model);
@@ -59,7 +60,9 @@ class FrozenColumns : public QObject {
   SheetModel* model_;
   FrozenBand* left_;
   FrozenBand* right_;
-  std::vector<int> leftColumns_, rightColumns_;
+  std::vector<int> leftColumns_;
+  std::vector<int> results_;       // every result column
+  std::vector<int> rightColumns_;  // the results the window has room to freeze
 };
 
 }  // namespace tarvalin

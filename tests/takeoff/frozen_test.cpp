@@ -122,15 +122,20 @@ TEST_F(FrozenTest, AFrozenCellIsTypedIntoInItsBandWhereverTheInputsAre) {
   EXPECT_EQ(doc().Field(1, LineColumn()), "P-2");
 }
 
-TEST_F(FrozenTest, TheBandsFollowTheWindowsSizeAndGiveWayWhenItIsTooNarrow) {
+TEST_F(FrozenTest, TheBandsFollowTheWindowsSizeAndFreezeWhatANarrowOneHasRoomFor) {
   sheet.resize(1300, 420);
   QCoreApplication::processEvents();
   EXPECT_EQ(right->geometry().right(), view()->viewport()->geometry().right());
   EXPECT_EQ(right->height(), left->height());
+  // A narrower window freezes the last results it has room for, the error
+  // and the areas and volumes first.
   sheet.resize(600, 420);
   QCoreApplication::processEvents();
-  EXPECT_FALSE(right->isVisible());
   EXPECT_TRUE(left->isVisible());
+  EXPECT_TRUE(right->isColumnHidden(sheet.Model()->ResultColumn(0)));
+  EXPECT_FALSE(right->isColumnHidden(sheet.Model()->ErrorColumn()));
+  EXPECT_EQ(right->geometry().right(), view()->viewport()->geometry().right());
+  EXPECT_GE(right->geometry().left() - left->geometry().right(), 96);
   sheet.resize(1000, 420);
   QCoreApplication::processEvents();
   EXPECT_TRUE(right->isVisible());
