@@ -89,10 +89,12 @@ bool FindDialog::FindNext() {
   if (find_->text().isEmpty() || rows == 0) return false;
   const QModelIndex current = view_->currentIndex();
   const long cells = static_cast<long>(rows) * columns;
-  const long start = current.isValid() ? static_cast<long>(current.row()) * columns + current.column() : -1;
+  const long start =
+      current.isValid() ? static_cast<long>(current.row()) * columns + current.column() : -1;
   for (long step = 1; step <= cells; ++step) {
     const long at = (start + step) % cells;
-    const QModelIndex index = model_->index(static_cast<int>(at / columns), static_cast<int>(at % columns));
+    const QModelIndex index =
+        model_->index(static_cast<int>(at / columns), static_cast<int>(at % columns));
     if (Holds(index)) {
       view_->setCurrentIndex(index);
       view_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
@@ -125,7 +127,8 @@ int FindDialog::ReplaceAll() {
   }
   model_->SetFields(changes, "全部替换");
   const int count = static_cast<int>(changes.size());
-  Say(count == 0 ? QString("找不到“%1”").arg(find_->text()) : QString("已替换 %1 个单元格").arg(count));
+  Say(count == 0 ? QString("找不到“%1”").arg(find_->text())
+                 : QString("已替换 %1 个单元格").arg(count));
   return count;
 }
 

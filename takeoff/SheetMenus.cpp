@@ -57,8 +57,8 @@ SheetWindow::Actions SheetWindow::MakeActions() {
   a.pasteLines = make("粘贴为新行(&L)", QKeySequence("Ctrl+Shift+V"), "PasteLinesAction",
                       [this] { view_->PasteAsLines(); });
   // Ctrl+D fills down, as in the spreadsheets estimators use.
-  a.fillDown = make("向下填充", QKeySequence("Ctrl+D"), "FillDownAction",
-                    [this] { view_->FillDown(); });
+  a.fillDown =
+      make("向下填充", QKeySequence("Ctrl+D"), "FillDownAction", [this] { view_->FillDown(); });
 
   a.find = make("查找(&F)...", QKeySequence("Ctrl+F"), "FindAction", [this] { finder_->Open(); });
   a.replace =

@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUndoStack>
@@ -176,7 +176,9 @@ QString SheetView::SelectionAsTsv() const {
   }
   if (rows.empty()) return {};
   // The file's own text: an empty field stays empty, not its default.
-  const auto text = [this](int r, int c) { return S(model_->index(r, c).data(Qt::EditRole).toString()); };
+  const auto text = [this](int r, int c) {
+    return S(model_->index(r, c).data(Qt::EditRole).toString());
+  };
   if (selected.size() == 1) {
     // One cell is its text, to go into any field; quoted only where a tab or
     // a line break would split it when pasted back.
@@ -250,10 +252,11 @@ void SheetView::PasteOnto(const QString& text) {
   UndoMacro macro(model_->UndoStack(), "粘贴");
   if (area.bottom >= model_->rowCount()) {
     const int first = model_->rowCount();
-    model_->InsertLines(first,
-                        SheetModel::Lines(area.bottom - first + 1,
-                                          std::vector<std::string>(model_->Document().ColumnCount())),
-                        "粘贴");
+    model_->InsertLines(
+        first,
+        SheetModel::Lines(area.bottom - first + 1,
+                          std::vector<std::string>(model_->Document().ColumnCount())),
+        "粘贴");
   }
   std::vector<std::pair<QModelIndex, std::string>> changes;
   for (const auto& [row, column, cell] : area.cells) {

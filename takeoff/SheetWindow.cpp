@@ -48,7 +48,6 @@ const QString kPlacementKey = "takeoff/window";
 const QString kTitle = "工程量清单";
 const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
 
-
 }  // namespace
 
 void SheetWindow::Refuse(const QString& message) {

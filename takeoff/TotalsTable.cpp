@@ -37,7 +37,8 @@ QTableWidgetItem* Cell(const QString& text, bool figure) {
 TotalsTable::TotalsTable(QWidget* parent) : QTableWidget(parent) {
   setObjectName("Totals");
   QStringList captions{"合计", "行数"};
-  for (std::size_t i = 0; i < 3; ++i) captions << Q(linelist::kResultColumns[kFirstSummed + i].caption);
+  for (std::size_t i = 0; i < 3; ++i)
+    captions << Q(linelist::kResultColumns[kFirstSummed + i].caption);
   setColumnCount(static_cast<int>(captions.size()));
   setHorizontalHeaderLabels(captions);
   verticalHeader()->hide();
@@ -58,7 +59,8 @@ void TotalsTable::Show(const linelist::Document& document) {
     const linelist::KindTotals& t = totals[static_cast<std::size_t>(row)];
     setItem(row, 0, Cell(Q(linelist::KindCaption(t.kind)) + "合计", false));
     setItem(row, 1, Cell(QString::number(t.lines), true));
-    for (int i = 0; i < 3; ++i) setItem(row, 2 + i, Cell(Q(t.shown[static_cast<std::size_t>(i)]), true));
+    for (int i = 0; i < 3; ++i)
+      setItem(row, 2 + i, Cell(Q(t.shown[static_cast<std::size_t>(i)]), true));
   }
   setVisible(rowCount() > 0);
   FitHeight();

@@ -59,8 +59,9 @@ void KeepPlacement(const QWidget* window, const QString& key) {
   QSettings settings = UserSettings();
   const bool maximized = window->isMaximized() || window->isFullScreen();
   const QRect normal = window->normalGeometry();
-  settings.setValue(key + "/pos", maximized ? normal.topLeft() - QPoint(kUsualFrame.left(), kUsualFrame.top())
-                                            : window->pos());
+  settings.setValue(
+      key + "/pos",
+      maximized ? normal.topLeft() - QPoint(kUsualFrame.left(), kUsualFrame.top()) : window->pos());
   settings.setValue(key + "/size", maximized ? normal.size() : window->size());
   settings.setValue(key + "/maximized", window->isMaximized());
 }

@@ -1,9 +1,9 @@
+#include "linelist/sort_order.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "linelist/sort_order.h"
 
 namespace {
 
@@ -24,16 +24,27 @@ TEST(SortedOrder, NumbersByValueThenTextsThenEmptyCellsLast) {
     bool descending;
     const char* sorted;
   } cases[] = {
-      {"numbers by value, not as text", {"100", "25", "1e2", "3.5", "-4"}, '.', false,
+      {"numbers by value, not as text",
+       {"100", "25", "1e2", "3.5", "-4"},
+       '.',
+       false,
        "-4|3.5|25|100|1e2"},
-      {"descending, equal values keep their order", {"100", "25", "1e2", "3.5"}, '.', true,
+      {"descending, equal values keep their order",
+       {"100", "25", "1e2", "3.5"},
+       '.',
+       true,
        "100|1e2|25|3.5"},
-      {"numbers before texts, empty cells last", {"", "DN50", "80", " ", "50"}, '.', false,
+      {"numbers before texts, empty cells last",
+       {"", "DN50", "80", " ", "50"},
+       '.',
+       false,
        "50|80|DN50|| "},
-      {"descending: texts before numbers, empty cells still last", {"", "DN50", "80", "50"}, '.',
-       true, "DN50|80|50|"},
-      {"a decimal comma where the list uses one", {"2,5", "10", "2,25"}, ',', false,
-       "2,25|2,5|10"},
+      {"descending: texts before numbers, empty cells still last",
+       {"", "DN50", "80", "50"},
+       '.',
+       true,
+       "DN50|80|50|"},
+      {"a decimal comma where the list uses one", {"2,5", "10", "2,25"}, ',', false, "2,25|2,5|10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

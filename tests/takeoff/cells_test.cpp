@@ -5,12 +5,12 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QKeySequence>
 #include <QTest>
 #include <QUndoStack>
 #include <string>
@@ -31,9 +31,10 @@ class CellsTest : public testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    const QString path = WriteFile(dir, "list.csv",
-                                   "kind,line,diameter,length,thickness\r\n"
-                                   "pipe,P-1,100,10,50\r\npipe,P-2,100,20,50\r\npipe,P-3,100,30,50\r\n");
+    const QString path =
+        WriteFile(dir, "list.csv",
+                  "kind,line,diameter,length,thickness\r\n"
+                  "pipe,P-1,100,10,50\r\npipe,P-2,100,20,50\r\npipe,P-3,100,30,50\r\n");
     ASSERT_TRUE(sheet.OpenFile(path));
     sheet.ShowSheet();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));

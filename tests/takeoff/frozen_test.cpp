@@ -1,9 +1,9 @@
 #include <QApplication>
-#include <QUndoStack>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QUndoStack>
 
 #include "SheetTest.h"
 #include "takeoff/SheetView.h"
@@ -59,7 +59,8 @@ TEST_F(FrozenTest, KindLineAndResultsStayWhileTheKeysWalkThroughTheInputs) {
   QStringList frozen;
   for (QTableView* band : {left, right}) {
     for (int c = 0; c < band->model()->columnCount(); ++c) {
-      if (!band->isColumnHidden(c)) frozen << band->model()->headerData(c, Qt::Horizontal).toString();
+      if (!band->isColumnHidden(c))
+        frozen << band->model()->headerData(c, Qt::Horizontal).toString();
     }
   }
   EXPECT_EQ(frozen.mid(0, 2), QStringList({"类型", "管线号/位号"}));

@@ -1,3 +1,5 @@
+#include "ui/Placement.h"
+
 #include <QAction>
 #include <QDir>
 #include <QMenu>
@@ -6,7 +8,6 @@
 
 #include "SheetTest.h"
 #include "takeoff/SheetWindow.h"
-#include "ui/Placement.h"
 
 namespace {
 
@@ -76,8 +77,9 @@ TEST(Placement, RecentFilesOfOneNameShowTheirFolders) {
     if (!menu->title().startsWith("最近打开")) continue;
     for (QAction* action : menu->actions().mid(0, 2)) shown << action->text();
   }
-  EXPECT_EQ(shown, QStringList({"list.csv — " + QDir::toNativeSeparators(dir.filePath("project-b")),
-                                "list.csv — " + QDir::toNativeSeparators(dir.filePath("project-a"))}));
+  EXPECT_EQ(shown,
+            QStringList({"list.csv — " + QDir::toNativeSeparators(dir.filePath("project-b")),
+                         "list.csv — " + QDir::toNativeSeparators(dir.filePath("project-a"))}));
 }
 
 }  // namespace
