@@ -51,6 +51,7 @@ class FrozenColumns : public QObject {
   // How much of the sheet's viewport the bands cover at the left and right.
   int LeftWidth() const;
   int RightWidth() const;
+  std::vector<QTableView*> Bands() const { return {left_, right_}; }
 
  private:
   FrozenBand* BandOf(int column) const;

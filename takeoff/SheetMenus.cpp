@@ -129,8 +129,8 @@ void SheetWindow::BuildMenus(const Actions& a) {
   data->addActions({a.sortUp, a.sortDown});
 }
 
-void SheetWindow::ShowHeaderMenu(const QPoint& at) {
-  const int column = view_->horizontalHeader()->logicalIndexAt(at);
+void SheetWindow::ShowHeaderMenu(QHeaderView* header, const QPoint& at) {
+  const int column = header->logicalIndexAt(at);
   if (column < 0) return;
   auto* menu = new QMenu(this);
   menu->setObjectName("HeaderMenu");
@@ -140,7 +140,7 @@ void SheetWindow::ShowHeaderMenu(const QPoint& at) {
           Guard([this, column] { model_->SortLines(column, false); }));
   connect(menu->addAction(QString("按“%1”降序排序").arg(caption)), &QAction::triggered, this,
           Guard([this, column] { model_->SortLines(column, true); }));
-  menu->popup(view_->horizontalHeader()->mapToGlobal(at));
+  menu->popup(header->viewport()->mapToGlobal(at));
 }
 
 void SheetWindow::BuildToolBar(const Actions& a) {
@@ -159,10 +159,12 @@ void SheetWindow::BuildToolBar(const Actions& a) {
   view_->addActions({a.cut, a.copy, a.paste, a.pasteLines, a.fillDown});
   totals_->setContextMenuPolicy(Qt::ActionsContextMenu);
   totals_->addAction(a.copy);
-  QHeaderView* header = view_->horizontalHeader();
-  header->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(header, &QHeaderView::customContextMenuRequested, this,
-          [this](const QPoint& at) { ShowHeaderMenu(at); });
+  // The frozen columns' headers too: they lie over the sheet's own.
+  for (QHeaderView* header : view_->ColumnHeaders()) {
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& at) { ShowHeaderMenu(header, at); });
+  }
 }
 
 void SheetWindow::FillAddColumnMenu(QMenu* menu) {

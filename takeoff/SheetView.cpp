@@ -469,6 +469,12 @@ void SheetView::scrollTo(const QModelIndex& index, ScrollHint hint) {
   }
 }
 
+std::vector<QHeaderView*> SheetView::ColumnHeaders() const {
+  std::vector<QHeaderView*> headers{horizontalHeader()};
+  for (QTableView* band : frozen_->Bands()) headers.push_back(band->horizontalHeader());
+  return headers;
+}
+
 void SheetView::updateGeometries() {
   QTableView::updateGeometries();
   if (frozen_ != nullptr) frozen_->Place();

@@ -56,6 +56,8 @@ class SheetView : public QTableView {
   void EditorClosed(QAbstractItemDelegate::EndEditHint hint);
   // The kind, line and result columns that stay in view.
   FrozenColumns* Frozen() const { return frozen_; }
+  // The sheet's column header and those of the frozen columns over it.
+  std::vector<QHeaderView*> ColumnHeaders() const;
   // Keeps a cell clear of the frozen columns that lie over the sheet.
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 

@@ -12,6 +12,7 @@
 
 class QAction;
 class QComboBox;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -84,7 +85,7 @@ class SheetWindow : public QMainWindow {
   void BuildMenus(const Actions& actions);
   void BuildToolBar(const Actions& actions);
   // The column header's menu: sorting by that column.
-  void ShowHeaderMenu(const QPoint& at);
+  void ShowHeaderMenu(QHeaderView* header, const QPoint& at);
   // The 添加列 menu, filled as it opens with the columns the list lacks.
   void FillAddColumnMenu(QMenu* menu);
   // Moves the current line up (by -1) or down (by +1), keeping it current.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QUndoStack>
@@ -258,7 +259,7 @@ TEST_F(CellsTest, SortingByAColumnComparesNumbersAndIsOneStep) {
   const QPoint at(header->sectionViewportPosition(3) + 5, header->height() / 2);
   QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
   QApplication::sendEvent(header->viewport(), &menuAsked);
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->actions().size(), 2);
   EXPECT_EQ(menu->actions()[0]->text(), "按“长度(m/mm)”升序排序");
@@ -275,6 +276,22 @@ TEST_F(CellsTest, SortingByAColumnComparesNumbersAndIsOneStep) {
   Press("Ctrl+Z");
   Press("Ctrl+Z");
   EXPECT_EQ(Grid(), "pipe,P-1,100,10,50|pipe,P-2,100,20,50|pipe,P-3,100,5,50");
+
+  // A frozen result's header, which lies over the sheet's, sorts too.
+  auto* band = sheet.View()->findChild<QTableView*>("FrozenRight");
+  const int volume = sheet.Model()->ResultColumn(5);
+  ASSERT_TRUE(band->isVisible());
+  ASSERT_FALSE(band->isColumnHidden(volume));
+  QHeaderView* frozen = band->horizontalHeader();
+  const QPoint on(frozen->sectionViewportPosition(volume) + 5, frozen->height() / 2);
+  QContextMenuEvent asked(QContextMenuEvent::Mouse, on, frozen->viewport()->mapToGlobal(on));
+  QApplication::sendEvent(frozen->viewport(), &asked);
+  menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->actions()[1]->text(), "按“绝热体积(m3)”降序排序");
+  menu->actions()[1]->trigger();
+  menu->close();
+  EXPECT_EQ(Grid(), "pipe,P-2,100,20,50|pipe,P-1,100,10,50|pipe,P-3,100,5,50");
 }
 
 }  // namespace
