@@ -8,6 +8,7 @@
 
 #include "SheetTest.h"
 #include "takeoff/SheetWindow.h"
+#include "ui/Settings.h"
 
 namespace {
 

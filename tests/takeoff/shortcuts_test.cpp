@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QKeySequence>
 #include <QTest>
 #include <algorithm>
