@@ -8,6 +8,7 @@
 
 #include "linelist/document.h"
 #include "takeoff/Recovery.h"
+#include "ui/Guard.h"
 
 class QAction;
 class QComboBox;
@@ -73,6 +74,8 @@ class SheetWindow : public QMainWindow {
   };
   template <typename Handler>
   auto Guard(Handler handler);
+  // The title of the sheet's message boxes.
+  static QString Caption();
   // A failure told over the sheet, in a warning box.
   void Refuse(const QString& message);
   Actions MakeActions();
@@ -111,5 +114,11 @@ class SheetWindow : public QMainWindow {
   QString path_;
   bool autosaved_ = true;  // the recovery copy matches the sheet, or none is needed
 };
+
+// A handler's failure is told over the sheet, which stays as the handler left it.
+template <typename Handler>
+auto SheetWindow::Guard(Handler handler) {
+  return Guarded(std::move(handler), [this](const QString& message) { Refuse(message); });
+}
 
 }  // namespace tarvalin
