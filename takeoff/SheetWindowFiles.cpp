@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -7,8 +9,11 @@
 #include <QStatusBar>
 #include <QUndoStack>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "linelist/csv_reader.h"
+#include "linelist/file_stamp.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetWindow.h"
 #include "ui/Guard.h"
@@ -25,6 +30,36 @@ namespace {
 constexpr int kRecentCount = 8;
 const char* const kRecentKey = "takeoff/recentFiles";
 const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
+
+// A copy left behind as the user is shown it, read beforehand.
+struct RecoveryOffer {
+  Recovery::Left left;
+  std::optional<linelist::Document> document;
+  QString error;    // why it could not be read
+  QStringList row;  // file, time, lines
+};
+
+RecoveryOffer ReadCopy(Recovery::Left left) {
+  RecoveryOffer offer{std::move(left), std::nullopt, QString(), {}};
+  try {
+    offer.document = linelist::Document::Read(QFile::encodeName(offer.left.csvPath).toStdString(),
+                                              DecimalSeparator());
+  } catch (const linelist::CsvError& e) {
+    offer.error =
+        QString("第 %1 行：%2").arg(QString::number(e.line), QString::fromStdString(e.what()));
+  } catch (const std::exception& e) {
+    offer.error = QString::fromStdString(e.what());
+  }
+  const QString file =
+      offer.left.origin.isEmpty() ? "未命名清单" : QDir::toNativeSeparators(offer.left.origin);
+  const QString lines = offer.document ? QString::number(offer.document->RowCount()) : "无法读取";
+  offer.row = {file, offer.left.when.toString("yyyy-MM-dd HH:mm:ss"), lines};
+  return offer;
+}
+
+linelist::FileStamp StampOf(const QString& path) {
+  return linelist::StampOf(QFile::encodeName(path).toStdString());
+}
 
 }  // namespace
 
@@ -46,21 +81,49 @@ void SheetWindow::Adopt(linelist::Document document, const QString& path, bool m
 void SheetWindow::New() {
   if (!MayClose()) return;
   Adopt(linelist::Document(DecimalSeparator()), QString(), false);
+  stamp_ = {};
 }
 
 void SheetWindow::Open() {
   if (!MayClose()) return;
   const QString folder = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
   const QString path = Ask().AskOpenPath(this, "打开工程量清单", folder, kFilter);
-  if (!path.isEmpty()) OpenFile(path);
+  if (!path.isEmpty()) Open(path);
+}
+
+bool SheetWindow::Open(const QString& path) {
+  if (!TakeTyping()) return false;
+  if (SheetWindow* holder = Holding(path)) {
+    holder->ShowSheet();
+    return true;
+  }
+  return MayClose() && OpenFile(path);
+}
+
+SheetWindow* SheetWindow::Holding(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const linelist::FileStamp wanted = StampOf(path);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* sheet = dynamic_cast<SheetWindow*>(widget);
+    // A closed sheet has nothing unsaved and may read its file afresh.
+    if (sheet == nullptr || sheet->path_.isEmpty()) continue;
+    if (!sheet->isVisible() && !sheet->IsModified()) continue;
+    if (sheet->path_ == absolute || linelist::SameFile(StampOf(sheet->path_), wanted)) {
+      return sheet;
+    }
+  }
+  return nullptr;
 }
 
 bool SheetWindow::OpenFile(const QString& path) {
   try {
+    // Stamped before it is read: a change made while reading shows as one.
+    const linelist::FileStamp stamp = StampOf(path);
     linelist::Document document =
         linelist::Document::Read(QFile::encodeName(path).toStdString(), DecimalSeparator());
     recovery_.Remove();
     Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
+    stamp_ = stamp;
     UpdateRecent(path_);
     return true;
   } catch (const linelist::CsvError& e) {
@@ -86,6 +149,7 @@ bool SheetWindow::WriteTo(const QString& path) {
     return false;
   }
   path_ = QFileInfo(path).absoluteFilePath();
+  stamp_ = StampOf(path_);
   model_->UndoStack()->setClean();
   recovery_.Remove();
   autosaved_ = true;
@@ -96,7 +160,35 @@ bool SheetWindow::WriteTo(const QString& path) {
 
 bool SheetWindow::Save() {
   if (!TakeTyping()) return false;
-  return path_.isEmpty() ? SaveAs() : WriteTo(path_);
+  return path_.isEmpty() ? SaveAs() : WriteOver(path_);
+}
+
+bool SheetWindow::WriteOver(const QString& path) {
+  if (!linelist::ChangedSince(stamp_, StampOf(path))) return WriteTo(path);
+  const QString question =
+      QString(
+          "“%1”在读入或上次保存之后已被其他程序或窗口修改。\n"
+          "覆盖会丢失那些修改；另存为会另存一份；重新载入会读入文件现在的内容。")
+          .arg(QFileInfo(path).fileName());
+  switch (Ask().AskChanged(this, Caption(), question)) {
+    case Questions::Changed::Overwrite:
+      return WriteTo(path);
+    case Questions::Changed::SaveAs:
+      return SaveAs();
+    case Questions::Changed::Reload:
+      Reload();
+      return false;
+    case Questions::Changed::Cancel:
+      return false;
+  }
+  return false;
+}
+
+void SheetWindow::Reload() {
+  const QString question =
+      QString("重新载入“%1”将丢弃清单中尚未保存的修改。").arg(QFileInfo(path_).fileName());
+  if (IsModified() && !Ask().AskDiscard(this, Caption(), question)) return;
+  OpenFile(path_);
 }
 
 bool SheetWindow::SaveAs() {
@@ -107,7 +199,11 @@ bool SheetWindow::SaveAs() {
   }
   QString path = Ask().AskSavePath(this, "保存工程量清单", suggested, kFilter);
   if (!path.isEmpty() && !path.contains('.')) path += ".csv";
-  return !path.isEmpty() && WriteTo(path);
+  if (path.isEmpty()) return false;
+  // Saved as the file it came from, it is checked as a save is.
+  const bool own = !path_.isEmpty() && (QFileInfo(path).absoluteFilePath() == path_ ||
+                                        linelist::SameFile(StampOf(path), StampOf(path_)));
+  return own ? WriteOver(path) : WriteTo(path);
 }
 
 void SheetWindow::DropChanges() {
@@ -139,29 +235,45 @@ bool SheetWindow::MayClose() {
 }
 
 bool SheetWindow::OfferRecovery() {
-  const std::vector<Recovery::Left> left = Recovery::LeftBehind();
-  if (left.empty()) return false;
-  const Recovery::Left& newest = left.front();
-  const QString origin = newest.origin.isEmpty() ? "未命名清单" : newest.origin;
-  const QString question = QString("找到上次未保存的工程量清单（%1，自动保存于 %2）。\n是否恢复？")
-                               .arg(origin, newest.when.toString("yyyy-MM-dd HH:mm:ss"));
-  bool restored = false;
-  if (Ask().AskRestore(nullptr, Caption(), question)) {
-    try {
-      linelist::Document document = linelist::Document::Read(
-          QFile::encodeName(newest.csvPath).toStdString(), DecimalSeparator());
-      Adopt(std::move(document), newest.origin, true);
-      restored = true;
-      ShowSheet();
-    } catch (const std::exception& e) {
-      Ask().Refuse(nullptr, Caption(),
-                   QString("无法恢复：%1").arg(QString::fromStdString(e.what())));
+  std::vector<Recovery::Left> left = Recovery::LeftBehind();
+  std::vector<RecoveryOffer> offers;
+  for (Recovery::Left& copy : left) offers.push_back(ReadCopy(std::move(copy)));
+  const QString text = QString(
+                           "以下工程量清单在程序意外结束时尚未保存，自动保存的副本在 %1。\n"
+                           "选择一份恢复到清单中；未恢复也未丢弃的副本会保留，下次启动时再次列出。")
+                           .arg(QDir::toNativeSeparators(Recovery::Folder()));
+  while (!offers.empty()) {
+    QList<QStringList> rows;
+    for (const RecoveryOffer& offer : offers) rows.append(offer.row);
+    const Questions::Choice choice =
+        Ask().AskRecovery(nullptr, Caption(), text, {"文件", "自动保存于", "行数"}, rows);
+    if (choice.action == Questions::Choice::Action::Later || choice.row < 0 ||
+        choice.row >= static_cast<int>(offers.size())) {
+      return false;
     }
+    RecoveryOffer& offer = offers[static_cast<std::size_t>(choice.row)];
+    if (!offer.document) {
+      // Kept whatever was asked: someone may yet read it with other tools.
+      Ask().Refuse(nullptr, Caption(),
+                   QString("无法读取副本“%1”：%2\n副本已保留，未删除。")
+                       .arg(QDir::toNativeSeparators(offer.left.csvPath), offer.error));
+      continue;
+    }
+    if (choice.action == Questions::Choice::Action::Discard) {
+      Recovery::Forget(std::move(offer.left));
+      offers.erase(offers.begin() + choice.row);
+      continue;
+    }
+    if (!MayClose()) continue;
+    Adopt(std::move(*offer.document), offer.left.origin, true);
+    stamp_ = linelist::StampFromText(offer.left.stamp).value_or(linelist::FileStamp{});
+    // The copy is now this sheet's own, kept until it is saved or discarded.
+    recovery_.Adopt(std::move(offer.left));
+    autosaved_ = true;
+    ShowSheet();
+    return true;
   }
-  for (const Recovery::Left& l : left) Recovery::Forget(l);
-  // The restored sheet is now this program's own copy to keep safe.
-  if (restored) Autosave();
-  return restored;
+  return false;
 }
 
 void SheetWindow::closeEvent(QCloseEvent* event) {
@@ -176,7 +288,7 @@ void SheetWindow::Autosave() {
   if (autosaved_) return;
   if (!IsModified()) {
     recovery_.Remove();
-  } else if (!recovery_.Write(model_->Document().CsvText(), path_)) {
+  } else if (!recovery_.Write(model_->Document().CsvText(), path_, linelist::StampText(stamp_))) {
     statusBar()->showMessage("无法写入自动保存的副本", 5000);
     return;
   }
@@ -196,9 +308,7 @@ void SheetWindow::UpdateRecent(const QString& added) {
   for (const QString& path : recent) {
     QAction* action = recentMenu_->addAction(QFileInfo(path).fileName());
     action->setToolTip(path);
-    connect(action, &QAction::triggered, this, Guard([this, path] {
-              if (MayClose()) OpenFile(path);
-            }));
+    connect(action, &QAction::triggered, this, Guard([this, path] { Open(path); }));
   }
   recentMenu_->setEnabled(!recent.isEmpty());
 }

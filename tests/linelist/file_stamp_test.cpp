@@ -65,7 +65,8 @@ TEST(FileStamp, KnowsOneFileByAnyOfItsNames) {
   fs::create_symlink(dir / "list.csv", dir / "link.csv");
   fs::create_hard_link(dir / "list.csv", dir / "hard.csv");
   const linelist::FileStamp list = linelist::StampOf((dir / "list.csv").string());
-  for (const fs::path& name : {dir / "link.csv", dir / "hard.csv", dir / "sub" / ".." / "list.csv"}) {
+  for (const fs::path& name :
+       {dir / "link.csv", dir / "hard.csv", dir / "sub" / ".." / "list.csv"}) {
     SCOPED_TRACE(name.string());
     EXPECT_TRUE(linelist::SameFile(list, linelist::StampOf(name.string())));
   }
