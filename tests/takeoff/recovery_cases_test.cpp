@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "SheetTest.h"
+#include "linelist/file_stamp.h"
 #include "takeoff/Recovery.h"
 #include "takeoff/SheetWindow.h"
 
@@ -205,6 +206,39 @@ TEST(SheetRecoveryCases, TheFolderAndItsCopiesAreTheUsersAlone) {
               owner);
   }
   EXPECT_EQ(QDir(Recovery::Folder()).entryList(QDir::Files).size(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A restored sheet saves over its file as the killed one would have: asking
+// first if someone changed the file since it was read.
+TEST(SheetRecoveryCases, ARestoredSheetKnowsWhatItsFileWasWhenRead) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed since" : "untouched");
+    QDir(Recovery::Folder()).removeRecursively();
+    QTemporaryDir dir;
+    const QString list = WriteFile(dir, "list.csv", QByteArray::fromStdString(kOneLine));
+    {
+      Recovery killed;
+      ASSERT_TRUE(killed.Write(kTwoLines, list,
+                               linelist::StampText(linelist::StampOf(list.toStdString()))));
+    }
+    if (changed) {
+      QFile file(list);
+      ASSERT_TRUE(file.open(QIODevice::Append));
+      file.write("pipe,THEIRS,100,10,50\n");
+    }
+    RecordingQuestions prompts;
+    prompts.recovery = {{Action::Restore, 0}};
+    tarvalin::SheetWindow sheet;
+    ASSERT_TRUE(sheet.OfferRecovery());
+    prompts.said.clear();
+    EXPECT_EQ(sheet.Save(), !changed);
+    EXPECT_EQ(prompts.said.size(), changed ? 1u : 0u);
+    EXPECT_EQ(ReadFile(list).contains("THEIRS"), changed);
+  }
 }
 
 }  // namespace
