@@ -35,14 +35,17 @@ bool MakeFolder() {
 // the system's lock on the file refuses while a live holder has it.
 std::unique_ptr<QLockFile> LockAbandoned(const QString& path) {
   auto lock = std::make_unique<QLockFile>(path);
-  if (lock->tryLock(0)) return lock;
-  qint64 pid = 0;
-  QString host, application;
-  if (lock->getLockInfo(&pid, &host, &application) && pid == QCoreApplication::applicationPid() &&
-      host == QSysInfo::machineHostName() && lock->removeStaleLockFile() && lock->tryLock(0)) {
-    return lock;
+  if (!lock->tryLock(0)) {
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock->getLockInfo(&pid, &host, &application) ||
+        pid != QCoreApplication::applicationPid() || host != QSysInfo::machineHostName() ||
+        !lock->removeStaleLockFile() || !lock->tryLock(0)) {
+      return nullptr;
+    }
   }
-  return nullptr;
+  QFile::setPermissions(path, kOwnerOnly);
+  return lock;
 }
 
 }  // namespace

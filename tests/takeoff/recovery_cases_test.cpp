@@ -195,7 +195,10 @@ TEST(SheetRecoveryCases, TheFolderAndItsCopiesAreTheUsersAlone) {
   ASSERT_TRUE(QDir().mkpath(Recovery::Folder()));
   QFile::setPermissions(Recovery::Folder(), QFileDevice::Permissions(0x7755));
   Recovery copy;
-  const QString csv = Written(copy, kOneLine, "", 8);
+  Written(copy, kOneLine, "", 8);
+  // Offered at the next start, its lock is written again.
+  Left(kTwoLines, "", 9);
+  const std::vector<Recovery::Left> offered = Recovery::LeftBehind();
   const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   EXPECT_EQ(QFileInfo(Recovery::Folder()).permissions() & ~QFileDevice::Permissions(0x0700),
             owner | QFileDevice::ExeOwner);
@@ -205,7 +208,7 @@ TEST(SheetRecoveryCases, TheFolderAndItsCopiesAreTheUsersAlone) {
                   ~QFileDevice::Permissions(0x0700),
               owner);
   }
-  EXPECT_EQ(QDir(Recovery::Folder()).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(QDir(Recovery::Folder()).entryList(QDir::Files).size(), 6);
 }
 
 }  // namespace
