@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "support/Files.h"
 
@@ -62,11 +64,14 @@ TEST(FileStamp, KnowsOneFileByAnyOfItsNames) {
   support::WriteFile(dir / "list.csv", "kind\n");
   support::WriteFile(dir / "other.csv", "kind\n");
   fs::create_directory(dir / "sub");
-  fs::create_symlink(dir / "list.csv", dir / "link.csv");
   fs::create_hard_link(dir / "list.csv", dir / "hard.csv");
+  std::vector<fs::path> names = {dir / "hard.csv", dir / "sub" / ".." / "list.csv"};
+  // Windows makes symbolic links only for some users.
+  std::error_code refused;
+  fs::create_symlink(dir / "list.csv", dir / "link.csv", refused);
+  if (!refused) names.push_back(dir / "link.csv");
   const linelist::FileStamp list = linelist::StampOf((dir / "list.csv").string());
-  for (const fs::path& name :
-       {dir / "link.csv", dir / "hard.csv", dir / "sub" / ".." / "list.csv"}) {
+  for (const fs::path& name : names) {
     SCOPED_TRACE(name.string());
     EXPECT_TRUE(linelist::SameFile(list, linelist::StampOf(name.string())));
   }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QSysInfo>
 #include <QTest>
 #include <functional>
 
@@ -161,9 +162,13 @@ TEST_F(SheetFiles, OverwriteSaveAsAndReloadDoWhatTheySay) {
 
 TEST_F(SheetFiles, OpeningAFileOpenInASheetWindowBringsThatWindowUp) {
   AddOurs(sheet);
-  ASSERT_TRUE(QFile::link(list, dir.filePath("link.csv")));
   ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-  const QStringList names = {list, dir.filePath("link.csv"), dir.path() + "/sub/../list.csv"};
+  QStringList names = {list, dir.path() + "/sub/../list.csv"};
+  // On Windows QFile::link makes a shortcut, a file of its own.
+  if (QSysInfo::productType() != "windows") {
+    ASSERT_TRUE(QFile::link(list, dir.filePath("link.csv")));
+    names.append(dir.filePath("link.csv"));
+  }
 
   // From another window: 打开 by any name of the file.
   SheetWindow other;
