@@ -19,8 +19,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "linelist/csv_reader.h"
+#include "linelist/input.h"
 #include "linelist/line_rules.h"
 #include "quantities/quantities.h"
 #include "takeoff/SheetCommands.h"
@@ -44,6 +46,18 @@ const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Why a name that is no file is not opened; the sheet reads regular files only.
+QString NotAFileReason(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::Device:
+      return "这是设备，不是文件";
+    case platform::FileKind::Folder:
+      return "这是文件夹，不是文件";
+    default:
+      return "这是管道或套接字，不是普通文件。请先将其内容保存为文件，再打开该文件";
+  }
 }
 
 }  // namespace
@@ -77,6 +91,8 @@ SheetWindow::SheetWindow(QWidget* parent)
   auto* projectLabel = new QLabel("项目名称:");
   projectLabel->setBuddy(project_);
   project_->setObjectName("ProjectName");
+  // A name read from a file is given back whole (QLineEdit's default cuts it).
+  project_->setMaxLength(std::numeric_limits<int>::max());
   project_->setPlaceholderText("计算书的标题");
   top->addWidget(projectLabel);
   top->addWidget(project_, 1);
@@ -91,6 +107,7 @@ SheetWindow::SheetWindow(QWidget* parent)
       QString::fromUtf8(linelist::PropertyCaption(linelist::Property::DefaultHeadFactor)) + ":");
   factorLabel->setBuddy(headFactor_);
   headFactor_->setObjectName("DefaultHeadFactor");
+  headFactor_->setMaxLength(std::numeric_limits<int>::max());
   headFactor_->setToolTip("封头系数一栏空白的设备按此系数计算；随清单保存。定额印为 1.5");
   headFactor_->setMaximumWidth(headFactor_->fontMetrics().horizontalAdvance("0000000000"));
   top->addSpacing(12);
@@ -337,6 +354,8 @@ bool SheetWindow::OpenFile(const QString& path) {
     Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
     UpdateRecent(path_);
     return true;
+  } catch (const linelist::NotAFile& e) {
+    Refuse(QString("无法打开“%1”：%2").arg(QFileInfo(path).fileName(), NotAFileReason(e.kind)));
   } catch (const linelist::CsvError& e) {
     // One substitution: a file named "%2.csv" must not take the line number.
     Refuse(QString("无法打开“%1”：第 %2 行：%3")
