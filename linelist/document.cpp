@@ -97,7 +97,9 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
     while (!fields.empty() && fields.back().empty()) fields.pop_back();
     CheckWidth(line.number, fields.size());
     if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
-    document.rows_.emplace_back().fields.assign(fields.begin(), fields.end());
+    Row& row = document.rows_.emplace_back();
+    row.fields.assign(fields.begin(), fields.end());
+    row.strayBytes = line.badBytes;
   };
   if (!reader.Read(onHeader, onLine)) throw std::runtime_error("no header line");
   document.defaults_ = reader.Defaults().Over({});
@@ -277,7 +279,42 @@ bool Document::FollowsDefaults(std::size_t row) const {
   return taken.edition || taken.headFactor;
 }
 
+bool Document::Marked(const Row& row) {
+  return row.strayBytes &&
+         std::any_of(row.fields.begin(), row.fields.end(), [](const std::string& f) {
+           return f.find("\xEF\xBF\xBD") != std::string::npos;  // U+FFFD
+         });
+}
+
+bool Document::HasStrayBytes(std::size_t row) const {
+  return Marked(rows_[row]);
+}
+
+std::vector<std::size_t> Document::StrayByteRows() const {
+  std::vector<std::size_t> rows;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (HasStrayBytes(r)) rows.push_back(r);
+  }
+  return rows;
+}
+
+void Document::ForgetStrayBytes() {
+  for (Row& row : rows_) {
+    if (!row.strayBytes) continue;
+    Count(row, -1);
+    row.strayBytes = false;
+    Compute(row);
+    Count(row, +1);
+  }
+}
+
 void Document::Compute(Row& row) {
+  // Marked while the line holds what its stray bytes became; an edit that
+  // mends it computes it, and undoing the edit marks it again.
+  if (Marked(row)) {
+    row.results = StrayBytesError();
+    return;
+  }
   row.results = linelist::Compute(layout_, row.fields, separator_, nullptr, defaults_);
 }
 

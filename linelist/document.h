@@ -87,6 +87,16 @@ class Document {
   // Lines that could not be computed.
   long ErrorCount() const { return errors_; }
 
+  // Whether a line read with bytes that are not UTF-8 still holds the
+  // U+FFFD they became: such a line is an error (StrayBytesError), as in
+  // tarvalin-batch, until its text is mended.
+  bool HasStrayBytes(std::size_t row) const;
+  // The lines that have, in order.
+  std::vector<std::size_t> StrayByteRows() const;
+  // Once written, U+FFFD is the lines' own text, as a file read again shows:
+  // their mark goes and they are computed.
+  void ForgetStrayBytes();
+
   const std::string& Project() const { return PropertyText(Property::Project); }
   void SetProject(std::string name) {
     properties_[static_cast<std::size_t>(Property::Project)] = std::move(name);
@@ -112,10 +122,12 @@ class Document {
   struct Row {
     std::vector<std::string> fields;  // none past the last that is not empty
     Results results;
+    bool strayBytes = false;  // read with bytes that are not UTF-8
   };
 
   // Takes a new header: every line is fitted to it and recomputed.
   void Relayout(std::vector<std::string> header);
+  static bool Marked(const Row& row);
   void Compute(Row& row);
   void Count(const Row& row, int sign);
 

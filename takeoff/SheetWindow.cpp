@@ -368,7 +368,22 @@ bool SheetWindow::OpenFile(const QString& path) {
   return false;
 }
 
+bool SheetWindow::MayReplaceStrayBytes() {
+  const std::vector<std::size_t> rows = model_->Document().StrayByteRows();
+  if (rows.empty()) return true;
+  QStringList numbers;
+  for (std::size_t i = 0; i < rows.size() && i < 10; ++i) numbers << QString::number(rows[i] + 1);
+  if (rows.size() > 10) numbers.last() += " 等";
+  const QString question =
+      QString("第 %1 行读入时含有不是 UTF-8 的字节，表中显示为 \uFFFD。\n"
+              "保存后这些字节将一律替换为 \uFFFD（U+FFFD），原来的字节不再保留。\n"
+              "是否仍要保存？")
+          .arg(numbers.join("、"));
+  return Ask().AskGoOn(this, kTitle, question, "保存");
+}
+
 bool SheetWindow::WriteTo(const QString& path) {
+  if (!MayReplaceStrayBytes()) return false;
   const std::string text = model_->Document().CsvText();
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) ||
@@ -379,6 +394,7 @@ bool SheetWindow::WriteTo(const QString& path) {
     return false;
   }
   path_ = QFileInfo(path).absoluteFilePath();
+  model_->ForgetStrayBytes();
   model_->UndoStack()->setClean();
   recovery_.Remove();
   autosaved_ = true;

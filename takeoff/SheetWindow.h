@@ -84,6 +84,8 @@ class SheetWindow : public QMainWindow {
   void MoveCurrentLine(int by);
   void Adopt(linelist::Document document, const QString& path, bool modified);
   bool WriteTo(const QString& path);
+  // Asks before lines read with stray bytes are saved with U+FFFD in their place.
+  bool MayReplaceStrayBytes();
   void DropChanges();
   void Autosave();
   void UpdateTitle();

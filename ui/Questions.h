@@ -30,6 +30,9 @@ class Questions {
   virtual Unsaved AskUnsaved(QWidget* parent, const QString& title, const QString& question) = 0;
   // Something left behind may be restored: 恢复 (true) or 丢弃.
   virtual bool AskRestore(QWidget* parent, const QString& title, const QString& question) = 0;
+  // Going on costs something the question names: goOn (true) or 取消, the default.
+  virtual bool AskGoOn(QWidget* parent, const QString& title, const QString& question,
+                       const QString& goOn) = 0;
   // A file to read or to write; empty when the user cancels.
   virtual QString AskOpenPath(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) = 0;

@@ -28,6 +28,10 @@ class RecordingQuestions : public tarvalin::Questions {
     said.push_back("restore");
     return restore;
   }
+  bool AskGoOn(QWidget*, const QString&, const QString& question, const QString&) override {
+    said.push_back("go on: " + question.toStdString());
+    return goOn;
+  }
   QString AskOpenPath(QWidget*, const QString&, const QString&, const QString&) override {
     return openPath;
   }
@@ -42,6 +46,7 @@ class RecordingQuestions : public tarvalin::Questions {
 
   Unsaved unsaved = Unsaved::Cancel;
   bool restore = true;
+  bool goOn = false;
   QString openPath, savePath;
   std::vector<std::string> said;
 };

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+#include <QUndoStack>
 
 #include "SheetTest.h"
 #include "support/Process.h"
@@ -136,6 +137,50 @@ TEST_F(HostileInputTest, MoreThanAThousandColumnsAreRefused) {
     EXPECT_FALSE(sheet.OpenFile(WriteFile(dir, QString(c.name) + ".csv", c.text)));
     EXPECT_EQ(prompts.said, std::vector<std::string>{c.said});
   }
+}
+
+// A line with bytes that are not UTF-8 is marked as tarvalin-batch marks it,
+// and saving says first that those bytes will be replaced.
+TEST_F(HostileInputTest, StrayBytesMarkTheirLineAndSavingAsksFirst) {
+  // Four Chinese characters make the file UTF-8 with a stray byte, not GB18030.
+  const QByteArray bytes =
+      "kind,diameter,length,thickness,notes\npipe,100,10,50,caf\xE9\npipe,100,10,50,保温良好\n";
+  const QString path = WriteFile(dir, "stray.csv", bytes);
+  ASSERT_TRUE(sheet.OpenFile(path));
+  tarvalin::SheetModel* model = sheet.Model();
+  const auto error = [&](int row) {
+    return model->index(row, model->ErrorColumn()).data().toString().toStdString();
+  };
+  EXPECT_EQ(error(0), "(line): bytes that are not UTF-8, shown as U+FFFD");
+  EXPECT_EQ(error(1), "");
+  EXPECT_EQ(doc().ErrorCount(), 1);
+
+  // Mended, the line is computed; the edit undone, it is marked again.
+  const QModelIndex note = model->index(0, doc().ColumnCount() - 1);
+  model->setData(note, "cafe");
+  EXPECT_EQ(error(0), "");
+  model->UndoStack()->undo();
+  EXPECT_EQ(error(0), "(line): bytes that are not UTF-8, shown as U+FFFD");
+
+  const std::string question =
+      "go on: 第 1 行读入时含有不是 UTF-8 的字节，表中显示为 \uFFFD。\n"
+      "保存后这些字节将一律替换为 \uFFFD（U+FFFD），原来的字节不再保留。\n是否仍要保存？";
+  prompts.goOn = false;
+  model->setData(model->index(1, doc().ColumnCount() - 1), "changed");
+  EXPECT_FALSE(sheet.Save());
+  EXPECT_EQ(prompts.said, std::vector<std::string>{question});
+  EXPECT_EQ(ReadFile(path), bytes);
+
+  prompts.said.clear();
+  prompts.goOn = true;
+  EXPECT_TRUE(sheet.Save());
+  EXPECT_EQ(prompts.said, std::vector<std::string>{question});
+  EXPECT_TRUE(ReadFile(path).contains("pipe,100,10,50,caf\xEF\xBF\xBD,"));
+  // Saved, U+FFFD is the line's own text, as the file read again shows.
+  EXPECT_EQ(error(0), "");
+  prompts.said.clear();
+  EXPECT_TRUE(sheet.Save());
+  EXPECT_TRUE(prompts.said.empty());
 }
 
 }  // namespace
