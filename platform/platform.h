@@ -92,6 +92,21 @@ char UserDecimalSeparator();
 // Whether a window system may be there to open windows on.
 bool HasWindowSystem();
 
+// While it lives, what the process writes to standard error goes nowhere:
+// a library that prints its own complaints (libxlsxwriter's [ERROR] lines)
+// keeps them off a window program's terminal, which says them in its own
+// words. Standard error is as it was once it goes.
+class QuietStandardError {
+ public:
+  QuietStandardError();
+  ~QuietStandardError();
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // A stream written in memory, its bytes taken at the end.
 class MemoryStream {
  public:

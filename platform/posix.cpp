@@ -240,6 +240,22 @@ bool HasWindowSystem() {
   return false;
 }
 
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  saved_ = fcntl(2, F_DUPFD_CLOEXEC, 0);
+  if (saved_ >= 0) dup2(null, 2);
+  close(null);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  dup2(saved_, 2);
+  close(saved_);
+}
+
 MemoryStream::MemoryStream() : file_(open_memstream(&data_, &size_)) {
   if (file_ == nullptr) throw std::bad_alloc();
 }

@@ -339,6 +339,22 @@ bool HasWindowSystem() {
 
 // No open_memstream: an unnamed temporary file, which the system keeps in
 // memory while it is small.
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  const int null = _open("NUL", _O_WRONLY | _O_BINARY);
+  if (null < 0) return;
+  saved_ = _dup(2);
+  if (saved_ >= 0) _dup2(null, 2);
+  _close(null);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  _dup2(saved_, 2);
+  _close(saved_);
+}
+
 MemoryStream::MemoryStream() {
   std::string folder, why;
   file_ = UnnamedTemporaryFile(&folder, &why);

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -24,6 +23,7 @@
 #include "linelist/csv_reader.h"
 #include "linelist/input.h"
 #include "linelist/line_rules.h"
+#include "linelist/writers.h"
 #include "quantities/quantities.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
@@ -385,14 +385,12 @@ bool SheetWindow::MayReplaceStrayBytes() {
 bool SheetWindow::WriteTo(const QString& path) {
   if (!MayReplaceStrayBytes()) return false;
   const std::string text = model_->Document().CsvText();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) !=
-          static_cast<qint64>(text.size()) ||
-      !file.commit()) {
-    Refuse(QString("无法保存“%1”：%2").arg(path, file.errorString()));
-    return false;
-  }
+  // Written as tarvalin-batch writes its output: a failed write (QSaveFile
+  // once committed an empty file on a full disk) leaves the file as it was.
+  const bool written = RunGuarded(
+      [&] { linelist::WriteWhole(QFile::encodeName(path).toStdString(), text); },
+      [&](const QString& why) { Refuse(QString("无法保存“%1”：%2").arg(path, why)); });
+  if (!written) return false;
   path_ = QFileInfo(path).absoluteFilePath();
   model_->ForgetStrayBytes();
   model_->UndoStack()->setClean();

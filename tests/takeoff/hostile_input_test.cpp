@@ -5,7 +5,9 @@
 #include <QUndoStack>
 
 #include "SheetTest.h"
+#include "support/FullDisk.h"
 #include "support/Process.h"
+#include "takeoff/SheetCommands.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/SheetWindow.h"
 
@@ -181,6 +183,44 @@ TEST_F(HostileInputTest, StrayBytesMarkTheirLineAndSavingAsksFirst) {
   prompts.said.clear();
   EXPECT_TRUE(sheet.Save());
   EXPECT_TRUE(prompts.said.empty());
+}
+
+// On a full disk, saving, the workbook and the calculation sheet say so with
+// the system's reason, and leave nothing behind. Run again in a process of
+// its own to see that libxlsxwriter's complaints stay off the terminal.
+TEST_F(HostileInputTest, AFullDiskIsSaidSo) {
+  const char* child = "TARVALIN_FULL_DISK_CHILD";
+  if (qEnvironmentVariableIsEmpty(child)) {
+    const support::ProcessResult run = support::RunProgram(
+        QCoreApplication::applicationFilePath().toStdString(),
+        {"--gtest_filter=HostileInputTest.AFullDiskIsSaidSo"}, {.environment = {{child, "1"}}});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.err.find("[ERROR]"), std::string::npos) << run.err;
+  }
+  const QByteArray bytes = "kind,diameter,length,thickness\npipe,100,10,50\n";
+  const QString path = WriteFile(dir, "list.csv", bytes);
+  ASSERT_TRUE(sheet.OpenFile(path));
+  sheet.Model()->setData(sheet.Model()->index(0, 1), "200");
+  support::FullDisk full;
+  if (!full.Available()) GTEST_SKIP() << "this system cannot fail its own writes";
+  prompts.savePath = dir.filePath("list.xlsx");
+  sheet.Commands()->ExportWorkbook();
+  prompts.savePath = dir.filePath("list.pdf");
+  sheet.Commands()->ExportPdf();
+  EXPECT_FALSE(sheet.Save());
+  std::vector<std::string> refused;
+  for (const std::string& said : prompts.said) {
+    if (said.rfind("refused: ", 0) == 0) refused.push_back(said);
+  }
+  const std::string reason = "：磁盘空间不足（No space left on device）";
+  EXPECT_EQ(refused, (std::vector<std::string>{
+                         "refused: 无法写入“" + dir.filePath("list.xlsx").toStdString() + "”" + reason,
+                         "refused: 无法写入“" + dir.filePath("list.pdf").toStdString() + "”" + reason,
+                         "refused: 无法保存“" + path.toStdString() + "”" + reason}));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"list.csv"});
+  EXPECT_EQ(ReadFile(path), bytes);
+  EXPECT_TRUE(sheet.isWindowModified());
 }
 
 }  // namespace
