@@ -1,15 +1,17 @@
 #include "calcsheet/CalcSheet.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <stdexcept>
 
 #include "linelist/document.h"
+#include "linelist/writers.h"
 
 namespace calcsheet {
 
@@ -78,8 +80,10 @@ void Paint(const linelist::Document& document, const QDate& date, QPagedPaintDev
 }
 
 void WritePdf(const linelist::Document& document, const QDate& date, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
+  // Made in memory and written as the line lists are, so that a failed write
+  // says why (a full disk) and leaves no file behind.
+  QBuffer file;
+  file.open(QIODevice::WriteOnly);
   {
     QPdfWriter pdf(&file);
     pdf.setResolution(300);
@@ -89,7 +93,9 @@ void WritePdf(const linelist::Document& document, const QDate& date, const QStri
                                   QMarginsF(18, 15, 15, 15), QPageLayout::Millimeter));
     Paint(document, date, pdf);
   }
-  if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
+  const QByteArray& bytes = file.data();
+  linelist::WriteWhole(QFile::encodeName(path).toStdString(),
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void Print(const linelist::Document& document, QPrinter& printer) {

@@ -22,7 +22,7 @@ QString SheetHtml(const linelist::Document& document, const QDate& date);
 void Paint(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device);
 
 // Writes the sheet as a PDF with its fonts embedded, whole or not at all.
-// Throws std::runtime_error with the reason when the file cannot be written.
+// Throws as linelist::WriteWhole when the file cannot be written.
 void WritePdf(const linelist::Document& document, const QDate& date, const QString& path);
 
 // The sheet on the printer the user chose, as a job named after the list.

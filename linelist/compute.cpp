@@ -399,6 +399,13 @@ std::string ErrorText(const Results& results) {
   return results.error.empty() ? std::string() : results.errorColumn + ": " + results.error;
 }
 
+Results StrayBytesError() {
+  Results r;
+  r.errorColumn = kWholeLine;
+  r.error = "bytes that are not UTF-8, shown as U+FFFD";
+  return r;
+}
+
 std::string_view EditionName(quantities::Edition edition) {
   return edition == quantities::Edition::E2000 ? "2000" : "2015";
 }

@@ -68,6 +68,9 @@ inline constexpr std::size_t kFirstQuantity = 3;
 inline constexpr std::size_t kErrorResult = 6;
 // The text of a line's error cell: "column: message", empty without one.
 std::string ErrorText(const Results& results);
+// A line read with bytes that are not UTF-8, now U+FFFD: an error of the
+// whole line, so that nothing is computed from a mended text.
+Results StrayBytesError();
 
 // The numbers one computation used, as it went: what a calculation sheet
 // writes into its formulas. Only what the line's kind reached is filled in.

@@ -102,6 +102,29 @@ std::string RandomName() {
   return name;
 }
 
+// A console is typed into, so it is read as a stream; NUL and other
+// character devices are devices.
+FileKind KindOfHandle(HANDLE handle) {
+  switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK: {
+      BY_HANDLE_FILE_INFORMATION info;
+      const bool folder = GetFileInformationByHandle(handle, &info) &&
+                          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      return folder ? FileKind::Folder : FileKind::Regular;
+    }
+    case FILE_TYPE_CHAR: {
+      DWORD mode;
+      return GetConsoleMode(handle, &mode) ? FileKind::Stream : FileKind::Device;
+    }
+    default:
+      return FileKind::Stream;
+  }
+}
+
+bool Admitted(FileKind kind, bool regularOnly) {
+  return kind == FileKind::Regular || (kind == FileKind::Stream && !regularOnly);
+}
+
 UINT consoleOutput = 0;
 
 void RestoreConsole() {
@@ -109,6 +132,41 @@ void RestoreConsole() {
 }
 
 }  // namespace
+
+std::FILE* OpenToRead(const std::string& path, bool regularOnly, FileKind* kind, std::string* why) {
+  const std::wstring name = Wide(path);
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  // Looked at first without the right to read: a device is never opened to read.
+  const HANDLE probe = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, share, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) {
+    Failed(why, GetLastError());
+    return nullptr;
+  }
+  *kind = KindOfHandle(probe);
+  CloseHandle(probe);
+  why->clear();
+  if (!Admitted(*kind, regularOnly)) return nullptr;
+  const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    Failed(why, GetLastError());
+    return nullptr;
+  }
+  *kind = KindOfHandle(handle);  // the name may stand for another file by now
+  if (!Admitted(*kind, regularOnly)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return Stream(handle, "rb", why);
+}
+
+bool KindOf(std::FILE* file, FileKind* kind, std::string* why) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (handle == INVALID_HANDLE_VALUE) return Failed(why, ERROR_INVALID_HANDLE);
+  *kind = KindOfHandle(handle);
+  return true;
+}
 
 bool RegularFileIdentity(std::FILE* file, std::optional<FileId>* id, std::string* why) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
@@ -281,6 +339,22 @@ bool HasWindowSystem() {
 
 // No open_memstream: an unnamed temporary file, which the system keeps in
 // memory while it is small.
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  const int null = _open("NUL", _O_WRONLY | _O_BINARY);
+  if (null < 0) return;
+  saved_ = _dup(2);
+  if (saved_ >= 0) _dup2(null, 2);
+  _close(null);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  _dup2(saved_, 2);
+  _close(saved_);
+}
+
 MemoryStream::MemoryStream() {
   std::string folder, why;
   file_ = UnnamedTemporaryFile(&folder, &why);

@@ -9,6 +9,7 @@
 
 #include "calcsheet/CalcSheet.h"
 #include "linelist/document.h"
+#include "platform/platform.h"
 #include "ui/Guard.h"
 #include "ui/Questions.h"
 
@@ -66,7 +67,10 @@ void SheetCommands::ExportWorkbook() {
                                QStringLiteral("Excel 工作簿 (*.xlsx)"));
   if (path.isEmpty()) return;
   RunGuarded(
-      [&] { linelist::WriteWorkbook(sheet_.document(), QFile::encodeName(path).toStdString()); },
+      [&] {
+        const platform::QuietStandardError quiet;  // the refusal says why
+        linelist::WriteWorkbook(sheet_.document(), QFile::encodeName(path).toStdString());
+      },
       [&](const QString& why) { Refuse(QStringLiteral("无法写入“%1”：%2").arg(path, why)); });
 }
 

@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUndoStack>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -23,6 +25,12 @@ namespace tarvalin {
 
 namespace {
 
+// A cell's editor gives back all of its text: QLineEdit cuts at 32,767
+// characters by default.
+void Unlimited(QLineEdit* editor) {
+  editor->setMaxLength(std::numeric_limits<int>::max());
+}
+
 // The kind column is chosen from the kinds the line lists know.
 class KindDelegate : public QStyledItemDelegate {
  public:
@@ -31,7 +39,9 @@ class KindDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     if (index.column() != model_->KindColumn()) {
-      return QStyledItemDelegate::createEditor(parent, option, index);
+      QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+      if (auto* line = qobject_cast<QLineEdit*>(editor)) Unlimited(line);
+      return editor;
     }
     auto* box = new QComboBox(parent);
     box->setObjectName("KindBox");
@@ -39,6 +49,7 @@ class KindDelegate : public QStyledItemDelegate {
       box->addItem(QString::fromUtf8(kind.caption.data(), kind.caption.size()));
     }
     box->setEditable(true);
+    Unlimited(box->lineEdit());
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
   }
@@ -122,6 +133,11 @@ void SheetView::SetSheetModel(SheetModel* model) {
 }
 
 void SheetView::FitColumns() {
+  // Widths are measured on as many cells in all as a usual list has (Qt
+  // looks at 1,000 lines of each column): a list of a thousand columns would
+  // otherwise take seconds to open.
+  const int columns = std::max(1, model_->columnCount());
+  horizontalHeader()->setResizeContentsPrecision(std::clamp(30000 / columns, 10, 1000));
   resizeColumnsToContents();
   const int kind = model_->KindColumn();
   if (kind < 0) return;

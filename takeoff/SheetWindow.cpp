@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -19,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "linelist/csv_reader.h"
 #include "linelist/line_rules.h"
@@ -72,6 +72,8 @@ SheetWindow::SheetWindow(QWidget* parent)
   auto* projectLabel = new QLabel("项目名称:");
   projectLabel->setBuddy(project_);
   project_->setObjectName("ProjectName");
+  // A name read from a file is given back whole (QLineEdit's default cuts it).
+  project_->setMaxLength(std::numeric_limits<int>::max());
   project_->setPlaceholderText("计算书的标题");
   top->addWidget(projectLabel);
   top->addWidget(project_, 1);
@@ -86,6 +88,7 @@ SheetWindow::SheetWindow(QWidget* parent)
       QString::fromUtf8(linelist::PropertyCaption(linelist::Property::DefaultHeadFactor)) + ":");
   factorLabel->setBuddy(headFactor_);
   headFactor_->setObjectName("DefaultHeadFactor");
+  headFactor_->setMaxLength(std::numeric_limits<int>::max());
   headFactor_->setToolTip("封头系数一栏空白的设备按此系数计算；随清单保存。定额印为 1.5");
   headFactor_->setMaximumWidth(headFactor_->fontMetrics().horizontalAdvance("0000000000"));
   top->addSpacing(12);

@@ -102,6 +102,8 @@ class SheetWindow : public QMainWindow {
   void Reload();
   // The visible or modified sheet window that has this file open.
   static SheetWindow* Holding(const QString& path);
+  // Asks before lines read with stray bytes are saved with U+FFFD in their place.
+  bool MayReplaceStrayBytes();
   void DropChanges();
   void Autosave();
   void UpdateTitle();

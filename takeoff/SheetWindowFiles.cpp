@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QUndoStack>
@@ -14,6 +13,8 @@
 
 #include "linelist/csv_reader.h"
 #include "linelist/file_stamp.h"
+#include "linelist/input.h"
+#include "linelist/writers.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetWindow.h"
 #include "ui/Guard.h"
@@ -55,6 +56,18 @@ RecoveryOffer ReadCopy(Recovery::Left left) {
   const QString lines = offer.document ? QString::number(offer.document->RowCount()) : "无法读取";
   offer.row = {file, offer.left.when.toString("yyyy-MM-dd HH:mm:ss"), lines};
   return offer;
+}
+
+// Why a name that is no file is not opened; the sheet reads regular files only.
+QString NotAFileReason(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::Device:
+      return "这是设备，不是文件";
+    case platform::FileKind::Folder:
+      return "这是文件夹，不是文件";
+    default:
+      return "这是管道或套接字，不是普通文件。请先将其内容保存为文件，再打开该文件";
+  }
 }
 
 linelist::FileStamp StampOf(const QString& path) {
@@ -126,6 +139,8 @@ bool SheetWindow::OpenFile(const QString& path) {
     stamp_ = stamp;
     UpdateRecent(path_);
     return true;
+  } catch (const linelist::NotAFile& e) {
+    Refuse(QString("无法打开“%1”：%2").arg(QFileInfo(path).fileName(), NotAFileReason(e.kind)));
   } catch (const linelist::CsvError& e) {
     // One substitution: a file named "%2.csv" must not take the line number.
     Refuse(QString("无法打开“%1”：第 %2 行：%3")
@@ -138,18 +153,32 @@ bool SheetWindow::OpenFile(const QString& path) {
   return false;
 }
 
+bool SheetWindow::MayReplaceStrayBytes() {
+  const std::vector<std::size_t> rows = model_->Document().StrayByteRows();
+  if (rows.empty()) return true;
+  QStringList numbers;
+  for (std::size_t i = 0; i < rows.size() && i < 10; ++i) numbers << QString::number(rows[i] + 1);
+  if (rows.size() > 10) numbers.last() += " 等";
+  const QString question =
+      QString("第 %1 行读入时含有不是 UTF-8 的字节，表中显示为 \uFFFD。\n"
+              "保存后这些字节将一律替换为 \uFFFD（U+FFFD），原来的字节不再保留。\n"
+              "是否仍要保存？")
+          .arg(numbers.join("、"));
+  return Ask().AskGoOn(this, Caption(), question, "保存");
+}
+
 bool SheetWindow::WriteTo(const QString& path) {
+  if (!MayReplaceStrayBytes()) return false;
   const std::string text = model_->Document().CsvText();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) !=
-          static_cast<qint64>(text.size()) ||
-      !file.commit()) {
-    Refuse(QString("无法保存“%1”：%2").arg(path, file.errorString()));
-    return false;
-  }
+  // Written as tarvalin-batch writes its output: a failed write (QSaveFile
+  // once committed an empty file on a full disk) leaves the file as it was.
+  const bool written = RunGuarded(
+      [&] { linelist::WriteWhole(QFile::encodeName(path).toStdString(), text); },
+      [&](const QString& why) { Refuse(QString("无法保存“%1”：%2").arg(path, why)); });
+  if (!written) return false;
   path_ = QFileInfo(path).absoluteFilePath();
   stamp_ = StampOf(path_);
+  model_->ForgetStrayBytes();
   model_->UndoStack()->setClean();
   recovery_.Remove();
   autosaved_ = true;

@@ -156,6 +156,14 @@ class Dialogs : public Questions {
                      const QStringList& columns, const QList<QStringList>& rows) override {
     return ChooseLeftBehind(parent, title, text, columns, rows);
   }
+  bool AskGoOn(QWidget* parent, const QString& title, const QString& question,
+               const QString& goOn) override {
+    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(goOn, QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton("取消", QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == yes;
+  }
   QString AskOpenPath(QWidget* parent, const QString& caption, const QString& folder,
                       const QString& filter) override {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);

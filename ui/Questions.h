@@ -44,6 +44,9 @@ class Questions {
   };
   virtual Choice AskRecovery(QWidget* parent, const QString& title, const QString& text,
                              const QStringList& columns, const QList<QStringList>& rows) = 0;
+  // Going on costs something the question names: goOn (true) or 取消, the default.
+  virtual bool AskGoOn(QWidget* parent, const QString& title, const QString& question,
+                       const QString& goOn) = 0;
   // A file to read or to write; empty when the user cancels.
   virtual QString AskOpenPath(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) = 0;

@@ -43,6 +43,10 @@ class RecordingQuestions : public tarvalin::Questions {
     recovery.erase(recovery.begin());
     return next;
   }
+  bool AskGoOn(QWidget*, const QString&, const QString& question, const QString&) override {
+    said.push_back("go on: " + question.toStdString());
+    return goOn;
+  }
   QString AskOpenPath(QWidget*, const QString&, const QString&, const QString&) override {
     return openPath;
   }
@@ -60,6 +64,7 @@ class RecordingQuestions : public tarvalin::Questions {
   bool discard = false;
   // Answers to AskRecovery in turn; then 以后再说.
   std::vector<Choice> recovery;
+  bool goOn = false;
   QString openPath, savePath;
   std::vector<std::string> said;
 };
