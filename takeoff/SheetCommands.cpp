@@ -84,7 +84,7 @@ void SheetCommands::PrintSheet() {
   if (sheet_.takeTyping && !sheet_.takeTyping()) return;
   QPrinter printer(QPrinter::HighResolution);
   if (!Ask().AskPrinter(window_, QStringLiteral("打印计算书"), printer)) return;
-  RunGuarded([&] { calcsheet::Print(sheet_.document(), printer); },
+  RunGuarded([&] { calcsheet::Print(sheet_.document(), QDate::currentDate(), printer); },
              [&](const QString& why) { Refuse(QStringLiteral("无法打印：%1").arg(why)); });
 }
 
