@@ -234,8 +234,7 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
       volume =
           quantities::AdvanceThousandths(volume, quantities::FormatNumber(V, separator), separator);
       if (used != nullptr) {
-        used->nozzles.push_back({d, h, S, V, quantities::FormatThousandths(area, separator),
-                                 quantities::FormatThousandths(volume, separator)});
+        used->nozzles.push_back({d, h, S, V, area, volume});
       }
     });
   }

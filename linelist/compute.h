@@ -87,7 +87,9 @@ struct Used {
   // A vessel's nozzles and manholes, in the order they were added.
   struct Nozzle {
     quantities::Number d = 0, h = 0, S = 0, V = 0;
-    std::string area, volume;  // the running totals after this one
+    // The running totals after this one, in thousandths as shown; less those
+    // before it, what this one added.
+    std::int64_t area = 0, volume = 0;
   };
   std::vector<Nozzle> nozzles;
 };

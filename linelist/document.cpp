@@ -176,14 +176,45 @@ std::string Document::CsvText() const {
   return memory.Take();
 }
 
-void WriteWorkbook(const Document& document, const std::string& path) {
+namespace {
+
+// Passes rows on, telling progress how many lines have gone now and then.
+class CountingWriter : public Writer {
+ public:
+  struct Stopped {};
+  CountingWriter(Writer& out, std::size_t lines, const std::function<bool(double)>& progress)
+      : out_(out), lines_(lines), progress_(progress) {}
+  void Row(std::span<const Cell> cells, RowStyle style) override {
+    out_.Row(cells, style);
+    if (++rows_ % 512 == 0 && progress_ &&
+        !progress_(static_cast<double>(rows_) / static_cast<double>(lines_ + 1))) {
+      throw Stopped{};
+    }
+  }
+  void Finish() override { out_.Finish(); }
+
+ private:
+  Writer& out_;
+  std::size_t lines_;
+  const std::function<bool(double)>& progress_;
+  std::size_t rows_ = 0;
+};
+
+}  // namespace
+
+bool WriteWorkbook(const Document& document, const std::string& path,
+                   const std::function<bool(double done)>& progress) {
   AtomicOutput output(path);
   output.Close();
-  {
+  try {
     XlsxWriter writer(output.TemporaryPath(), document.DecimalSeparator());
-    document.Write(writer);
+    CountingWriter counting(writer, document.RowCount(), progress);
+    document.Write(counting);
+  } catch (const CountingWriter::Stopped&) {
+    return false;  // the temporary file goes with output
   }
   output.Commit();
+  return true;
 }
 
 int Document::AddColumn(std::string name) {

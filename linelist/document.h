@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -151,6 +152,9 @@ class Document {
 
 // The list as an Excel workbook: the columns and totals the CSV has,
 // quantities as numbers. Whole or not at all; throws std::runtime_error.
-void WriteWorkbook(const Document& document, const std::string& path);
+// progress is told the part of the lines written, 0 to 1, now and then;
+// when it answers false the workbook is given up: false, nothing written.
+bool WriteWorkbook(const Document& document, const std::string& path,
+                   const std::function<bool(double done)>& progress = {});
 
 }  // namespace linelist

@@ -106,6 +106,12 @@ class QuietStandardError {
  private:
   int saved_ = -1;
 };
+// Keeps the memory the program frees for its next allocations instead of
+// handing it back to the system at once. Qt's PDF writer takes and frees
+// megabytes for every page; given back each time, the pages are faulted in
+// again, which cost a long calculation sheet a third of its time. For
+// programs, at start.
+void ReuseFreedMemory();
 
 // A stream written in memory, its bytes taken at the end.
 class MemoryStream {

@@ -1,9 +1,8 @@
-#include "platform/platform.h"
-
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+
+#include "platform/platform.h"
 
 namespace platform {
 namespace {
@@ -256,6 +257,12 @@ QuietStandardError::~QuietStandardError() {
   close(saved_);
 }
 
+void ReuseFreedMemory() {
+  // Setting these fixes glibc's thresholds, which it would otherwise move.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+}
+
 MemoryStream::MemoryStream() : file_(open_memstream(&data_, &size_)) {
   if (file_ == nullptr) throw std::bad_alloc();
 }
@@ -294,8 +301,8 @@ std::optional<std::size_t> Gb18030Decoder::Decode(const char* in, std::size_t si
   std::size_t fromLeft = size;
   char* to = out->data() + had;
   std::size_t toLeft = out->size() - had;
-  const bool stopped = iconv(state_->converter, &from, &fromLeft, &to, &toLeft) ==
-                       static_cast<std::size_t>(-1);
+  const bool stopped =
+      iconv(state_->converter, &from, &fromLeft, &to, &toLeft) == static_cast<std::size_t>(-1);
   out->resize(out->size() - toLeft);
   if (stopped && errno != EINVAL) return std::nullopt;
   return size - fromLeft;
