@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "linelist/page_line.h"
-#include "takeoff/Recovery.h"
-#include "takeoff/SheetWindow.h"
 #include "calculator/Toolkit.h"
 #include "calculator/Unit1c.h"
 #include "calculator/Unit2d.h"
 #include "calculator/Unit3d.h"
+#include "linelist/page_line.h"
+#include "takeoff/Recovery.h"
+#include "takeoff/SheetWindow.h"
 
 namespace tarvalin {
 
@@ -65,7 +65,7 @@ void Application::ShowSheet() {
 }
 
 bool Application::OpenInSheet(const QString& path) {
-  const bool opened = Sheet()->MayClose() && Sheet()->OpenFile(path);
+  const bool opened = Sheet()->Open(path);
   ShowSheet();
   return opened;
 }

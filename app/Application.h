@@ -35,7 +35,8 @@ class Application {
   // window, which asks it before closing.
   SheetWindow* Sheet();
   void ShowSheet();
-  // Opens a line list in the sheet (from the command line); false when refused.
+  // Opens a line list in the sheet (from the command line), or brings the
+  // sheet that has it open to the front; false when refused.
   bool OpenInSheet(const QString& path);
   // After the main window is up: offers a sheet a killed program left behind.
   void OfferRecovery();

@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/Chinese.h"
+#include "app/CommandLine.h"
 #include "platform/platform.h"
 
 namespace {
@@ -51,6 +52,11 @@ void HoldDuringStartUp(QtMsgType type, const QMessageLogContext& context, const 
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ReuseFreedMemory();
+  // Writing a file needs Qt's fonts and no window: without a desktop, Qt's own
+  // platform without a screen serves.
+  const bool fileOnly = tarvalin::AsksForFile(argc, argv);
+  if (fileOnly && !platform::HasWindowSystem()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!platform::HasWindowSystem()) {
     std::fputs(
         "tarvalin: no display to open a window on (DISPLAY is not set); "
@@ -68,6 +74,7 @@ int main(int argc, char** argv) {
   }
   held.clear();
   tarvalin::UseChinese();
+  if (fileOnly) return tarvalin::WriteRequestedFile(QApplication::arguments());
 
   tarvalin::Application windows;
   windows.ShowMainWindow();

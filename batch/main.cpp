@@ -160,7 +160,7 @@ linelist::Results ComputeLine(const linelist::ListReader::Line& line,
                               std::span<const std::string_view> fields, std::size_t width,
                               const linelist::Layout& layout, const Options& options,
                               const linelist::Rule& defaults) {
-  if (line.badBytes) return LineError("bytes that are not UTF-8, shown as U+FFFD");
+  if (line.badBytes) return linelist::StrayBytesError();
   if (fields.size() > width) {
     return LineError("it has " + std::to_string(fields.size()) + " fields, the header " +
                      std::to_string(width));

@@ -1,100 +1,103 @@
 #include "calcsheet/CalcSheet.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QTextDocument>
 #include <stdexcept>
+#include <system_error>
 
+#include "calcsheet/Content.h"
+#include "calcsheet/Pager.h"
 #include "linelist/document.h"
+#include "linelist/writers.h"
 
 namespace calcsheet {
 
 namespace {
 
-// The Kai face installed with the program, which the PDF embeds; Latin text
-// and signs it lacks come from the faces Qt falls back to.
-QFont PaperFont() {
-  QFont font;
-  font.setFamilies({"AR PL UKai CN", "AR PL UKai TW", "KaiTi"});
-  font.setPointSizeF(10.5);
-  return font;
-}
+// Counting the pages is the cheaper pass: a fifth of the way.
+constexpr double kCounted = 0.2;
 
-QString Title(const linelist::Document& document) {
-  const QString project = QString::fromStdString(document.Project());
-  return project.isEmpty() ? QStringLiteral("工程量计算书")
-                           : project + QStringLiteral(" 工程量计算书");
+// Counts the pages the sheet takes on the device; 0 when stopped.
+int CountPages(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device,
+               Faces& faces, const Frame& frame, const Progress& progress) {
+  Content content(document, date);
+  Pager pager(device, nullptr, faces, frame,
+              [&](int) { return !progress || progress(kCounted * content.Walked()); });
+  Block block;
+  while (content.Next(block)) {
+    if (!pager.Place(block)) return 0;
+  }
+  return pager.Pages();
 }
 
 }  // namespace
 
-void Paint(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device) {
-  QPainter painter;
-  if (!painter.begin(&device)) throw std::runtime_error("the pages could not be started");
-  const QFont font = PaperFont();
-
-  QTextDocument text;
-  text.documentLayout()->setPaintDevice(&device);
-  text.setDefaultFont(font);
-  text.setHtml(SheetHtml(document, date));
-
-  const qreal width = device.width();
-  const qreal height = device.height();
-  const qreal line = QFontMetricsF(font, &device).height();
-  const qreal top = line * 2;     // title and date, a rule, a gap
-  const qreal bottom = line * 2;  // a gap, the page number
-  const QSizeF body(width, height - top - bottom);
-  text.setPageSize(body);
-  const int pages = text.pageCount();
-  const QString title = Title(document);
-  const QString day = QStringLiteral("日期：") + date.toString(Qt::ISODate);
-
-  painter.setFont(font);
-  for (int page = 0; page < pages; ++page) {
-    if (page > 0) device.newPage();
-    painter.drawText(QRectF(0, 0, width, line), Qt::AlignLeft | Qt::AlignVCenter, title);
-    painter.drawText(QRectF(0, 0, width, line), Qt::AlignRight | Qt::AlignVCenter, day);
-    painter.drawLine(QPointF(0, line * 1.25), QPointF(width, line * 1.25));
-
-    painter.save();
-    painter.translate(0, top - page * body.height());
-    const QRectF shown(QPointF(0, page * body.height()), body);
-    painter.setClipRect(shown);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = shown;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    text.documentLayout()->draw(&painter, context);
-    painter.restore();
-
-    painter.drawText(QRectF(0, height - line, width, line), Qt::AlignCenter,
-                     QStringLiteral("第 %1 页，共 %2 页")
-                         .arg(QString::number(page + 1), QString::number(pages)));
-  }
-  if (!painter.end()) throw std::runtime_error("the pages could not be finished");
+QPageLayout DefaultPageLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 15, 15),
+                     QPageLayout::Millimeter);
 }
 
-void WritePdf(const linelist::Document& document, const QDate& date, const QString& path) {
+bool Paint(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device,
+           const Progress& progress) {
+  Faces faces(&device);
+  Frame frame{Content::Title(document), QStringLiteral("日期：") + date.toString(Qt::ISODate)};
+  frame.pages = CountPages(document, date, device, faces, frame, progress);
+  if (frame.pages == 0) return false;
+
+  QPainter painter;
+  if (!painter.begin(&device)) throw std::runtime_error("the pages could not be started");
+  Content content(document, date);
+  Pager pager(device, &painter, faces, frame, [&](int page) {
+    return !progress || progress(kCounted + (1 - kCounted) * (page - 1) / frame.pages);
+  });
+  Block block;
+  bool whole = true;
+  while (whole && content.Next(block)) whole = pager.Place(block);
+  // A print job stopped halfway is cancelled before it would be sent.
+  if (auto* printer = dynamic_cast<QPrinter*>(&device); printer != nullptr && !whole) {
+    printer->abort();
+  }
+  if (!painter.end() && whole) throw std::runtime_error("the pages could not be finished");
+  return whole;
+}
+
+bool WritePdf(const linelist::Document& document, const QDate& date, const QString& path,
+              const QPageLayout& layout, const Progress& progress) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
+  bool whole = false;
   {
     QPdfWriter pdf(&file);
     pdf.setResolution(300);
-    pdf.setTitle(Title(document));
+    pdf.setTitle(Content::Title(document));
     pdf.setCreator(QStringLiteral("Tarvalin"));
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                  QMarginsF(18, 15, 15, 15), QPageLayout::Millimeter));
-    Paint(document, date, pdf);
+    pdf.setPageLayout(layout);
+    whole = Paint(document, date, pdf, progress);
   }
-  if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
+  if (!whole) {
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    // A full disk is said so, as for every file the program writes.
+    if (file.error() == QFileDevice::ResourceError) {
+      throw std::system_error(std::make_error_code(std::errc::no_space_on_device),
+                              file.errorString().toStdString());
+    }
+    throw std::runtime_error(file.errorString().toStdString());
+  }
+  return true;
 }
 
-void Print(const linelist::Document& document, QPrinter& printer) {
-  printer.setDocName(Title(document));
-  Paint(document, QDate::currentDate(), printer);
+bool Print(const linelist::Document& document, const QDate& date, QPrinter& printer,
+           const Progress& progress) {
+  printer.setDocName(Content::Title(document));
+  return Paint(document, date, printer, progress);
 }
 
 }  // namespace calcsheet

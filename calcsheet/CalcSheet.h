@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QPageLayout>
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -10,22 +12,37 @@ namespace linelist {
 class Document;
 }
 
-// The calculation sheet (计算书) of a line list: for every line its inputs,
-// each formula with the line's numbers, the results as shown and its errors;
-// the totals per kind at the end. Title, date and page numbers on every page.
+// The calculation sheet (计算书) of a line list: a summary per kind and
+// edition, every line's inputs, formulas with its numbers and results, the
+// lines that could not be computed with their reasons, and a block to sign.
+// Title, date and "第 N 页 共 M 页" on every page.
+//
+// The pages are laid out twice, block by block: once to count them, then to
+// paint them; nothing holds the whole sheet, so its memory does not grow
+// with the list.
 namespace calcsheet {
 
-// The sheet's text, as the pages carry it (HTML for a QTextDocument).
-QString SheetHtml(const linelist::Document& document, const QDate& date);
+// Told how far the sheet has got, 0 to 1, between pages; false stops it.
+using Progress = std::function<bool(double done)>;
 
-// Lays the sheet out on A4 pages of the device and paints them.
-void Paint(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device);
+// A4 upright with margins of 18 mm on the left and 15 mm elsewhere.
+QPageLayout DefaultPageLayout();
 
-// Writes the sheet as a PDF with its fonts embedded, whole or not at all.
-// Throws std::runtime_error with the reason when the file cannot be written.
-void WritePdf(const linelist::Document& document, const QDate& date, const QString& path);
+// Lays the sheet out on the device's pages and paints them. False when
+// progress stopped it; the device then holds the pages painted so far.
+// Throws std::runtime_error when the device cannot take the pages.
+bool Paint(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device,
+           const Progress& progress = {});
 
-// The sheet on the printer the user chose, as a job named after the list.
-void Print(const linelist::Document& document, QPrinter& printer);
+// Writes the sheet as a PDF with its fonts embedded, whole or not at all:
+// false, with nothing written, when progress stopped it. Throws
+// std::runtime_error with the reason when the file cannot be written.
+bool WritePdf(const linelist::Document& document, const QDate& date, const QString& path,
+              const QPageLayout& layout = DefaultPageLayout(), const Progress& progress = {});
+
+// Prints the sheet on a printer already set up; a print stopped by progress
+// is aborted, so that no part of it is printed. False when stopped.
+bool Print(const linelist::Document& document, const QDate& date, QPrinter& printer,
+           const Progress& progress = {});
 
 }  // namespace calcsheet

@@ -234,8 +234,7 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
       volume =
           quantities::AdvanceThousandths(volume, quantities::FormatNumber(V, separator), separator);
       if (used != nullptr) {
-        used->nozzles.push_back({d, h, S, V, quantities::FormatThousandths(area, separator),
-                                 quantities::FormatThousandths(volume, separator)});
+        used->nozzles.push_back({d, h, S, V, area, volume});
       }
     });
   }
@@ -397,6 +396,13 @@ const std::array<ResultColumn, kResultCount> kResultColumns = {{
 
 std::string ErrorText(const Results& results) {
   return results.error.empty() ? std::string() : results.errorColumn + ": " + results.error;
+}
+
+Results StrayBytesError() {
+  Results r;
+  r.errorColumn = kWholeLine;
+  r.error = "bytes that are not UTF-8, shown as U+FFFD";
+  return r;
 }
 
 std::string_view EditionName(quantities::Edition edition) {

@@ -68,6 +68,9 @@ inline constexpr std::size_t kFirstQuantity = 3;
 inline constexpr std::size_t kErrorResult = 6;
 // The text of a line's error cell: "column: message", empty without one.
 std::string ErrorText(const Results& results);
+// A line read with bytes that are not UTF-8, now U+FFFD: an error of the
+// whole line, so that nothing is computed from a mended text.
+Results StrayBytesError();
 
 // The numbers one computation used, as it went: what a calculation sheet
 // writes into its formulas. Only what the line's kind reached is filled in.
@@ -84,7 +87,9 @@ struct Used {
   // A vessel's nozzles and manholes, in the order they were added.
   struct Nozzle {
     quantities::Number d = 0, h = 0, S = 0, V = 0;
-    std::string area, volume;  // the running totals after this one
+    // The running totals after this one, in thousandths as shown; less those
+    // before it, what this one added.
+    std::int64_t area = 0, volume = 0;
   };
   std::vector<Nozzle> nozzles;
 };

@@ -84,9 +84,12 @@ void CsvReader::Feed(const char* data, std::size_t size) {
   }
 }
 
+CsvError RecordTooLong(long line) {
+  return CsvError(line, "a record longer than 1 MiB (an unterminated quote?)");
+}
+
 void CsvReader::TooLong() const {
-  throw CsvError(recordLine_ != 0 ? recordLine_ : line_,
-                 "a record longer than 1 MiB (an unterminated quote?)");
+  throw RecordTooLong(recordLine_ != 0 ? recordLine_ : line_);
 }
 
 CsvReader::ScannedLine CsvReader::Scan(const char* p, const char* end) {

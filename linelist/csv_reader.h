@@ -23,6 +23,9 @@ class CsvError : public std::runtime_error {
   long line;
 };
 
+// A record longer than CsvReader::kMaxRecord, at the line it starts on.
+CsvError RecordTooLong(long line);
+
 // Reads RFC 4180 records (quoted fields with commas, quotes and line breaks;
 // CRLF or LF) one at a time, with the line each record starts on.
 class CsvReader {

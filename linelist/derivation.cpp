@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "linelist/line_rules.h"
 #include "quantities/shown.h"
 
 namespace linelist {
@@ -23,6 +24,13 @@ class Writer {
     return Plain(millimetres / per) + " m";
   }
   std::string M(Number x) const { return Plain(x) + " m"; }
+  // A quantity with the decimals it is rounded to: results two, nozzle items three.
+  std::string Hundredths(std::int64_t h) const { return quantities::FormatFixed(h, 2, separator_); }
+  std::string Thousandths(std::int64_t t) const {
+    return quantities::FormatFixed(t, 3, separator_);
+  }
+  // Result i of a computed line (0 area, 1 surface, 2 volume) as the sheet shows it.
+  std::string Result(const Results& r, std::size_t i) const { return Hundredths(r.hundredths[i]); }
 
   void Add(std::string caption, std::initializer_list<std::string_view> parts) {
     std::string formula;
@@ -35,10 +43,13 @@ class Writer {
   std::vector<Step>& steps_;
 };
 
+// A vessel's shell length is typed in mm and named in words, as a lone "l"
+// reads as the digit 1.
 void WriteUnits(Writer& w, const Used& u, bool shellInMm) {
-  w.Add("换算", {"d = D / 1000 = ", w.Mm(u.D), " / 1000 = ", w.MmAsM(u.D),
-                 "; t = T / 1000 = ", w.Mm(u.T), " / 1000 = ", w.MmAsM(u.T),
-                 shellInMm ? "; l = L / 1000 = " + w.Mm(u.L) + " / 1000 = " + w.MmAsM(u.L) : ""});
+  w.Add("换算",
+        {"d = D / 1000 = ", w.Mm(u.D), " / 1000 = ", w.MmAsM(u.D), "; t = T / 1000 = ", w.Mm(u.T),
+         " / 1000 = ", w.MmAsM(u.T),
+         shellInMm ? "; L = 筒体长度 / 1000 = " + w.Mm(u.L) + " / 1000 = " + w.MmAsM(u.L) : ""});
 }
 
 // The edition's thickness allowance as its formulas write it.
@@ -47,9 +58,9 @@ std::string_view Allowance(const Rule& rule) {
 }
 
 // The rule every line names first; the head factor counts for vessels only.
-void WriteRule(Writer& w, const Rule& rule, bool vessel) {
+void WriteRule(Writer& w, const Rule& rule, bool vessel, char separator) {
   w.Add("计算依据", {"定额计算式 ", EditionName(rule.edition), " 年版",
-                     vessel ? "，封头系数 " + w.Plain(rule.headFactor) : ""});
+                     vessel ? "，封头系数 " + HeadFactorText(rule.headFactor, separator) : ""});
 }
 
 // The insulated diameter of a pipe or shell surface: 2000 adds the binding
@@ -65,8 +76,8 @@ SurfaceTerms Surface(Writer& w, const Used& u, const Rule& rule) {
               (c.wireAndFelt ? " + " + wire + " m)" : ")")};
 }
 
-void WriteNoSurface(Writer& w, std::string_view caption, const Results& r, std::string_view why) {
-  w.Add(std::string(caption), {"S2 = ", r.insulationSurface, " m²（", why, "为 0，不计）"});
+void WriteNoSurface(Writer& w, const Results& r, std::string_view why) {
+  w.Add(ResultCaption(r.kind, 1), {"S2 = ", w.Result(r, 1), " m²（", why, "为 0，不计）"});
 }
 
 void WritePipe(Writer& w, const Used& u, const Results& r) {
@@ -82,119 +93,132 @@ void WritePipe(Writer& w, const Used& u, const Results& r) {
   const std::string_view a = Allowance(r.rule);
   if (u.traced) {
     // The equivalent diameter is for the insulation; paint goes on the pipe.
-    w.Add(
-        "防腐面积（按主管本身直径，当量直径只用于绝热）",
-        {"S1 = π × L × d0 = π × ", L, " × ", w.MmAsM(u.typedD), " = ", r.anticorrosionArea, " m²"});
+    w.Add(ResultCaption(r.kind, 0) + "（按主管本身直径，当量直径只用于绝热）",
+          {"S1 = π × L × d0 = π × ", L, " × ", w.MmAsM(u.typedD), " = ", w.Result(r, 0), " m²"});
   } else {
-    w.Add("防腐面积", {"S1 = π × L × d = π × ", L, " × ", d, " = ", r.anticorrosionArea, " m²"});
+    w.Add(ResultCaption(r.kind, 0),
+          {"S1 = π × L × d = π × ", L, " × ", d, " = ", w.Result(r, 0), " m²"});
   }
   if (quantities::NoInsulation(u.T)) {
-    WriteNoSurface(w, "绝热层外表面积", r, "绝热层厚度");
+    WriteNoSurface(w, r, "绝热层厚度");
   } else {
     const SurfaceTerms surface = Surface(w, u, r.rule);
-    w.Add("绝热层外表面积", {"S2 = π × L × ", surface.symbols, " = π × ", L, " × ", surface.numbers,
-                             " = ", r.insulationSurface, " m²"});
+    w.Add(ResultCaption(r.kind, 1), {"S2 = π × L × ", surface.symbols, " = π × ", L, " × ",
+                                     surface.numbers, " = ", w.Result(r, 1), " m²"});
   }
-  w.Add("绝热层体积", {"V = π × L × (d + ", a, "t) × ", a, "t = π × ", L, " × (", d, " + ", a,
-                       " × ", t, ") × ", a, " × ", t, " = ", r.insulationVolume, " m³"});
+  w.Add(ResultCaption(r.kind, 2),
+        {"V = π × L × (d + ", a, "t) × ", a, "t = π × ", L, " × (", d, " + ", a, " × ", t, ") × ",
+         a, " × ", t, " = ", w.Result(r, 2), " m³"});
 }
 
+// Each item as it was added: the running total rounds to thousandths after
+// every item, so what an item adds is its own area rounded to 0.001, and the
+// items written add up to the total written.
 void WriteNozzles(Writer& w, const Used& u, const Results& r) {
   const std::string t = w.MmAsM(u.T);
   const std::string_view a = Allowance(r.rule);
   int n = 0;
+  std::int64_t area = 0, volume = 0;
   for (const Used::Nozzle& z : u.nozzles) {
     const std::string item =
         "管口 " + std::to_string(++n) + "（" + w.Plain(z.d) + " × " + w.Plain(z.h) + " mm）";
     const std::string d = w.MmAsM(z.d), h = w.MmAsM(z.h);
     w.Add(item + "增加面积",
           {"s = π × (2.1t + d) × (1.05t + h) = π × (2.1 × ", t, " + ", d, ") × (1.05 × ", t, " + ",
-           h, ") = ", w.Plain(z.S), " m²，累计 ", z.area, " m²"});
-    w.Add(item + "增加体积",
-          {"v = π × (",  a,        "t + d) × (", a, "t + h) × ", a, "t = π × (", a,
-           " × ",        t,        " + ",        d, ") × (",     a, " × ",       t,
-           " + ",        h,        ") × ",       a, " × ",       t, " = ",       w.Plain(z.V),
-           " m³，累计 ", z.volume, " m³"});
+           h, ") = ", w.Thousandths(z.area - area), " m²，累计 ", w.Thousandths(z.area), " m²"});
+    w.Add(item + "增加体积", {"v = π × (",  a,
+                              "t + d) × (", a,
+                              "t + h) × ",  a,
+                              "t = π × (",  a,
+                              " × ",        t,
+                              " + ",        d,
+                              ") × (",      a,
+                              " × ",        t,
+                              " + ",        h,
+                              ") × ",       a,
+                              " × ",        t,
+                              " = ",        w.Thousandths(z.volume - volume),
+                              " m³，累计 ", w.Thousandths(z.volume),
+                              " m³"});
+    area = z.area;
+    volume = z.volume;
   }
-  w.Add("管口、人孔合计", {"Sn = ", r.nozzleArea, " m²; Vn = ", r.nozzleVolume, " m³"});
+  w.Add("管口、人孔合计", {"Sn = ", w.Thousandths(area), " m²; Vn = ", w.Thousandths(volume),
+                           " m³（各管口的增加量四舍五入到 0.001 后累加）"});
 }
 
+// The vessel's formulas; Sn and Vn are the nozzle totals above.
 void WriteVessel(Writer& w, const Used& u, const Results& r) {
   WriteUnits(w, u, true);
-  const std::string l = w.MmAsM(u.L), d = w.MmAsM(u.D), t = w.MmAsM(u.T), N = w.Plain(u.N);
+  const std::string L = w.MmAsM(u.L), d = w.MmAsM(u.D), t = w.MmAsM(u.T), N = w.Plain(u.N);
   const std::string k = w.Plain(r.rule.headFactor);
   const std::string_view a = Allowance(r.rule);
-  w.Add("防腐面积",
-        {"S1 = π × l × d + ", k, " × π × (D / 2000)² × N = π × ", l, " × ", d, " + ", k, " × π × (",
-         w.MmAsM(u.D, 2000), ")² × ", N, " = ", r.anticorrosionArea, " m²"});
+  const std::string Sn = w.Thousandths(u.nozzles.empty() ? 0 : u.nozzles.back().area);
+  const std::string Vn = w.Thousandths(u.nozzles.empty() ? 0 : u.nozzles.back().volume);
+  w.Add(ResultCaption(r.kind, 0),
+        {"S1 = π × L × d + ", k, " × π × (D / 2000)² × N = π × ", L, " × ", d, " + ", k, " × π × (",
+         w.MmAsM(u.D, 2000), ")² × ", N, " = ", w.Result(r, 0), " m²"});
   WriteNozzles(w, u, r);
   if (quantities::NoInsulation(u.T)) {
-    WriteNoSurface(w, "绝热后表面积", r, "保温层厚度");
+    WriteNoSurface(w, r, "保温层厚度");
   } else {
     const SurfaceTerms surface = Surface(w, u, r.rule);
-    w.Add("绝热后表面积", {"S2 = π × l × ",
-                           surface.symbols,
-                           " + ",
-                           k,
-                           " × π × ((2.1t + d) / 2)² × N + Sn = π × ",
-                           l,
-                           " × ",
-                           surface.numbers,
-                           " + ",
-                           k,
-                           " × π × ((2.1 × ",
-                           t,
-                           " + ",
-                           d,
-                           ") / 2)² × ",
-                           N,
-                           " + ",
-                           r.nozzleArea,
-                           " m² = ",
-                           r.insulationSurface,
-                           " m²"});
+    w.Add(ResultCaption(r.kind, 1), {"S2 = π × L × ",
+                                     surface.symbols,
+                                     " + ",
+                                     k,
+                                     " × π × ((2.1t + d) / 2)² × N + Sn = π × ",
+                                     L,
+                                     " × ",
+                                     surface.numbers,
+                                     " + ",
+                                     k,
+                                     " × π × ((2.1 × ",
+                                     t,
+                                     " + ",
+                                     d,
+                                     ") / 2)² × ",
+                                     N,
+                                     " + ",
+                                     Sn,
+                                     " m² = ",
+                                     w.Result(r, 1),
+                                     " m²"});
   }
-  w.Add("绝热后体积", {"V = π × l × (d + ",
-                       a,
-                       "t) × ",
-                       a,
-                       "t + ",
-                       k,
-                       " × π × ((",
-                       a,
-                       "t + d) / 2)² × ",
-                       a,
-                       "t × N + Vn = π × ",
-                       l,
-                       " × (",
-                       d,
-                       " + ",
-                       a,
-                       " × ",
-                       t,
-                       ") × ",
-                       a,
-                       " × ",
-                       t,
-                       " + ",
-                       k,
-                       " × π × ((",
-                       a,
-                       " × ",
-                       t,
-                       " + ",
-                       d,
-                       ") / 2)² × ",
-                       a,
-                       " × ",
-                       t,
-                       " × ",
-                       N,
-                       " + ",
-                       r.nozzleVolume,
-                       " m³ = ",
-                       r.insulationVolume,
-                       " m³"});
+  const std::string at = std::string(a) + " × " + t;
+  w.Add(ResultCaption(r.kind, 2), {"V = π × L × (d + ",
+                                   a,
+                                   "t) × ",
+                                   a,
+                                   "t + ",
+                                   k,
+                                   " × π × ((",
+                                   a,
+                                   "t + d) / 2)² × ",
+                                   a,
+                                   "t × N + Vn = π × ",
+                                   L,
+                                   " × (",
+                                   d,
+                                   " + ",
+                                   at,
+                                   ") × ",
+                                   at,
+                                   " + ",
+                                   k,
+                                   " × π × ((",
+                                   at,
+                                   " + ",
+                                   d,
+                                   ") / 2)² × ",
+                                   at,
+                                   " × ",
+                                   N,
+                                   " + ",
+                                   Vn,
+                                   " m³ = ",
+                                   w.Result(r, 2),
+                                   " m³"});
 }
 
 // Valves, flanges and elbows: each formula is a chain of factors, written in
@@ -230,21 +254,22 @@ void WriteFitting(Writer& w, const Used& u, const Results& r) {
     return std::pair{symbols, numbers};
   };
   const auto [areaSymbols, areaNumbers] = tail(true, "", "");
-  w.Add("防腐面积", {"S1 = π × d", lengthSymbols, areaSymbols, " = π × ", d, lengthNumbers,
-                     areaNumbers, " = ", r.anticorrosionArea, " m²"});
+  w.Add(ResultCaption(r.kind, 0), {"S1 = π × d", lengthSymbols, areaSymbols, " = π × ", d,
+                                   lengthNumbers, areaNumbers, " = ", w.Result(r, 0), " m²"});
   if (quantities::NoInsulation(u.T)) {
-    WriteNoSurface(w, "绝热层外表面积", r, "绝热层厚度");
+    WriteNoSurface(w, r, "绝热层厚度");
   } else {
     const auto [symbols, numbers] = tail(!elbow, "", "");
-    w.Add("绝热层外表面积",
+    w.Add(ResultCaption(r.kind, 1),
           {"S2 = π × (d + 2.1t)", lengthSymbols, symbols, " = π × (", d, " + 2.1 × ", t, ")",
-           lengthNumbers, numbers, " = ", r.insulationSurface, " m²"});
+           lengthNumbers, numbers, " = ", w.Result(r, 1), " m²"});
   }
   const std::string allowed = std::string(" × ") + std::string(a) + "t";
   const std::string allowedNumbers = std::string(" × ") + std::string(a) + " × " + t;
   const auto [symbols, numbers] = tail(!elbow, allowed, allowedNumbers);
-  w.Add("绝热层体积", {"V = π × (d + ", a, "t)", lengthSymbols, symbols, " = π × (", d, " + ", a,
-                       " × ", t, ")", lengthNumbers, numbers, " = ", r.insulationVolume, " m³"});
+  w.Add(ResultCaption(r.kind, 2),
+        {"V = π × (d + ", a, "t)", lengthSymbols, symbols, " = π × (", d, " + ", a, " × ", t, ")",
+         lengthNumbers, numbers, " = ", w.Result(r, 2), " m³"});
 }
 
 // A dome roof: the cap's area, and its insulation as a thicker cap.
@@ -254,35 +279,35 @@ void WriteDome(Writer& w, const Used& u, const Results& r) {
          " / 1000 = ", w.MmAsM(u.H), "; t = T / 1000 = ", w.Mm(u.T), " / 1000 = ", w.MmAsM(u.T)});
   const std::string radius = w.MmAsM(u.R), h = w.MmAsM(u.H), t = w.MmAsM(u.T), N = w.Plain(u.N);
   const std::string_view a = Allowance(r.rule);
-  w.Add("防腐面积", {"S1 = 2π × r × h × N = 2π × ", radius, " × ", h, " × ", N, " = ",
-                     r.anticorrosionArea, " m²"});
+  w.Add(ResultCaption(r.kind, 0),
+        {"S1 = 2π × r × h × N = 2π × ", radius, " × ", h, " × ", N, " = ", w.Result(r, 0), " m²"});
   if (quantities::NoInsulation(u.T)) {
-    WriteNoSurface(w, "绝热层外表面积", r, "绝热层厚度");
+    WriteNoSurface(w, r, "绝热层厚度");
   } else {
-    w.Add("绝热层外表面积", {"S2 = 2π × r × (h + 2.1t) × N = 2π × ", radius, " × (", h, " + 2.1 × ",
-                             t, ") × ", N, " = ", r.insulationSurface, " m²"});
+    w.Add(ResultCaption(r.kind, 1), {"S2 = 2π × r × (h + 2.1t) × N = 2π × ", radius, " × (", h,
+                                     " + 2.1 × ", t, ") × ", N, " = ", w.Result(r, 1), " m²"});
   }
-  w.Add("绝热层体积", {"V = 2π × r × (h + ",
-                       a,
-                       "t) × ",
-                       a,
-                       "t × N = 2π × ",
-                       radius,
-                       " × (",
-                       h,
-                       " + ",
-                       a,
-                       " × ",
-                       t,
-                       ") × ",
-                       a,
-                       " × ",
-                       t,
-                       " × ",
-                       N,
-                       " = ",
-                       r.insulationVolume,
-                       " m³"});
+  w.Add(ResultCaption(r.kind, 2), {"V = 2π × r × (h + ",
+                                   a,
+                                   "t) × ",
+                                   a,
+                                   "t × N = 2π × ",
+                                   radius,
+                                   " × (",
+                                   h,
+                                   " + ",
+                                   a,
+                                   " × ",
+                                   t,
+                                   ") × ",
+                                   a,
+                                   " × ",
+                                   t,
+                                   " × ",
+                                   N,
+                                   " = ",
+                                   w.Result(r, 2),
+                                   " m³"});
 }
 
 // A flange turn-up: coated only, so its insulation is none.
@@ -290,10 +315,11 @@ void WriteTurnup(Writer& w, const Used& u, const Results& r) {
   w.Add("换算", {"d = D / 1000 = ", w.Mm(u.D), " / 1000 = ", w.MmAsM(u.D),
                  "; w = A / 1000 = ", w.Mm(u.A), " / 1000 = ", w.MmAsM(u.A)});
   const std::string width = w.MmAsM(u.A);
-  w.Add("防腐面积", {"S1 = π × (d + w) × w × N = π × (", w.MmAsM(u.D), " + ", width, ") × ", width,
-                     " × ", w.Plain(u.N), " = ", r.anticorrosionArea, " m²"});
-  w.Add("绝热层外表面积", {"S2 = ", r.insulationSurface, " m²（法兰翻边无绝热层，不计）"});
-  w.Add("绝热层体积", {"V = ", r.insulationVolume, " m³（法兰翻边无绝热层，不计）"});
+  w.Add(ResultCaption(r.kind, 0),
+        {"S1 = π × (d + w) × w × N = π × (", w.MmAsM(u.D), " + ", width, ") × ", width, " × ",
+         w.Plain(u.N), " = ", w.Result(r, 0), " m²"});
+  w.Add(ResultCaption(r.kind, 1), {"S2 = ", w.Result(r, 1), " m²（法兰翻边无绝热层，不计）"});
+  w.Add(ResultCaption(r.kind, 2), {"V = ", w.Result(r, 2), " m³（法兰翻边无绝热层，不计）"});
 }
 
 // Each kind writes its formulas in one function.
@@ -309,6 +335,12 @@ constexpr KindSteps kKinds[] = {
 
 }  // namespace
 
+std::string HeadFactorText(quantities::Number headFactor, char decimalSeparator) {
+  std::string text = quantities::FormatNumber(headFactor, decimalSeparator);
+  if (headFactor == quantities::kHeadFactor) text += "（本程序默认；定额为 1.5）";
+  return text;
+}
+
 Derivation Derive(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
                   const Rule& defaults) {
   Derivation out;
@@ -316,7 +348,7 @@ Derivation Derive(const Layout& layout, std::span<const std::string> fields, cha
   out.results = Compute(layout, fields, decimalSeparator, &used, defaults);
   if (!out.results.error.empty() || out.results.kind == Kind::None) return out;
   Writer writer(decimalSeparator, out.steps);
-  WriteRule(writer, out.results.rule, out.results.kind == Kind::Vessel);
+  WriteRule(writer, out.results.rule, out.results.kind == Kind::Vessel, decimalSeparator);
   for (const KindSteps& k : kKinds) {
     if (k.kind == out.results.kind) k.write(writer, used, out.results);
   }

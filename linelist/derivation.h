@@ -21,6 +21,10 @@ struct Derivation {
   std::vector<Step> steps;  // none for a line with an error or of empty fields
 };
 
+// A head factor as the sheet writes it wherever it is used: this program's
+// 1.6 says that it is the program's own and that the norm has 1.5.
+std::string HeadFactorText(quantities::Number headFactor, char decimalSeparator);
+
 // Lines that leave their edition or head factor empty follow defaults.
 Derivation Derive(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
                   const Rule& defaults = {});

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "linelist/csv_reader.h"
 #include "linelist/input.h"
 #include "linelist/line_rules.h"
 #include "linelist/writers.h"
@@ -27,7 +28,21 @@ std::vector<std::string> NewHeader() {
   return header;
 }
 
+// The columns are counted on reading, before a line is kept.
+void CheckWidth(long line, std::size_t columns) {
+  if (columns <= Document::kMaxColumns) return;
+  throw CsvError(line, std::to_string(columns) + " columns; a list holds at most " +
+                           std::to_string(Document::kMaxColumns));
+}
+
+// A line's empty fields at its end are not kept: they read as empty anyway.
+void TrimEnd(std::vector<std::string>& fields) {
+  while (!fields.empty() && fields.back().empty()) fields.pop_back();
+}
+
 }  // namespace
+
+const std::string Document::kNoField;
 
 Document::Document(char decimalSeparator) : Document(NewHeader(), decimalSeparator) {}
 
@@ -35,7 +50,8 @@ Document::Document(std::vector<std::string> header, char decimalSeparator)
     : separator_(decimalSeparator), header_(std::move(header)), layout_(LayoutOf(header_)) {}
 
 Document Document::Read(const std::string& path, char decimalSeparator) {
-  Utf8Input input(path);
+  // A window cannot wait for a pipe's writer, nor hold what never ends.
+  Utf8Input input(path, Encoding::Detect, 1 << 16, true);
   ListReader reader(input, decimalSeparator);
   Document document('.');
   std::vector<std::size_t> columns;     // the input each of the document's columns is
@@ -43,6 +59,7 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
   std::optional<std::size_t> project;
   std::vector<std::string_view> fields;
   const auto onHeader = [&](const ListReader::Header& header) {
+    CheckWidth(header.number, header.names.size());
     std::vector<std::string> names;
     for (std::size_t i = 0; i < header.names.size(); ++i) {
       const std::optional<Property> property = PropertyNamed(header.names[i]);
@@ -77,8 +94,12 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
     // Fields past the header's end are kept, under columns without a name.
     const std::size_t inputs = columns.size() + properties.size();
     for (std::size_t i = inputs; i < line.fields.size(); ++i) fields.push_back(line.fields[i]);
+    while (!fields.empty() && fields.back().empty()) fields.pop_back();
+    CheckWidth(line.number, fields.size());
     if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
-    document.rows_.emplace_back().fields.assign(fields.begin(), fields.end());
+    Row& row = document.rows_.emplace_back();
+    row.fields.assign(fields.begin(), fields.end());
+    row.strayBytes = line.badBytes;
   };
   if (!reader.Read(onHeader, onLine)) throw std::runtime_error("no header line");
   document.defaults_ = reader.Defaults().Over({});
@@ -91,7 +112,6 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
     rows.clear();
   }
   for (Row& row : rows) {
-    row.fields.resize(document.header_.size());
     document.Compute(row);
     document.Count(row, +1);
   }
@@ -131,7 +151,7 @@ void Document::Write(Writer& out) const {
                        [](const Placed& p) { return Cell{p.header}; }));
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const Row& row = rows_[r];
-    const auto field = [&](std::size_t i) { return Cell{row.fields[i]}; };
+    const auto field = [&](std::size_t i) { return Cell{Field(r, i)}; };
     writer.Line(r == 0 ? inputs(field, value) : inputs(field, none), row.results);
   }
   // With no line to hold them, the properties get a line of their own.
@@ -156,14 +176,45 @@ std::string Document::CsvText() const {
   return memory.Take();
 }
 
-void WriteWorkbook(const Document& document, const std::string& path) {
+namespace {
+
+// Passes rows on, telling progress how many lines have gone now and then.
+class CountingWriter : public Writer {
+ public:
+  struct Stopped {};
+  CountingWriter(Writer& out, std::size_t lines, const std::function<bool(double)>& progress)
+      : out_(out), lines_(lines), progress_(progress) {}
+  void Row(std::span<const Cell> cells, RowStyle style) override {
+    out_.Row(cells, style);
+    if (++rows_ % 512 == 0 && progress_ &&
+        !progress_(static_cast<double>(rows_) / static_cast<double>(lines_ + 1))) {
+      throw Stopped{};
+    }
+  }
+  void Finish() override { out_.Finish(); }
+
+ private:
+  Writer& out_;
+  std::size_t lines_;
+  const std::function<bool(double)>& progress_;
+  std::size_t rows_ = 0;
+};
+
+}  // namespace
+
+bool WriteWorkbook(const Document& document, const std::string& path,
+                   const std::function<bool(double done)>& progress) {
   AtomicOutput output(path);
   output.Close();
-  {
+  try {
     XlsxWriter writer(output.TemporaryPath(), document.DecimalSeparator());
-    document.Write(writer);
+    CountingWriter counting(writer, document.RowCount(), progress);
+    document.Write(counting);
+  } catch (const CountingWriter::Stopped&) {
+    return false;  // the temporary file goes with output
   }
   output.Commit();
+  return true;
 }
 
 int Document::AddColumn(std::string name) {
@@ -182,7 +233,8 @@ void Document::Relayout(std::vector<std::string> header) {
   header_ = std::move(header);
   for (Row& row : rows_) {
     Count(row, -1);
-    row.fields.resize(header_.size());
+    if (row.fields.size() > header_.size()) row.fields.resize(header_.size());
+    TrimEnd(row.fields);
     Compute(row);
     Count(row, +1);
   }
@@ -191,7 +243,9 @@ void Document::Relayout(std::vector<std::string> header) {
 void Document::SetField(std::size_t row, std::size_t column, std::string text) {
   Row& r = rows_[row];
   Count(r, -1);
+  if (column >= r.fields.size()) r.fields.resize(column + 1);
   r.fields[column] = std::move(text);
+  TrimEnd(r.fields);
   Compute(r);
   Count(r, +1);
 }
@@ -200,7 +254,8 @@ void Document::InsertRows(std::size_t row, std::vector<std::vector<std::string>>
   std::vector<Row> added(lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     added[i].fields = std::move(lines[i]);
-    added[i].fields.resize(header_.size());
+    if (added[i].fields.size() > header_.size()) added[i].fields.resize(header_.size());
+    TrimEnd(added[i].fields);
     Compute(added[i]);
     Count(added[i], +1);
   }
@@ -248,14 +303,49 @@ void Document::SetDefaults(std::string edition, std::string headFactor) {
 bool Document::FollowsDefaults(std::size_t row) const {
   const auto field = [&](Column column) {
     const int i = layout_[column];
-    return i < 0 ? std::string_view() : std::string_view(rows_[row].fields[i]);
+    return i < 0 ? std::string_view() : std::string_view(Field(row, i));
   };
   const RuleParts taken =
       TakenFromList(rows_[row].results.kind, field(Column::Edition), field(Column::HeadFactor));
   return taken.edition || taken.headFactor;
 }
 
+bool Document::Marked(const Row& row) {
+  return row.strayBytes &&
+         std::any_of(row.fields.begin(), row.fields.end(), [](const std::string& f) {
+           return f.find("\xEF\xBF\xBD") != std::string::npos;  // U+FFFD
+         });
+}
+
+bool Document::HasStrayBytes(std::size_t row) const {
+  return Marked(rows_[row]);
+}
+
+std::vector<std::size_t> Document::StrayByteRows() const {
+  std::vector<std::size_t> rows;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (HasStrayBytes(r)) rows.push_back(r);
+  }
+  return rows;
+}
+
+void Document::ForgetStrayBytes() {
+  for (Row& row : rows_) {
+    if (!row.strayBytes) continue;
+    Count(row, -1);
+    row.strayBytes = false;
+    Compute(row);
+    Count(row, +1);
+  }
+}
+
 void Document::Compute(Row& row) {
+  // Marked while the line holds what its stray bytes became; an edit that
+  // mends it computes it, and undoing the edit marks it again.
+  if (Marked(row)) {
+    row.results = StrayBytesError();
+    return;
+  }
   row.results = linelist::Compute(layout_, row.fields, separator_, nullptr, defaults_);
 }
 

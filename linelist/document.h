@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,14 +28,19 @@ namespace linelist {
 // at their places, on writing.
 class Document {
  public:
+  // The most columns a list may have: a file with more is refused on
+  // reading, rather than held in the window as a table nobody can use.
+  static constexpr std::size_t kMaxColumns = 1000;
+
   // An empty list with every known column and `line` and `notes`.
   explicit Document(char decimalSeparator = '.');
   // A list with these header cells and no lines. Throws std::runtime_error
   // for a header that misses a required column or names one twice.
   Document(std::vector<std::string> header, char decimalSeparator);
 
-  // Reads a line list (UTF-8 with or without BOM, or GB18030). Throws
-  // CsvError (with its line) for a malformed file, std::runtime_error for an
+  // Reads a line list (UTF-8 with or without BOM, or GB18030) from a regular
+  // file. Throws NotAFile for a name that stands for none, CsvError (with its
+  // line) for a malformed file or one of more than kMaxColumns columns, std::runtime_error for an
   // unreadable one or a header that cannot be used.
   static Document Read(const std::string& path, char decimalSeparator);
 
@@ -58,16 +64,19 @@ class Document {
 
   // Lines.
   std::size_t RowCount() const { return rows_.size(); }
-  // The field texts of a line, one per column.
+  // The field texts of a line as it has them: up to one per column, and
+  // fewer where it ends early (one wide line widens no other).
   const std::vector<std::string>& Fields(std::size_t row) const { return rows_[row].fields; }
+  // A field, empty past the end of its line.
   const std::string& Field(std::size_t row, std::size_t column) const {
-    return rows_[row].fields[column];
+    const std::vector<std::string>& fields = rows_[row].fields;
+    return column < fields.size() ? fields[column] : kNoField;
   }
   const Results& ResultsOf(std::size_t row) const { return rows_[row].results; }
 
   // Each change recomputes only the lines it touches and adjusts the totals.
   void SetField(std::size_t row, std::size_t column, std::string text);
-  // Inserts lines before row; each is cut or padded to the column count.
+  // Inserts lines before row; each is cut to the column count.
   void InsertRows(std::size_t row, std::vector<std::vector<std::string>> lines);
   // Removes count lines from row and hands back their fields.
   std::vector<std::vector<std::string>> RemoveRows(std::size_t row, std::size_t count);
@@ -78,6 +87,16 @@ class Document {
   std::vector<KindTotals> Totals() const;
   // Lines that could not be computed.
   long ErrorCount() const { return errors_; }
+
+  // Whether a line read with bytes that are not UTF-8 still holds the
+  // U+FFFD they became: such a line is an error (StrayBytesError), as in
+  // tarvalin-batch, until its text is mended.
+  bool HasStrayBytes(std::size_t row) const;
+  // The lines that have, in order.
+  std::vector<std::size_t> StrayByteRows() const;
+  // Once written, U+FFFD is the lines' own text, as a file read again shows:
+  // their mark goes and they are computed.
+  void ForgetStrayBytes();
 
   const std::string& Project() const { return PropertyText(Property::Project); }
   void SetProject(std::string name) {
@@ -99,13 +118,17 @@ class Document {
   bool FollowsDefaults(std::size_t row) const;
 
  private:
+  static const std::string kNoField;
+
   struct Row {
-    std::vector<std::string> fields;
+    std::vector<std::string> fields;  // none past the last that is not empty
     Results results;
+    bool strayBytes = false;  // read with bytes that are not UTF-8
   };
 
   // Takes a new header: every line is fitted to it and recomputed.
   void Relayout(std::vector<std::string> header);
+  static bool Marked(const Row& row);
   void Compute(Row& row);
   void Count(const Row& row, int sign);
 
@@ -129,6 +152,9 @@ class Document {
 
 // The list as an Excel workbook: the columns and totals the CSV has,
 // quantities as numbers. Whole or not at all; throws std::runtime_error.
-void WriteWorkbook(const Document& document, const std::string& path);
+// progress is told the part of the lines written, 0 to 1, now and then;
+// when it answers false the workbook is given up: false, nothing written.
+bool WriteWorkbook(const Document& document, const std::string& path,
+                   const std::function<bool(double done)>& progress = {});
 
 }  // namespace linelist

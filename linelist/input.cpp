@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "linelist/csv_reader.h"
+
 namespace linelist {
 namespace {
 
@@ -166,43 +168,67 @@ std::FILE* TemporaryFile(const std::string& name) {
   return file;
 }
 
+// Where a pipe's records end, as the CSV reader will find them, to copy no
+// more of it than the reader takes: /dev/zero through a pipe would fill the
+// disk. Raw bytes are counted: a record's UTF-8 is at least three quarters
+// as long (GB18030's longest characters shrink so), so a record of more raw
+// bytes than this is one the reader refuses.
+class RecordSpan {
+ public:
+  static constexpr std::size_t kMaxRaw = CsvReader::kMaxRecord / 3 * 4 + 8;
+
+  // False once a record is longer than any the reader takes.
+  bool Feed(const char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = p[i];
+      if (bytes_ == 0) start = line_;
+      ++bytes_;
+      if (c == '"') {
+        quoted_ = !quoted_;  // a doubled quote inside quotes flips it twice
+      } else if (c == '\r' || c == '\n') {
+        if (c == '\r' || !afterCr_) ++line_;
+        if (!quoted_) bytes_ = 0;
+      }
+      afterCr_ = c == '\r';
+      if (bytes_ > kMaxRaw) return false;
+    }
+    return true;
+  }
+  long start = 1;  // the line the record being read starts on
+
+ private:
+  long line_ = 1;
+  std::size_t bytes_ = 0;
+  bool quoted_ = false;
+  bool afterCr_ = false;
+};
+
 }  // namespace
 
 struct Utf8Input::Cleaner {
   Utf8Scan scan;
 };
 
-Utf8Input::Utf8Input(const std::string& path, Encoding encoding, std::size_t chunk)
+Utf8Input::Utf8Input(const std::string& path, Encoding encoding, std::size_t chunk,
+                     bool regularOnly)
     : name_(path == "-" ? "standard input" : path),
       chunk_(chunk == 0 ? 1 : chunk),
       raw_(new char[std::max(chunk_, kChunk)]) {
-  if (path == "-") {
-    file_ = stdin;
-  } else {
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) Fail(name_, std::strerror(errno));
-    ownsFile_ = true;
+  try {
+    Open(path, regularOnly);
+    // The encoding is known only once every byte was seen: a pipe is first
+    // copied to an unnamed temporary file, so memory stays flat either way.
+    std::string why;
+    if (!platform::RegularFileIdentity(file_, &source_, &why)) Fail(name_, why);
+    if (!source_) CopyStream();
+    Detect(encoding);
+  } catch (...) {
+    if (ownsFile_) std::fclose(file_);  // no destructor runs
+    throw;
   }
-  // The encoding is known only once every byte was seen: a pipe is first
-  // copied to an unnamed temporary file, so memory stays flat either way.
-  std::string why;
-  if (!platform::RegularFileIdentity(file_, &source_, &why)) Fail(name_, why);
-  if (!source_) {
-    std::FILE* copy = TemporaryFile(name_);
-    for (std::size_t n; (n = std::fread(raw_.get(), 1, kChunk, file_)) > 0;) {
-      if (std::fwrite(raw_.get(), 1, n, copy) != n) {
-        const std::string why = std::strerror(errno);
-        std::fclose(copy);
-        Fail(name_, "cannot copy to a temporary file: " + why);
-      }
-    }
-    if (std::ferror(file_)) Fail(name_, std::strerror(errno));
-    if (ownsFile_) std::fclose(file_);
-    file_ = copy;
-    ownsFile_ = true;
-    std::rewind(file_);
-  }
+}
 
+void Utf8Input::Detect(Encoding encoding) {
   bool gb18030 = encoding == Encoding::Gb18030;
   if (!gb18030 && !AllAscii(file_, raw_.get(), name_)) {
     Utf8Scan scan;
@@ -234,6 +260,47 @@ Utf8Input::Utf8Input(const std::string& path, Encoding encoding, std::size_t chu
       Fail(name_, e.what());
     }
   }
+}
+
+void Utf8Input::Open(const std::string& path, bool regularOnly) {
+  platform::FileKind kind = platform::FileKind::Regular;
+  std::string why;
+  if (path == "-") {
+    file_ = stdin;
+    if (!platform::KindOf(file_, &kind, &why)) Fail(name_, why);
+  } else {
+    file_ = platform::OpenToRead(path, regularOnly, &kind, &why);
+    if (file_ == nullptr && !why.empty()) Fail(name_, why);
+    ownsFile_ = file_ != nullptr;
+  }
+  using platform::FileKind;
+  if (kind == FileKind::Regular || (kind == FileKind::Stream && !regularOnly)) return;
+  const char* what = kind == FileKind::Device   ? "a device, not a file"
+                     : kind == FileKind::Folder ? "a folder, not a file"
+                                                : "a pipe or socket, not a regular file";
+  throw NotAFile(name_ + ": " + what, kind);
+}
+
+void Utf8Input::CopyStream() {
+  std::FILE* copy = TemporaryFile(name_);
+  RecordSpan span;
+  for (std::size_t n; (n = std::fread(raw_.get(), 1, kChunk, file_)) > 0;) {
+    const bool fits = span.Feed(raw_.get(), n);
+    if (!fits || std::fwrite(raw_.get(), 1, n, copy) != n) {
+      const std::string why = std::strerror(errno);
+      std::fclose(copy);
+      if (!fits) throw RecordTooLong(span.start);
+      Fail(name_, "cannot copy to a temporary file: " + why);
+    }
+  }
+  if (std::ferror(file_)) {
+    std::fclose(copy);
+    Fail(name_, std::strerror(errno));
+  }
+  if (ownsFile_) std::fclose(file_);
+  file_ = copy;
+  ownsFile_ = true;
+  std::rewind(file_);
 }
 
 bool Utf8Input::BadLineIn(long first, long last) const {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,15 @@ enum class Encoding {
   Gb18030,  // what spreadsheets on Chinese Windows write
 };
 
+// A name that stands for no file that can be read as a line list: a device
+// or a folder, or for a reader of regular files only, a pipe.
+class NotAFile : public std::runtime_error {
+ public:
+  NotAFile(const std::string& what, platform::FileKind kind)
+      : std::runtime_error(what), kind(kind) {}
+  platform::FileKind kind;
+};
+
 // The line list as UTF-8, read in chunks whatever its size.
 //
 // Detected: a file that is valid UTF-8, or valid but for stray bytes among at
@@ -25,9 +35,12 @@ enum class Encoding {
 class Utf8Input {
  public:
   // path "-" is standard input. chunk is how many bytes are read at a time.
-  // Throws std::runtime_error when unreadable.
+  // A pipe is read too, unless regularOnly, and a reader of regular files
+  // only never waits on opening. Throws NotAFile for what cannot be read as a
+  // file, CsvError for a pipe holding a record longer than any the reader
+  // takes, std::runtime_error when unreadable.
   explicit Utf8Input(const std::string& path, Encoding encoding = Encoding::Detect,
-                     std::size_t chunk = 1 << 16);
+                     std::size_t chunk = 1 << 16, bool regularOnly = false);
   ~Utf8Input();
   Utf8Input(const Utf8Input&) = delete;
   Utf8Input& operator=(const Utf8Input&) = delete;
@@ -47,6 +60,9 @@ class Utf8Input {
   bool BadLineIn(long first, long last) const;
   std::size_t ReadRaw(char* buffer, std::size_t size);
   bool Fill();  // converts the next chunk into converted_; false at the end
+  void Open(const std::string& path, bool regularOnly);
+  void CopyStream();  // a pipe into an unnamed temporary file
+  void Detect(Encoding encoding);
 
   std::string name_;
   std::size_t chunk_;

@@ -13,6 +13,15 @@ std::string_view KindCaption(Kind kind) {
   return {};
 }
 
+std::string ResultCaption(Kind kind, std::size_t quantity) {
+  static constexpr std::string_view kPipe[] = {"防腐面积", "绝热层外表面积", "绝热层体积"};
+  static constexpr std::string_view kVessel[] = {"设备防腐面积", "设备绝热后表面积",
+                                                 "设备绝热后体积"};
+  if (kind == Kind::Vessel) return std::string(kVessel[quantity]);
+  if (kind == Kind::Pipe) return std::string(kPipe[quantity]);
+  return std::string(KindCaption(kind)) + std::string(kPipe[quantity]);
+}
+
 namespace {
 
 // A known column's field on a line; empty where the list lacks the column.

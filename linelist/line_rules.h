@@ -18,6 +18,12 @@ class Document;
 // A kind's Chinese caption ("管道"), empty for Kind::None.
 std::string_view KindCaption(Kind kind);
 
+// The caption of one of a kind's three results (0 the anti-corrosion area, 1
+// the insulation's surface, 2 its volume), as that kind's page or line shows
+// it: the vessel page's own for vessels ("设备绝热后表面积"), the pipe page's
+// for pipes, and the kind's caption before the pipe page's for the rest.
+std::string ResultCaption(Kind kind, std::size_t quantity);
+
 // The two parts of a line's rule: its edition and its head factor.
 struct RuleParts {
   bool edition = false;

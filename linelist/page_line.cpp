@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "linelist/compute.h"
+#include "linelist/line_rules.h"
 
 namespace linelist {
 
@@ -41,14 +42,15 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 
 // What the page shows, for a line that cannot recompute to it, under the
 // page's own captions.
-std::string DiffersNote(const Results& r, const std::array<std::string, 3>& shown,
-                        const std::array<std::string_view, 3>& captions) {
+// The page's results under its own captions, where the line computes others.
+std::string DiffersNote(const Results& r, const std::array<std::string, 3>& shown, Kind kind) {
   if (r.error.empty() && r.anticorrosionArea == shown[0] && r.insulationSurface == shown[1] &&
       r.insulationVolume == shown[2]) {
     return {};
   }
-  return Joined({"页面显示：", captions[0], " ", shown[0], " m²，", captions[1], " ", shown[1],
-                 " m²，", captions[2], " ", shown[2], " m³；本行按所列数值重算"});
+  return Joined({"页面显示：", ResultCaption(kind, 0), " ", shown[0], " m²，",
+                 ResultCaption(kind, 1), " ", shown[1], " m²，", ResultCaption(kind, 2), " ",
+                 shown[2], " m³；本行按所列数值重算"});
 }
 
 std::string Append(std::string notes, const std::string& more) {
@@ -90,8 +92,7 @@ PageLine LineFromPipePage(const PipePage& page, char decimalSeparator) {
   }
   b.Set(Column::Length, page.length);
   b.Set(Column::Thickness, page.thickness);
-  notes = Append(notes, DiffersNote(b.Recompute(decimalSeparator), page.shown,
-                                    {"防腐面积", "绝热层外表面积", "绝热层体积"}));
+  notes = Append(notes, DiffersNote(b.Recompute(decimalSeparator), page.shown, Kind::Pipe));
   return b.Line(notes);
 }
 
@@ -117,8 +118,7 @@ PageLine LineFromVesselPage(const VesselPage& page, char decimalSeparator) {
     notes = Joined({"页面管口、人孔合计 ", page.nozzleArea, " m² / ", page.nozzleVolume,
                     " m³，本行重算为 ", r.nozzleArea, " m² / ", r.nozzleVolume, " m³"});
   }
-  return b.Line(Append(
-      notes, DiffersNote(r, page.shown, {"设备防腐面积", "设备绝热后表面积", "设备绝热后体积"})));
+  return b.Line(Append(notes, DiffersNote(r, page.shown, Kind::Vessel)));
 }
 
 }  // namespace linelist

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,23 @@ struct KindTotals {
   Kind kind = Kind::None;
   long lines = 0;
   std::array<std::string, 3> shown;
+  std::array<std::int64_t, 3> hundredths{};  // the sums shown; 0 where not shown
+  // The lines of one edition of the norm only; none for all of them.
+  std::optional<quantities::Edition> edition;
   std::string errorColumn;  // empty when every sum is shown
   std::string error;
 };
 
-// Running sums of the shown hundredths of every kind. Shown values are whole
-// hundredths: summed as integers, they add up exactly whatever the order.
+// The lines counted and their shown hundredths summed as integers, which add
+// up exactly whatever the order.
+struct Sums {
+  long lines = 0;
+  std::array<__int128, 3> hundredths{};
+  void Add(const Results& results, int sign);
+  void Add(const Sums& other);
+};
+
+// Running sums of the shown hundredths of every kind.
 class Totals {
  public:
   // Counts a computed line in (sign 1) or takes it out again (sign -1); a
@@ -33,11 +46,22 @@ class Totals {
   std::vector<KindTotals> Rows(char decimalSeparator) const;
 
  private:
-  struct Sums {
-    long lines = 0;
-    std::array<__int128, 3> hundredths{};
-  };
   std::array<Sums, kKindCount> sums_{};
+};
+
+// The same sums kept apart per edition of the norm, for a summary that never
+// adds lines of two editions into one figure without showing each edition's.
+class EditionTotals {
+ public:
+  void Add(const Results& results);
+  // Per kind, in the kinds' order: a row per edition, then, where the kind has
+  // lines of both, its sub-total; then the grand totals the same way (their
+  // kind Kind::None). Sums beyond range are left empty as in Totals::Rows.
+  std::vector<KindTotals> Rows(char decimalSeparator) const;
+
+ private:
+  static constexpr std::size_t kEditions = 2;
+  std::array<std::array<Sums, kEditions>, kKindCount> sums_{};
 };
 
 // The kind column's text on the totals row of a kind, e.g. "pipe total".

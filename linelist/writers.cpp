@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "quantities/quantities.h"
 
@@ -72,14 +73,14 @@ void CsvWriter::Row(std::span<const Cell> cells, RowStyle) {
 
 void CsvWriter::Flush() {
   if (used_ != 0 && std::fwrite(buffer_.data(), 1, used_, file_) != used_) {
-    throw std::runtime_error(name_ + ": " + std::strerror(errno));
+    throw std::system_error(errno, std::generic_category(), name_);
   }
   used_ = 0;
 }
 
 void CsvWriter::Finish() {
   Flush();
-  if (std::fflush(file_) != 0) throw std::runtime_error(name_ + ": " + std::strerror(errno));
+  if (std::fflush(file_) != 0) throw std::system_error(errno, std::generic_category(), name_);
 }
 
 namespace {
@@ -114,7 +115,7 @@ std::string XmlText(std::string_view text, int& replaced, std::size_t& units) {
 }  // namespace
 
 XlsxWriter::XlsxWriter(const std::string& path, char decimalSeparator, Warn warn, unsigned maxRows)
-    : separator_(decimalSeparator), warn_(std::move(warn)), maxRows_(maxRows) {
+    : path_(path), separator_(decimalSeparator), warn_(std::move(warn)), maxRows_(maxRows) {
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
   workbook_ = workbook_new_opt(path.c_str(), &options);
@@ -188,9 +189,15 @@ void XlsxWriter::Row(std::span<const Cell> cells, RowStyle style) {
 }
 
 void XlsxWriter::Finish() {
+  errno = 0;
   const lxw_error error = workbook_close(workbook_);
+  // The library names its own step; the system's reason, a full disk say,
+  // is left in errno.
+  const int system = errno;
   workbook_ = nullptr;
-  if (error != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(error));
+  if (error == LXW_NO_ERROR) return;
+  if (system != 0) throw std::system_error(system, std::generic_category(), path_);
+  throw std::runtime_error(lxw_strerror(error));
 }
 
 namespace {
@@ -278,6 +285,15 @@ void AtomicOutput::Commit() {
   if (!replaced) Refuse(path_, why);
   committed_ = true;
   if (!platform::SyncFolder(platform::Folder(target_), &why)) Refuse(path_, why);
+}
+
+void WriteWhole(const std::string& path, std::string_view bytes) {
+  AtomicOutput output(path);
+  std::FILE* file = output.File();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) {
+    throw std::system_error(errno, std::generic_category(), path);
+  }
+  output.Commit();
 }
 
 }  // namespace linelist

@@ -79,6 +79,7 @@ class XlsxWriter : public Writer {
   void Finish() override;
 
  private:
+  std::string path_;
   lxw_workbook* workbook_;
   lxw_worksheet* sheet_;
   lxw_format* bold_;
@@ -119,6 +120,11 @@ class AtomicOutput {
   std::FILE* file_ = nullptr;
   bool committed_ = false;
 };
+
+// Writes bytes as the whole of a file, through an AtomicOutput. Throws
+// std::system_error when they cannot be written (a full disk is
+// std::errc::no_space_on_device), std::runtime_error for the rest.
+void WriteWhole(const std::string& path, std::string_view bytes);
 
 // The temporary file an AtomicOutput is writing now, or nullptr: safe to call
 // from a signal handler, which may remove it before the program ends.

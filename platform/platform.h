@@ -24,6 +24,23 @@ struct FileId {
 // a terminal or a device. False when the system cannot tell.
 bool RegularFileIdentity(std::FILE* file, std::optional<FileId>* id, std::string* why);
 
+// What a file is, as far as reading it goes.
+enum class FileKind {
+  Regular,  // a plain file: it has an end, and reading it never waits
+  Stream,   // a pipe, FIFO, socket or terminal: read as it comes, maybe waiting
+  Device,   // any other character or block device (/dev/zero, a disk, NUL)
+  Folder,
+};
+
+// Opens a file to read, in binary; *kind says what it is. A device or a
+// folder is refused unopened (reading /dev/zero never ends), and with
+// regularOnly anything but a regular file, without ever waiting to open it (a
+// FIFO with no writer would wait). Refused: nullptr and *why empty; a file
+// that cannot be opened: nullptr and the system's reason in *why.
+std::FILE* OpenToRead(const std::string& path, bool regularOnly, FileKind* kind, std::string* why);
+// What an open file is (standard input, say).
+bool KindOf(std::FILE* file, FileKind* kind, std::string* why);
+
 // What is at a name that is about to be replaced.
 struct Target {
   bool exists = false;
@@ -74,6 +91,27 @@ char UserDecimalSeparator();
 
 // Whether a window system may be there to open windows on.
 bool HasWindowSystem();
+
+// While it lives, what the process writes to standard error goes nowhere:
+// a library that prints its own complaints (libxlsxwriter's [ERROR] lines)
+// keeps them off a window program's terminal, which says them in its own
+// words. Standard error is as it was once it goes.
+class QuietStandardError {
+ public:
+  QuietStandardError();
+  ~QuietStandardError();
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+// Keeps the memory the program frees for its next allocations instead of
+// handing it back to the system at once. Qt's PDF writer takes and frees
+// megabytes for every page; given back each time, the pages are faulted in
+// again, which cost a long calculation sheet a third of its time. For
+// programs, at start.
+void ReuseFreedMemory();
 
 // A stream written in memory, its bytes taken at the end.
 class MemoryStream {

@@ -1,9 +1,8 @@
-#include "platform/platform.h"
-
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+
+#include "platform/platform.h"
 
 namespace platform {
 namespace {
@@ -34,7 +35,59 @@ bool MayFollow(const std::string& link, const struct stat& info) {
   return !shared || info.st_uid == geteuid() || info.st_uid == folder.st_uid;
 }
 
+FileKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::Regular;
+  if (S_ISDIR(mode)) return FileKind::Folder;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+  return FileKind::Stream;
+}
+
+bool Refused(std::string* why) {
+  why->clear();
+  return false;
+}
+
 }  // namespace
+
+std::FILE* OpenToRead(const std::string& path, bool regularOnly, FileKind* kind, std::string* why) {
+  const auto admitted = [&](mode_t mode) {
+    *kind = KindOfMode(mode);
+    return *kind == FileKind::Regular || (*kind == FileKind::Stream && !regularOnly) ||
+           Refused(why);
+  };
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) {
+    Failed(why, errno);
+    return nullptr;
+  }
+  if (!admitted(info.st_mode)) return nullptr;
+  // Not waiting for a FIFO's writer is for a caller that takes none; the
+  // name may have come to stand for another file since stat, so look again.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+  if (fd < 0) {
+    Failed(why, errno);
+    return nullptr;
+  }
+  const bool looked = fstat(fd, &info) == 0 || Failed(why, errno);
+  if (!looked || !admitted(info.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  if (regularOnly) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    Failed(why, errno);
+    close(fd);
+  }
+  return file;
+}
+
+bool KindOf(std::FILE* file, FileKind* kind, std::string* why) {
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0) return Failed(why, errno);
+  *kind = isatty(fileno(file)) ? FileKind::Stream : KindOfMode(info.st_mode);
+  return true;
+}
 
 bool RegularFileIdentity(std::FILE* file, std::optional<FileId>* id, std::string* why) {
   struct stat info;
@@ -188,6 +241,28 @@ bool HasWindowSystem() {
   return false;
 }
 
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return;
+  saved_ = fcntl(2, F_DUPFD_CLOEXEC, 0);
+  if (saved_ >= 0) dup2(null, 2);
+  close(null);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  dup2(saved_, 2);
+  close(saved_);
+}
+
+void ReuseFreedMemory() {
+  // Setting these fixes glibc's thresholds, which it would otherwise move.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+}
+
 MemoryStream::MemoryStream() : file_(open_memstream(&data_, &size_)) {
   if (file_ == nullptr) throw std::bad_alloc();
 }
@@ -226,8 +301,8 @@ std::optional<std::size_t> Gb18030Decoder::Decode(const char* in, std::size_t si
   std::size_t fromLeft = size;
   char* to = out->data() + had;
   std::size_t toLeft = out->size() - had;
-  const bool stopped = iconv(state_->converter, &from, &fromLeft, &to, &toLeft) ==
-                       static_cast<std::size_t>(-1);
+  const bool stopped =
+      iconv(state_->converter, &from, &fromLeft, &to, &toLeft) == static_cast<std::size_t>(-1);
   out->resize(out->size() - toLeft);
   if (stopped && errno != EINVAL) return std::nullopt;
   return size - fromLeft;

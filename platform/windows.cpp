@@ -1,8 +1,8 @@
-#include "platform/platform.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+#include "platform/platform.h"
 // windows.h names its own ReplaceFile so; ours is the one meant here.
 #undef ReplaceFile
 
@@ -20,8 +20,8 @@ namespace {
 // the code page.
 std::wstring Wide(const std::string& text) {
   if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                    nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
   return wide;
@@ -29,11 +29,10 @@ std::wstring Wide(const std::string& text) {
 
 std::string Utf8(const wchar_t* text, std::size_t size) {
   if (size == 0) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(size), nullptr, 0,
-                                    nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(size), nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(size), narrow.data(), n, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(size), narrow.data(), n, nullptr, nullptr);
   return narrow;
 }
 
@@ -102,6 +101,29 @@ std::string RandomName() {
   return name;
 }
 
+// A console is typed into, so it is read as a stream; NUL and other
+// character devices are devices.
+FileKind KindOfHandle(HANDLE handle) {
+  switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK: {
+      BY_HANDLE_FILE_INFORMATION info;
+      const bool folder = GetFileInformationByHandle(handle, &info) &&
+                          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      return folder ? FileKind::Folder : FileKind::Regular;
+    }
+    case FILE_TYPE_CHAR: {
+      DWORD mode;
+      return GetConsoleMode(handle, &mode) ? FileKind::Stream : FileKind::Device;
+    }
+    default:
+      return FileKind::Stream;
+  }
+}
+
+bool Admitted(FileKind kind, bool regularOnly) {
+  return kind == FileKind::Regular || (kind == FileKind::Stream && !regularOnly);
+}
+
 UINT consoleOutput = 0;
 
 void RestoreConsole() {
@@ -109,6 +131,41 @@ void RestoreConsole() {
 }
 
 }  // namespace
+
+std::FILE* OpenToRead(const std::string& path, bool regularOnly, FileKind* kind, std::string* why) {
+  const std::wstring name = Wide(path);
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  // Looked at first without the right to read: a device is never opened to read.
+  const HANDLE probe = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, share, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) {
+    Failed(why, GetLastError());
+    return nullptr;
+  }
+  *kind = KindOfHandle(probe);
+  CloseHandle(probe);
+  why->clear();
+  if (!Admitted(*kind, regularOnly)) return nullptr;
+  const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    Failed(why, GetLastError());
+    return nullptr;
+  }
+  *kind = KindOfHandle(handle);  // the name may stand for another file by now
+  if (!Admitted(*kind, regularOnly)) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return Stream(handle, "rb", why);
+}
+
+bool KindOf(std::FILE* file, FileKind* kind, std::string* why) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (handle == INVALID_HANDLE_VALUE) return Failed(why, ERROR_INVALID_HANDLE);
+  *kind = KindOfHandle(handle);
+  return true;
+}
 
 bool RegularFileIdentity(std::FILE* file, std::optional<FileId>* id, std::string* why) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
@@ -123,10 +180,9 @@ bool RegularFileIdentity(std::FILE* file, std::optional<FileId>* id, std::string
 
 bool Inspect(const std::string& path, Target* target, std::string* why) {
   *target = Target{};
-  const HANDLE handle =
-      CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || Failed(why, error);
@@ -158,8 +214,8 @@ std::FILE* CreateBeside(const std::string& target, std::string* temporary, std::
     const std::string name = folder + "/" + RandomName();
     // Shared for deletion, so that an interrupted program can remove it open.
     const HANDLE handle =
-        CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -190,10 +246,10 @@ std::FILE* UnnamedTemporaryFile(std::string* folder, std::string* why) {
   *folder = Utf8(where.data(), where.size());
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring name = where + Wide(RandomName().substr(1));
-    const HANDLE handle = CreateFileW(
-        name.c_str(), GENERIC_READ | GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const HANDLE handle =
+        CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -217,8 +273,8 @@ bool SyncFile(std::FILE* file, std::string* why) {
 
 bool SyncPath(const std::string& path, std::string* why) {
   const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return Failed(why, GetLastError());
   const bool flushed = FlushFileBuffers(handle);
   const DWORD error = GetLastError();
@@ -279,6 +335,25 @@ bool HasWindowSystem() {
   return true;
 }
 
+// The Windows heap keeps freed blocks for reuse by itself.
+void ReuseFreedMemory() {}
+
+QuietStandardError::QuietStandardError() {
+  std::fflush(stderr);
+  const int null = _open("NUL", _O_WRONLY | _O_BINARY);
+  if (null < 0) return;
+  saved_ = _dup(2);
+  if (saved_ >= 0) _dup2(null, 2);
+  _close(null);
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ < 0) return;
+  std::fflush(stderr);
+  _dup2(saved_, 2);
+  _close(saved_);
+}
+
 // No open_memstream: an unnamed temporary file, which the system keeps in
 // memory while it is small.
 MemoryStream::MemoryStream() {
@@ -312,8 +387,7 @@ struct Gb18030Decoder::State {
 // Code page 54936 is GB18030. Wine has none: there the Chinese code page 936
 // (GBK) reads the one- and two-byte characters, which is all a spreadsheet on
 // Chinese Windows writes, and a four-byte character is refused.
-Gb18030Decoder::Gb18030Decoder()
-    : state_(new State{IsValidCodePage(54936) ? 54936u : 936u, {}}) {
+Gb18030Decoder::Gb18030Decoder() : state_(new State{IsValidCodePage(54936) ? 54936u : 936u, {}}) {
   if (!IsValidCodePage(state_->codePage)) throw std::runtime_error("GB18030 is not available here");
 }
 
@@ -338,8 +412,8 @@ std::optional<std::size_t> Gb18030Decoder::Decode(const char* in, std::size_t si
     whole += length;
   }
   if (whole == 0) return 0;
-  const int n = MultiByteToWideChar(state_->codePage, MB_ERR_INVALID_CHARS, in, static_cast<int>(whole),
-                                    nullptr, 0);
+  const int n = MultiByteToWideChar(state_->codePage, MB_ERR_INVALID_CHARS, in,
+                                    static_cast<int>(whole), nullptr, 0);
   if (n == 0) return std::nullopt;
   state_->wide.resize(static_cast<std::size_t>(n));
   MultiByteToWideChar(state_->codePage, MB_ERR_INVALID_CHARS, in, static_cast<int>(whole),

@@ -18,6 +18,20 @@ char* WriteHundredths(std::int64_t hundredths, char decimalSeparator, char* out)
   return WriteScaled(hundredths, 100, decimalSeparator, out);
 }
 
+std::string FormatFixed(std::int64_t scaled, int places, char decimalSeparator) {
+  // The magnitude as unsigned, so that the most negative value has one.
+  std::uint64_t magnitude =
+      scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+  std::string digits;
+  for (int i = 0; i < places || magnitude > 0 || i == places; ++i) {
+    if (i == places) digits += decimalSeparator;
+    digits += static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  if (scaled < 0) digits += '-';
+  return std::string(digits.rbegin(), digits.rend());
+}
+
 bool NoInsulation(Number thickness) {
   return thickness == 0;
 }

@@ -23,6 +23,11 @@ std::string FormatHundredths(std::int64_t hundredths, char decimalSeparator);
 inline constexpr std::size_t kMaxHundredthsText = 40;
 char* WriteHundredths(std::int64_t hundredths, char decimalSeparator, char* out);
 
+// A quantity as the calculation sheet writes it: scaled / 10^places (places
+// 1 to 18) with every decimal place written, trailing zeros kept ("178.10",
+// "0.480"), so each figure shows the digits it was rounded to.
+std::string FormatFixed(std::int64_t scaled, int places, char decimalSeparator);
+
 // With no insulation there is no insulated surface to show.
 bool NoInsulation(Number thickness);
 

@@ -5,17 +5,47 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <algorithm>
 
 namespace tarvalin {
 
 namespace {
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 bool WriteWhole(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  return file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly) &&
+         file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The folder, made private to the user; false when it cannot be had.
+bool MakeFolder() {
+  const QString folder = Recovery::Folder();
+  return QDir().mkpath(folder) && QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
+}
+
+// Takes the lock of a copy whose program has ended. A lock naming this very
+// process was left by an earlier one that had the same id (a container or a
+// machine restarted): Qt would take it for ours, so it is removed here, which
+// the system's lock on the file refuses while a live holder has it.
+std::unique_ptr<QLockFile> LockAbandoned(const QString& path) {
+  auto lock = std::make_unique<QLockFile>(path);
+  if (!lock->tryLock(0)) {
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock->getLockInfo(&pid, &host, &application) ||
+        pid != QCoreApplication::applicationPid() || host != QSysInfo::machineHostName() ||
+        !lock->removeStaleLockFile() || !lock->tryLock(0)) {
+      return nullptr;
+    }
+  }
+  QFile::setPermissions(path, kOwnerOnly);
+  return lock;
 }
 
 }  // namespace
@@ -26,20 +56,28 @@ QString Recovery::Folder() {
 }
 
 Recovery::Recovery()
-    : base_(Folder() + "/sheet-" + QString::number(QCoreApplication::applicationPid())) {}
+    : base_(QString("%1/sheet-%2-%3-%4")
+                .arg(Folder(), QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"))
+                .arg(QCoreApplication::applicationPid())
+                .arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'))) {}
 
 Recovery::~Recovery() = default;
 
-bool Recovery::Write(const std::string& csv, const QString& origin) {
-  if (!lock_) {
-    QDir().mkpath(Folder());
-    lock_ = std::make_unique<QLockFile>(base_ + ".lock");
-    if (!lock_->tryLock(0)) {
-      lock_.reset();
-      return false;
-    }
+bool Recovery::Lock() {
+  if (lock_) return true;
+  if (!MakeFolder()) return false;
+  lock_ = std::make_unique<QLockFile>(base_ + ".lock");
+  if (!lock_->tryLock(0)) {
+    lock_.reset();
+    return false;
   }
-  return WriteWhole(base_ + ".path", origin.toUtf8()) &&
+  QFile::setPermissions(base_ + ".lock", kOwnerOnly);
+  return true;
+}
+
+bool Recovery::Write(const std::string& csv, const QString& origin, const std::string& stamp) {
+  if (!Lock() || !MakeFolder()) return false;
+  return WriteWhole(base_ + ".path", origin.toUtf8() + "\n" + QByteArray::fromStdString(stamp)) &&
          WriteWhole(base_ + ".csv", QByteArray::fromStdString(csv));
 }
 
@@ -52,29 +90,37 @@ std::vector<Recovery::Left> Recovery::LeftBehind() {
   std::vector<Left> found;
   const QDir folder(Folder());
   if (!folder.exists()) return found;
-  const QString own = "sheet-" + QString::number(QCoreApplication::applicationPid()) + ".csv";
   for (const QFileInfo& info : folder.entryInfoList({"sheet-*.csv"}, QDir::Files)) {
-    if (info.fileName() == own) continue;
     const QString base = info.absolutePath() + "/" + info.completeBaseName();
-    // A lock still held means that program is running: its copy is not ours.
-    QLockFile lock(base + ".lock");
-    if (!lock.tryLock(0)) continue;
-    lock.unlock();
-    QFile origin(base + ".path");
-    Left left{info.absoluteFilePath(), QString(), info.lastModified()};
-    if (origin.open(QIODevice::ReadOnly)) left.origin = QString::fromUtf8(origin.readAll());
-    found.push_back(left);
+    // A lock held means that program is running, or another is offering it.
+    std::unique_ptr<QLockFile> lock = LockAbandoned(base + ".lock");
+    if (!lock) continue;
+    Left left{info.absoluteFilePath(), QString(), std::string(), info.lastModified(),
+              std::move(lock)};
+    QFile meta(base + ".path");
+    if (meta.open(QIODevice::ReadOnly)) {
+      const QList<QByteArray> lines = meta.readAll().split('\n');
+      left.origin = QString::fromUtf8(lines.value(0));
+      left.stamp = lines.value(1).toStdString();
+    }
+    found.push_back(std::move(left));
   }
   std::sort(found.begin(), found.end(),
             [](const Left& a, const Left& b) { return a.when > b.when; });
   return found;
 }
 
-void Recovery::Forget(const Left& left) {
+void Recovery::Forget(Left left) {
   const QString base = left.csvPath.chopped(4);
   QFile::remove(left.csvPath);
   QFile::remove(base + ".path");
-  QFile::remove(base + ".lock");
+  // The lock goes last, with the Left.
+}
+
+void Recovery::Adopt(Left left) {
+  Remove();
+  base_ = left.csvPath.chopped(4);
+  lock_ = std::move(left.lock);
 }
 
 }  // namespace tarvalin

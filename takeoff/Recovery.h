@@ -1,42 +1,54 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLockFile>
 #include <QString>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QLockFile;
-
 namespace tarvalin {
 
-// The autosaved copy of a modified sheet, in the user's data folder. Each
-// running program writes its own file and holds a lock beside it; a file whose
-// lock nobody holds was left by a program that did not end normally.
+// The autosaved copy of a modified sheet, in the user's data folder (0700, its
+// files 0600). Each sheet writes a copy under a name of its own (time, process
+// and a random part, so a process id that comes back after a restart names
+// nothing old) and holds a lock beside it while it runs; a copy whose lock
+// nobody holds was left by a program that did not end normally.
 class Recovery {
  public:
   Recovery();
   ~Recovery();
+  Recovery(const Recovery&) = delete;
+  Recovery& operator=(const Recovery&) = delete;
 
-  // Writes the sheet's text whole, with the file it came from (may be empty).
-  // Returns false when it could not be written.
-  bool Write(const std::string& csv, const QString& origin);
+  // Writes the sheet's text whole, with the file it came from (may be empty)
+  // and that file's stamp (linelist::StampText). False when it could not.
+  bool Write(const std::string& csv, const QString& origin, const std::string& stamp);
   // The sheet was saved or discarded: nothing left to recover.
   void Remove();
 
+  // A copy left behind, locked by this program while it holds this.
   struct Left {
     QString csvPath;
     QString origin;
+    std::string stamp;  // empty when the copy kept none
     QDateTime when;
+    std::unique_ptr<QLockFile> lock;
   };
-  // Copies left by programs that were killed, newest first.
+  // Copies left by programs that were killed, newest first. Copies of running
+  // programs, and copies another program is offering now, are not among them.
   static std::vector<Left> LeftBehind();
-  // Removes a copy once restored or turned down.
-  static void Forget(const Left& left);
+  // Deletes a copy the user discarded.
+  static void Forget(Left left);
+  // Makes a restored copy this sheet's own: later writes replace it and
+  // Remove deletes it. Any copy of its own goes first.
+  void Adopt(Left left);
 
   static QString Folder();
 
  private:
+  bool Lock();
+
   QString base_;
   std::unique_ptr<QLockFile> lock_;
 };

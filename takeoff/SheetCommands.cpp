@@ -1,20 +1,31 @@
 #include "takeoff/SheetCommands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include "calcsheet/CalcSheet.h"
 #include "linelist/document.h"
+#include "platform/platform.h"
+#include "ui/Settings.h"
 #include "ui/Guard.h"
 #include "ui/Questions.h"
 
 namespace tarvalin {
 
 namespace {
+
+constexpr int kSteps = 1000;  // of a progress dialog
+const char* const kPageSizeKey = "calcsheet/pageSize";
+const char* const kOrientationKey = "calcsheet/orientation";
+const char* const kMarginsKey = "calcsheet/marginsMm";  // left, top, right, bottom
 
 QAction* MakeAction(QObject* owner, const QString& text, const char* name) {
   auto* action = new QAction(text, owner);
@@ -28,10 +39,14 @@ SheetCommands::SheetCommands(QWidget* window, Sheet sheet)
     : QObject(window), window_(window), sheet_(std::move(sheet)) {
   exportWorkbook = MakeAction(this, QStringLiteral("导出 Excel(&E)..."), "ExportWorkbookAction");
   exportPdf = MakeAction(this, QStringLiteral("导出计算书 PDF(&D)..."), "ExportPdfAction");
+  pageSetup = MakeAction(this, QStringLiteral("页面设置(&U)..."), "PageSetupAction");
+  preview = MakeAction(this, QStringLiteral("打印预览(&V)..."), "PrintPreviewAction");
   print = MakeAction(this, QStringLiteral("打印计算书(&P)..."), "PrintAction");
   print->setShortcut(QKeySequence::Print);
   connect(exportWorkbook, &QAction::triggered, this, [this] { ExportWorkbook(); });
   connect(exportPdf, &QAction::triggered, this, [this] { ExportPdf(); });
+  connect(pageSetup, &QAction::triggered, this, [this] { PageSetup(); });
+  connect(preview, &QAction::triggered, this, [this] { PrintPreview(); });
   connect(print, &QAction::triggered, this, [this] { PrintSheet(); });
 }
 
@@ -60,13 +75,64 @@ void SheetCommands::Refuse(const QString& message) const {
   Ask().Refuse(window_, QStringLiteral("工程量清单"), message);
 }
 
+QPageLayout SheetCommands::PageLayout() const {
+  const QSettings settings = UserSettings();
+  const QPageLayout defaults = calcsheet::DefaultPageLayout();
+  const QPageSize size(static_cast<QPageSize::PageSizeId>(
+      settings.value(kPageSizeKey, static_cast<int>(defaults.pageSize().id())).toInt()));
+  const auto orientation = static_cast<QPageLayout::Orientation>(
+      settings.value(kOrientationKey, static_cast<int>(defaults.orientation())).toInt());
+  const QRectF margins =
+      settings
+          .value(kMarginsKey, QRectF(defaults.margins().left(), defaults.margins().top(),
+                                     defaults.margins().right(), defaults.margins().bottom()))
+          .toRectF();
+  QPageLayout layout(size.isValid() ? size : defaults.pageSize(), orientation,
+                     QMarginsF(margins.x(), margins.y(), margins.width(), margins.height()),
+                     QPageLayout::Millimeter);
+  return layout.isValid() ? layout : defaults;
+}
+
+void SheetCommands::SetPageLayout(const QPageLayout& layout) {
+  QSettings settings = UserSettings();
+  const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+  settings.setValue(kPageSizeKey, static_cast<int>(layout.pageSize().id()));
+  settings.setValue(kOrientationKey, static_cast<int>(layout.orientation()));
+  settings.setValue(kMarginsKey, QRectF(m.left(), m.top(), m.right(), m.bottom()));
+}
+
+bool SheetCommands::WithProgress(
+    const QString& label, const std::function<bool(const calcsheet::Progress&)>& work) const {
+  QProgressDialog dialog(label, QStringLiteral("取消"), 0, kSteps, window_);
+  dialog.setWindowTitle(QStringLiteral("工程量清单"));
+  // Once shown it keeps every window from changing the list underneath.
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setMinimumDuration(400);
+  dialog.setAutoReset(false);
+  dialog.setAutoClose(false);
+  dialog.setValue(0);
+  return work([&](double done) {
+    dialog.setValue(static_cast<int>(done * kSteps));
+    // Before the dialog shows, what is typed waits: the list must not change.
+    QCoreApplication::processEvents(dialog.isVisible() ? QEventLoop::AllEvents
+                                                       : QEventLoop::ExcludeUserInputEvents);
+    return !dialog.wasCanceled();
+  });
+}
+
 void SheetCommands::ExportWorkbook() {
   if (sheet_.takeTyping && !sheet_.takeTyping()) return;
   const QString path = AskPath(QStringLiteral("导出 Excel 工作簿"), QStringLiteral(".xlsx"),
                                QStringLiteral("Excel 工作簿 (*.xlsx)"));
   if (path.isEmpty()) return;
   RunGuarded(
-      [&] { linelist::WriteWorkbook(sheet_.document(), QFile::encodeName(path).toStdString()); },
+      [&] {
+        const platform::QuietStandardError quiet;  // the refusal says why
+        WithProgress(QStringLiteral("正在导出 Excel 工作簿…"), [&](const calcsheet::Progress& p) {
+          return linelist::WriteWorkbook(sheet_.document(), QFile::encodeName(path).toStdString(),
+                                         p);
+        });
+      },
       [&](const QString& why) { Refuse(QStringLiteral("无法写入“%1”：%2").arg(path, why)); });
 }
 
@@ -76,16 +142,49 @@ void SheetCommands::ExportPdf() {
                                QStringLiteral("PDF 文件 (*.pdf)"));
   if (path.isEmpty()) return;
   RunGuarded(
-      [&] { calcsheet::WritePdf(sheet_.document(), QDate::currentDate(), path); },
+      [&] {
+        WithProgress(QStringLiteral("正在生成计算书…"), [&](const calcsheet::Progress& p) {
+          return calcsheet::WritePdf(sheet_.document(), QDate::currentDate(), path, PageLayout(),
+                                     p);
+        });
+      },
       [&](const QString& why) { Refuse(QStringLiteral("无法写入“%1”：%2").arg(path, why)); });
+}
+
+void SheetCommands::PageSetup() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(PageLayout());
+  QPageSetupDialog dialog(&printer, window_);
+  dialog.setWindowTitle(QStringLiteral("页面设置"));
+  if (dialog.exec() == QDialog::Accepted) SetPageLayout(printer.pageLayout());
+}
+
+void SheetCommands::PrintOn(QPrinter& printer) const {
+  RunGuarded(
+      [&] {
+        WithProgress(QStringLiteral("正在排版计算书…"), [&](const calcsheet::Progress& p) {
+          return calcsheet::Print(sheet_.document(), QDate::currentDate(), printer, p);
+        });
+      },
+      [&](const QString& why) { Refuse(QStringLiteral("无法打印：%1").arg(why)); });
+}
+
+void SheetCommands::PrintPreview() {
+  if (sheet_.takeTyping && !sheet_.takeTyping()) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(PageLayout());
+  QPrintPreviewDialog dialog(&printer, window_);
+  dialog.setWindowTitle(QStringLiteral("打印预览 - 计算书"));
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* shown) { PrintOn(*shown); });
+  dialog.exec();
 }
 
 void SheetCommands::PrintSheet() {
   if (sheet_.takeTyping && !sheet_.takeTyping()) return;
   QPrinter printer(QPrinter::HighResolution);
-  if (!Ask().AskPrinter(window_, QStringLiteral("打印计算书"), printer)) return;
-  RunGuarded([&] { calcsheet::Print(sheet_.document(), printer); },
-             [&](const QString& why) { Refuse(QStringLiteral("无法打印：%1").arg(why)); });
+  printer.setPageLayout(PageLayout());
+  if (Ask().AskPrinter(window_, QStringLiteral("打印计算书"), printer)) PrintOn(printer);
 }
 
 }  // namespace tarvalin

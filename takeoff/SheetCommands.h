@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPageLayout>
 #include <QString>
 #include <functional>
 
+#include "calcsheet/CalcSheet.h"
+
 class QAction;
+class QPrinter;
 class QWidget;
 
 namespace linelist {
@@ -14,7 +18,9 @@ class Document;
 namespace tarvalin {
 
 // The take-off sheet's commands for the calculation sheet and the workbook:
-// 导出 Excel, 导出计算书 (PDF) and 打印计算书; the window puts them in its File menu.
+// 导出 Excel, 导出计算书 (PDF), 页面设置, 打印预览 and 打印计算书; the window
+// puts them in its File menu. What takes more than a moment shows its
+// progress, which 取消 stops with nothing written or printed.
 class SheetCommands : public QObject {
  public:
   struct Sheet {
@@ -28,10 +34,19 @@ class SheetCommands : public QObject {
 
   void ExportWorkbook();
   void ExportPdf();
+  void PageSetup();
+  void PrintPreview();
   void PrintSheet();
+
+  // The paper, orientation and margins the sheet is printed and written on,
+  // remembered from one run to the next.
+  QPageLayout PageLayout() const;
+  void SetPageLayout(const QPageLayout& layout);
 
   QAction* exportWorkbook;
   QAction* exportPdf;
+  QAction* pageSetup;
+  QAction* preview;
   QAction* print;
 
  private:
@@ -40,6 +55,11 @@ class SheetCommands : public QObject {
   // empty when cancelled.
   QString AskPath(const QString& caption, const QString& suffix, const QString& filter) const;
   void Refuse(const QString& message) const;
+  // Runs work under a progress dialog that shows once it takes more than a
+  // moment, keeping the windows painted; work's answer (false: cancelled).
+  bool WithProgress(const QString& label,
+                    const std::function<bool(const calcsheet::Progress&)>& work) const;
+  void PrintOn(QPrinter& printer) const;
 
   QWidget* window_;
   Sheet sheet_;

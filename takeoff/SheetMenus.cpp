@@ -102,7 +102,8 @@ void SheetWindow::BuildMenus(const Actions& a) {
   file->addSeparator();
   commands_ = new SheetCommands(this, {[this]() -> const linelist::Document& { return Document(); },
                                        [this] { return path_; }, [this] { return TakeTyping(); }});
-  file->addActions({commands_->exportWorkbook, commands_->exportPdf, commands_->print});
+  file->addActions({commands_->exportWorkbook, commands_->exportPdf, commands_->pageSetup,
+                    commands_->preview, commands_->print});
   file->addSeparator();
   file->addAction(a.close);
 

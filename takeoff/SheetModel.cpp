@@ -148,6 +148,13 @@ int SheetModel::AddColumn(const QString& name) {
   return static_cast<int>(document_.ColumnCount()) - 1;
 }
 
+void SheetModel::ForgetStrayBytes() {
+  if (document_.StrayByteRows().empty()) return;
+  document_.ForgetStrayBytes();
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  emit SummaryChanged();
+}
+
 void SheetModel::ApplyField(int row, int column, const std::string& text) {
   document_.SetField(row, column, text);
   emit dataChanged(index(row, 0), index(row, columnCount() - 1));

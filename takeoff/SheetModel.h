@@ -55,6 +55,9 @@ class SheetModel : public QAbstractTableModel {
   void SetDefaults(const std::string& edition, const std::string& headFactor);
   // A column the document does not have yet (a known column, or free text).
   int AddColumn(const QString& name);
+  // After saving: lines read with stray bytes now hold U+FFFD as their own
+  // text, as the file does, and are computed (Document::ForgetStrayBytes).
+  void ForgetStrayBytes();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -12,6 +12,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -27,6 +28,12 @@ namespace tarvalin {
 
 namespace {
 
+// A cell's editor gives back all of its text: QLineEdit cuts at 32,767
+// characters by default.
+void Unlimited(QLineEdit* editor) {
+  editor->setMaxLength(std::numeric_limits<int>::max());
+}
+
 // The kind column is chosen from the kinds the line lists know.
 class KindDelegate : public QStyledItemDelegate {
  public:
@@ -35,7 +42,9 @@ class KindDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     if (index.column() != model_->KindColumn()) {
-      return QStyledItemDelegate::createEditor(parent, option, index);
+      QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+      if (auto* line = qobject_cast<QLineEdit*>(editor)) Unlimited(line);
+      return editor;
     }
     auto* box = new QComboBox(parent);
     box->setObjectName("KindBox");
@@ -43,6 +52,7 @@ class KindDelegate : public QStyledItemDelegate {
       box->addItem(QString::fromUtf8(kind.caption.data(), kind.caption.size()));
     }
     box->setEditable(true);
+    Unlimited(box->lineEdit());
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
   }
@@ -144,6 +154,11 @@ void SheetView::SetSheetModel(SheetModel* model) {
 }
 
 void SheetView::FitColumns() {
+  // Widths are measured on as many cells in all as a usual list has (Qt
+  // looks at 1,000 lines of each column): a list of a thousand columns would
+  // otherwise take seconds to open.
+  const int columns = std::max(1, model_->columnCount());
+  horizontalHeader()->setResizeContentsPrecision(std::clamp(30000 / columns, 10, 1000));
   resizeColumnsToContents();
   const int kind = model_->KindColumn();
   if (kind < 0) return;

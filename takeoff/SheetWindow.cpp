@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -21,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "linelist/csv_reader.h"
 #include "linelist/line_rules.h"
@@ -42,13 +42,14 @@ namespace tarvalin {
 namespace {
 
 constexpr int kAutosaveMs = 3000;
-constexpr int kRecentCount = 8;
-const char* const kRecentKey = "takeoff/recentFiles";
 const QString kPlacementKey = "takeoff/window";
 const QString kTitle = "工程量清单";
-const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
 
 }  // namespace
+
+QString SheetWindow::Caption() {
+  return kTitle;
+}
 
 void SheetWindow::Refuse(const QString& message) {
   Ask().Refuse(this, kTitle, message);
@@ -76,6 +77,8 @@ SheetWindow::SheetWindow(QWidget* parent)
   auto* projectLabel = new QLabel("项目名称:");
   projectLabel->setBuddy(project_);
   project_->setObjectName("ProjectName");
+  // A name read from a file is given back whole (QLineEdit's default cuts it).
+  project_->setMaxLength(std::numeric_limits<int>::max());
   project_->setPlaceholderText("计算书的标题");
   top->addWidget(projectLabel);
   top->addWidget(project_, 1);
@@ -90,6 +93,7 @@ SheetWindow::SheetWindow(QWidget* parent)
       QString::fromUtf8(linelist::PropertyCaption(linelist::Property::DefaultHeadFactor)) + ":");
   factorLabel->setBuddy(headFactor_);
   headFactor_->setObjectName("DefaultHeadFactor");
+  headFactor_->setMaxLength(std::numeric_limits<int>::max());
   headFactor_->setToolTip("封头系数一栏空白的设备按此系数计算；随清单保存。定额印为 1.5");
   headFactor_->setMaximumWidth(headFactor_->fontMetrics().horizontalAdvance("0000000000"));
   top->addSpacing(12);
@@ -194,161 +198,6 @@ bool SheetWindow::IsModified() const {
   return !model_->UndoStack()->isClean();
 }
 
-void SheetWindow::Adopt(linelist::Document document, const QString& path, bool modified) {
-  model_->Reset(std::move(document));
-  path_ = path;
-  if (modified) {
-    // A restored sheet has changes its file lacks: one step that undo cannot
-    // take back keeps it marked as modified until saved.
-    model_->UndoStack()->resetClean();
-  } else {
-    model_->UndoStack()->setClean();
-  }
-  autosaved_ = !modified;
-  UpdateTitle();
-  UpdateSummary();
-}
-
-void SheetWindow::New() {
-  if (!MayClose()) return;
-  Adopt(linelist::Document(DecimalSeparator()), QString(), false);
-}
-
-void SheetWindow::Open() {
-  if (!MayClose()) return;
-  const QString folder = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
-  const QString path = Ask().AskOpenPath(this, "打开工程量清单", folder, kFilter);
-  if (!path.isEmpty()) OpenFile(path);
-}
-
-bool SheetWindow::OpenFile(const QString& path) {
-  try {
-    linelist::Document document =
-        linelist::Document::Read(QFile::encodeName(path).toStdString(), DecimalSeparator());
-    recovery_.Remove();
-    Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
-    UpdateRecent(path_);
-    return true;
-  } catch (const linelist::CsvError& e) {
-    // One substitution: a file named "%2.csv" must not take the line number.
-    Refuse(QString("无法打开“%1”：第 %2 行：%3")
-               .arg(QFileInfo(path).fileName(), QString::number(e.line),
-                    QString::fromStdString(e.what())));
-  } catch (const std::exception& e) {
-    Refuse(QString("无法打开“%1”：%2")
-               .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
-  }
-  return false;
-}
-
-bool SheetWindow::WriteTo(const QString& path) {
-  const std::string text = model_->Document().CsvText();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) !=
-          static_cast<qint64>(text.size()) ||
-      !file.commit()) {
-    Refuse(QString("无法保存“%1”：%2").arg(path, file.errorString()));
-    return false;
-  }
-  path_ = QFileInfo(path).absoluteFilePath();
-  model_->UndoStack()->setClean();
-  recovery_.Remove();
-  autosaved_ = true;
-  UpdateRecent(path_);
-  UpdateTitle();
-  return true;
-}
-
-bool SheetWindow::Save() {
-  if (!TakeTyping()) return false;
-  return path_.isEmpty() ? SaveAs() : WriteTo(path_);
-}
-
-bool SheetWindow::SaveAs() {
-  if (!TakeTyping()) return false;
-  QString suggested = path_;
-  if (suggested.isEmpty()) {
-    suggested = ProjectName().isEmpty() ? "工程量清单.csv" : ProjectName() + ".csv";
-  }
-  QString path = Ask().AskSavePath(this, "保存工程量清单", suggested, kFilter);
-  if (!path.isEmpty() && !path.contains('.')) path += ".csv";
-  return !path.isEmpty() && WriteTo(path);
-}
-
-void SheetWindow::DropChanges() {
-  QUndoStack* undo = model_->UndoStack();
-  recovery_.Remove();
-  if (undo->cleanIndex() >= 0) {
-    undo->setIndex(undo->cleanIndex());
-  } else if (path_.isEmpty() || !OpenFile(path_)) {
-    Adopt(linelist::Document(DecimalSeparator()), QString(), false);
-  }
-  autosaved_ = true;
-}
-
-bool SheetWindow::MayClose() {
-  if (!TakeTyping()) return false;
-  if (!IsModified()) return true;
-  const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
-  const QString question = QString("“%1”已修改。\n是否保存修改？").arg(name);
-  switch (Ask().AskUnsaved(isVisible() ? this : nullptr, kTitle, question)) {
-    case Questions::Unsaved::Save:
-      return Save();
-    case Questions::Unsaved::Discard:
-      DropChanges();
-      return true;
-    case Questions::Unsaved::Cancel:
-      return false;
-  }
-  return false;
-}
-
-bool SheetWindow::OfferRecovery() {
-  const std::vector<Recovery::Left> left = Recovery::LeftBehind();
-  if (left.empty()) return false;
-  const Recovery::Left& newest = left.front();
-  const QString origin = newest.origin.isEmpty() ? "未命名清单" : newest.origin;
-  const QString question = QString("找到上次未保存的工程量清单（%1，自动保存于 %2）。\n是否恢复？")
-                               .arg(origin, newest.when.toString("yyyy-MM-dd HH:mm:ss"));
-  bool restored = false;
-  if (Ask().AskRestore(nullptr, kTitle, question)) {
-    try {
-      linelist::Document document = linelist::Document::Read(
-          QFile::encodeName(newest.csvPath).toStdString(), DecimalSeparator());
-      Adopt(std::move(document), newest.origin, true);
-      restored = true;
-      ShowSheet();
-    } catch (const std::exception& e) {
-      Ask().Refuse(nullptr, kTitle, QString("无法恢复：%1").arg(QString::fromStdString(e.what())));
-    }
-  }
-  for (const Recovery::Left& l : left) Recovery::Forget(l);
-  // The restored sheet is now this program's own copy to keep safe.
-  if (restored) Autosave();
-  return restored;
-}
-
-void SheetWindow::closeEvent(QCloseEvent* event) {
-  if (MayClose()) {
-    KeepPlacement(this, kPlacementKey);
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
-
-void SheetWindow::Autosave() {
-  if (autosaved_) return;
-  if (!IsModified()) {
-    recovery_.Remove();
-  } else if (!recovery_.Write(model_->Document().CsvText(), path_)) {
-    statusBar()->showMessage("无法写入自动保存的副本", 5000);
-    return;
-  }
-  autosaved_ = true;
-}
-
 void SheetWindow::UpdateTitle() {
   const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
   setWindowTitle(QString("工程量清单 - %1[*]").arg(name));
@@ -404,31 +253,6 @@ void SheetWindow::UpdateSummary() {
   }
   totalsNote_->setText(note);
   totalsNote_->setVisible(!note.isEmpty());
-}
-
-void SheetWindow::UpdateRecent(const QString& added) {
-  QSettings settings = UserSettings();
-  QStringList recent = settings.value(kRecentKey).toStringList();
-  if (!added.isEmpty()) {
-    recent.removeAll(added);
-    recent.prepend(added);
-    while (recent.size() > kRecentCount) recent.removeLast();
-    settings.setValue(kRecentKey, recent);
-  }
-  recentMenu_->clear();
-  for (const QString& path : recent) {
-    // Two lists of one name in different folders are told apart by the folder.
-    const QFileInfo file(path);
-    QAction* action = recentMenu_->addAction(
-        QString("%1 — %2")
-            .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()))
-            .replace('&', "&&"));
-    action->setToolTip(path);
-    connect(action, &QAction::triggered, this, Guard([this, path] {
-              if (MayClose()) OpenFile(path);
-            }));
-  }
-  recentMenu_->setEnabled(!recent.isEmpty());
 }
 
 void SheetWindow::InsertEmptyLine(int row, const QString& what) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "linelist/document.h"
+#include "linelist/file_stamp.h"
 #include "takeoff/Recovery.h"
 #include "ui/Guard.h"
 
@@ -51,8 +52,16 @@ class SheetWindow : public QMainWindow {
   // File operations; each asks before unsaved changes are lost.
   void New();
   void Open();
-  // Opens a file, or refuses it with its reason and leaves the sheet as it was.
+  // Opens a file as the user asks for it (打开, the recent files, the command
+  // line): a sheet window of this program that has it open already comes to
+  // the front instead, whatever name the file is reached by. Otherwise asks
+  // about unsaved changes and opens it. True when the file is now shown.
+  bool Open(const QString& path);
+  // Reads a file into this sheet, or refuses it with its reason and leaves the
+  // sheet as it was.
   bool OpenFile(const QString& path);
+  // Saving over the file asks first (覆盖, 另存为, 重新载入) when someone else
+  // has changed it since it was read or last saved.
   bool Save();
   bool SaveAs();
   // Asks to save unsaved changes: true when the sheet may now be closed.
@@ -79,6 +88,8 @@ class SheetWindow : public QMainWindow {
   };
   template <typename Handler>
   auto Guard(Handler handler);
+  // The title of the sheet's message boxes.
+  static QString Caption();
   // A failure told over the sheet, in a warning box.
   void Refuse(const QString& message);
   Actions MakeActions();
@@ -92,6 +103,14 @@ class SheetWindow : public QMainWindow {
   void MoveCurrentLine(int by);
   void Adopt(linelist::Document document, const QString& path, bool modified);
   bool WriteTo(const QString& path);
+  // Writes over the sheet's own file, asking first if others changed it.
+  bool WriteOver(const QString& path);
+  // Reads the file again, asking first when that drops unsaved changes.
+  void Reload();
+  // The visible or modified sheet window that has this file open.
+  static SheetWindow* Holding(const QString& path);
+  // Asks before lines read with stray bytes are saved with U+FFFD in their place.
+  bool MayReplaceStrayBytes();
   void DropChanges();
   void Autosave();
   void UpdateTitle();
@@ -119,7 +138,8 @@ class SheetWindow : public QMainWindow {
   QTimer* autosave_;
   Recovery recovery_;
   QString path_;
-  bool autosaved_ = true;  // the recovery copy matches the sheet, or none is needed
+  linelist::FileStamp stamp_;  // path_ as it was when read or last saved
+  bool autosaved_ = true;      // the recovery copy matches the sheet, or none is needed
 };
 
 // A handler's failure is told over the sheet, which stays as the handler left it.

@@ -2,14 +2,21 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace tarvalin {
 
@@ -51,6 +58,62 @@ void ShowBox(QMessageBox::Icon icon, const QString& text) {
   box.exec();
 }
 
+// A list of what was left behind, the newest first and chosen; a discard is
+// asked again, since nothing brings it back.
+Questions::Choice ChooseLeftBehind(QWidget* parent, const QString& title, const QString& text,
+                                   const QStringList& columns, const QList<QStringList>& rows) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(text);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  auto* table = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(columns.size()));
+  table->setObjectName("LeftBehind");
+  table->setHorizontalHeaderLabels(columns);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->verticalHeader()->hide();
+  for (int r = 0; r < rows.size(); ++r) {
+    for (int c = 0; c < rows[r].size() && c < columns.size(); ++c) {
+      table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    }
+  }
+  table->resizeColumnsToContents();
+  table->horizontalHeader()->setStretchLastSection(true);
+  table->selectRow(0);
+  layout->addWidget(table, 1);
+  auto* buttons = new QDialogButtonBox;
+  QPushButton* restore = buttons->addButton("恢复", QDialogButtonBox::AcceptRole);
+  QPushButton* discard = buttons->addButton("丢弃", QDialogButtonBox::DestructiveRole);
+  buttons->addButton("以后再说", QDialogButtonBox::RejectRole);
+  restore->setDefault(true);
+  layout->addWidget(buttons);
+  Questions::Choice choice;
+  const auto chosen = [&](Questions::Choice::Action action) {
+    choice = {action, table->currentRow()};
+    dialog.accept();
+  };
+  QObject::connect(restore, &QPushButton::clicked, &dialog,
+                   [&] { chosen(Questions::Choice::Action::Restore); });
+  QObject::connect(table, &QTableWidget::cellDoubleClicked, &dialog,
+                   [&] { chosen(Questions::Choice::Action::Restore); });
+  QObject::connect(discard, &QPushButton::clicked, &dialog, [&] {
+    QMessageBox sure(QMessageBox::Warning, title, "丢弃所选的副本？其中的修改将无法找回。",
+                     QMessageBox::NoButton, &dialog);
+    QPushButton* yes = sure.addButton("丢弃", QMessageBox::DestructiveRole);
+    sure.setDefaultButton(sure.addButton("取消", QMessageBox::RejectRole));
+    sure.exec();
+    if (sure.clickedButton() == yes) chosen(Questions::Choice::Action::Discard);
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  dialog.resize(std::max(dialog.sizeHint().width(), 560), dialog.sizeHint().height());
+  dialog.exec();
+  if (choice.row < 0) choice.action = Questions::Choice::Action::Later;
+  return choice;
+}
+
 class Dialogs : public Questions {
  public:
   void Notice(const QString& text) override { ShowBox(QMessageBox::NoIcon, text); }
@@ -69,13 +132,37 @@ class Dialogs : public Questions {
     if (box.clickedButton() == discard) return Unsaved::Discard;
     return Unsaved::Cancel;
   }
-  bool AskRestore(QWidget* parent, const QString& title, const QString& question) override {
-    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
-    QPushButton* restore = box.addButton("恢复", QMessageBox::AcceptRole);
-    box.addButton("丢弃", QMessageBox::DestructiveRole);
-    box.setDefaultButton(restore);
+  Changed AskChanged(QWidget* parent, const QString& title, const QString& question) override {
+    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::NoButton, parent);
+    QPushButton* overwrite = box.addButton("覆盖", QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton("另存为...", QMessageBox::AcceptRole);
+    QPushButton* reload = box.addButton("重新载入", QMessageBox::ResetRole);
+    box.addButton("取消", QMessageBox::RejectRole);
+    box.setDefaultButton(saveAs);
     box.exec();
-    return box.clickedButton() == restore;
+    if (box.clickedButton() == overwrite) return Changed::Overwrite;
+    if (box.clickedButton() == saveAs) return Changed::SaveAs;
+    if (box.clickedButton() == reload) return Changed::Reload;
+    return Changed::Cancel;
+  }
+  bool AskDiscard(QWidget* parent, const QString& title, const QString& question) override {
+    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::NoButton, parent);
+    QPushButton* discard = box.addButton("丢弃修改", QMessageBox::DestructiveRole);
+    box.setDefaultButton(box.addButton("取消", QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == discard;
+  }
+  Choice AskRecovery(QWidget* parent, const QString& title, const QString& text,
+                     const QStringList& columns, const QList<QStringList>& rows) override {
+    return ChooseLeftBehind(parent, title, text, columns, rows);
+  }
+  bool AskGoOn(QWidget* parent, const QString& title, const QString& question,
+               const QString& goOn) override {
+    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(goOn, QMessageBox::AcceptRole);
+    box.setDefaultButton(box.addButton("取消", QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == yes;
   }
   QString AskOpenPath(QWidget* parent, const QString& caption, const QString& folder,
                       const QString& filter) override {

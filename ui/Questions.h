@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -28,8 +30,23 @@ class Questions {
   virtual void Refuse(QWidget* parent, const QString& title, const QString& message) = 0;
   // Changes are about to be lost: 保存, 不保存 or 取消.
   virtual Unsaved AskUnsaved(QWidget* parent, const QString& title, const QString& question) = 0;
-  // Something left behind may be restored: 恢复 (true) or 丢弃.
-  virtual bool AskRestore(QWidget* parent, const QString& title, const QString& question) = 0;
+  // A file changed by someone else since it was read: 覆盖, 另存为, 重新载入 or 取消.
+  enum class Changed { Overwrite, SaveAs, Reload, Cancel };
+  virtual Changed AskChanged(QWidget* parent, const QString& title, const QString& question) = 0;
+  // Unsaved changes would be given up for something else: 丢弃修改 (true) or 取消.
+  virtual bool AskDiscard(QWidget* parent, const QString& title, const QString& question) = 0;
+  // Things left behind, one row of texts under columns each: the row to
+  // restore (恢复) or to discard (丢弃, asked again first), or none of them
+  // for now (以后再说, or the window closed).
+  struct Choice {
+    enum class Action { Restore, Discard, Later } action = Action::Later;
+    int row = -1;
+  };
+  virtual Choice AskRecovery(QWidget* parent, const QString& title, const QString& text,
+                             const QStringList& columns, const QList<QStringList>& rows) = 0;
+  // Going on costs something the question names: goOn (true) or 取消, the default.
+  virtual bool AskGoOn(QWidget* parent, const QString& title, const QString& question,
+                       const QString& goOn) = 0;
   // A file to read or to write; empty when the user cancels.
   virtual QString AskOpenPath(QWidget* parent, const QString& caption, const QString& folder,
                               const QString& filter) = 0;

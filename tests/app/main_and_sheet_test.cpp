@@ -1,5 +1,6 @@
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include "../takeoff/SheetTest.h"
 #include "app/Application.h"
@@ -58,6 +59,12 @@ TEST(SheetAndMainWindow, AFileNamedAtStartOpensInTheSheet) {
   EXPECT_TRUE(app.Sheet()->isVisible());
   EXPECT_EQ(app.Sheet()->ProjectName(), "Plant");
   EXPECT_EQ(app.Sheet()->Document().ResultsOf(0).anticorrosionArea, "3.14");
+  // Named again while the sheet has it open with changes: nothing is asked or lost.
+  app.Sheet()->AddLine({{"kind", "pipe"}, {"diameter", "200"}, {"length", "1"}});
+  ASSERT_TRUE(app.OpenInSheet(dir.path() + "/./lines.csv"));
+  EXPECT_EQ(app.Sheet()->Document().RowCount(), 2u);
+  EXPECT_TRUE(prompts.said.empty());
+  app.Sheet()->Model()->UndoStack()->undo();
   EXPECT_FALSE(app.OpenInSheet(dir.filePath("missing.csv")));
   EXPECT_EQ(app.Sheet()->Document().RowCount(), 1u);
   ASSERT_EQ(prompts.said.size(), 1u);

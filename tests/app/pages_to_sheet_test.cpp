@@ -49,9 +49,10 @@ TEST_F(FromThePages, ThePagesLinesReachTheSheetAndItsCalculationSheet) {
   const std::string& text = pdf.out;
   for (const std::string& expected : {
            std::string("S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²"),
-           std::string("结果：防腐面积 3.14 m²；绝热层外表面积 6.7 m²；绝热层体积 0.25 m³"),
-           "结果：防腐面积 " + TextOf(form1(), "LabeledEdit11") + " m²；绝热层外表面积 " +
-               TextOf(form1(), "LabeledEdit12") + " m²；绝热层体积 " +
+           std::string("结果：防腐面积 3.14 m²；绝热层外表面积 6.70 m²；绝热层体积 0.25 m³"),
+           // The vessel page's figures (none ends in a zero) under its captions.
+           "结果：设备防腐面积 " + TextOf(form1(), "LabeledEdit11") + " m²；设备绝热后表面积 " +
+               TextOf(form1(), "LabeledEdit12") + " m²；设备绝热后体积 " +
                TextOf(form1(), "LabeledEdit13") + " m³",
        }) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin:\n" << text;

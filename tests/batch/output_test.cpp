@@ -87,6 +87,42 @@ TEST_F(Batch, StandardInputIsCopiedWhereTmpdirSays) {
   EXPECT_NE(run.out.find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
 }
 
+// A device is refused before it is read; a pipe is read, shells hand one over
+// for <(...), but no further than the reader goes: /dev/zero through a pipe
+// once filled the temporary folder. The shell's file-size limit (8 MiB) ends
+// a tool that copies more.
+TEST_F(Batch, DevicesAreRefusedAndPipesCopiedNoFurtherThanTheReaderGoes) {
+  const std::string exe = TARVALIN_BATCH_EXE;
+  WriteFile(dir / "in.csv", kHeader + "pipe,100,10,50\n");
+  const std::string fifo = (dir / "fifo.csv").string();
+  struct Case {
+    const char* name;
+    std::string command;
+    int exitCode;
+    std::string err;
+  } cases[] = {
+      {"named device", exe + " /dev/zero", 2, "tarvalin-batch: /dev/zero: a device, not a file\n"},
+      {"device as input", exe + " < /dev/zero", 2,
+       "tarvalin-batch: standard input: a device, not a file\n"},
+      {"folder", exe + " " + dir.string(), 2,
+       "tarvalin-batch: " + dir.string() + ": a folder, not a file\n"},
+      {"endless pipe", "ulimit -f 8192; head -c 64M /dev/zero | " + exe, 2,
+       "<stdin>:1: a record longer than 1 MiB (an unterminated quote?)\n"},
+      {"endless quote", "ulimit -f 8192; (printf '" + kHeader + "pipe,\"'; yes) | " + exe, 2,
+       "<stdin>:2: a record longer than 1 MiB (an unterminated quote?)\n"},
+      {"named pipe", "mkfifo " + fifo + " && { cat " + (dir / "in.csv").string() + " > " + fifo +
+                         " & " + exe + " " + fifo + "; }",
+       0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessResult run = support::RunProgram("sh", {"-c", c.command});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.err);
+    if (c.exitCode == 0) EXPECT_NE(run.out.find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
+  }
+}
+
 // Starts the tool on input, writing to output, and returns once its
 // temporary file holds bytes.
 pid_t StartWriting(const fs::path& input, const fs::path& output) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -56,34 +58,55 @@ std::string Output(const std::string& program, const std::vector<std::string>& a
   return run.out;
 }
 
+// Text as the PDF reads, without the spaces and line ends that breaking the
+// lines put in or took out: what the expected texts are compared in too.
+std::string Squeezed(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+  return text;
+}
+
+// The PDF's text, one page or all of them.
+std::string PdfText(const QString& path, int page = 0) {
+  std::vector<std::string> arguments = {"-enc", "UTF-8"};
+  if (page > 0)
+    arguments.insert(arguments.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+  arguments.insert(arguments.end(), {path.toStdString(), "-"});
+  return Output("pdftotext", arguments);
+}
+
+int PdfPages(const QString& path) {
+  const std::string info = Output("pdfinfo", {path.toStdString()});
+  std::smatch pages;
+  return std::regex_search(info, pages, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(pages[1]) : -1;
+}
+
+void ExpectHolds(const std::string& text, std::initializer_list<const char*> expected) {
+  const std::string squeezed = Squeezed(text);
+  for (const char* e : expected) {
+    EXPECT_NE(squeezed.find(Squeezed(e)), std::string::npos) << e << "\nin:\n" << text;
+  }
+}
+
 TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
   QTemporaryDir dir;
   const QString path = dir.filePath("sheet.pdf");
-  const linelist::Document document = Sample();
-  calcsheet::WritePdf(document, QDate(2026, 12, 15), path);
-
-  const std::string text = Output("pdftotext", {"-enc", "UTF-8", path.toStdString(), "-"});
-  for (const char* expected : {
-           "一号装置 工程量计算书",
-           "日期：2026-12-15",
-           "1. 管道 P-101",
-           "备注：蒸汽管",
-           "S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²",
-           "防腐面积 3.14 m²；绝热层外表面积 6.7 m²；绝热层体积 0.25 m³",
-           "2. 设备 V-1",
-           "Sn = 0.61 m²; Vn = 0.028 m³",
-           "错误（length）：'1o' is not a valid floating point value",
-           "第 1 页，共",
-       }) {
-    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin:\n" << text;
-  }
-  // The totals per kind, and the line that failed left out of them.
-  const std::vector<linelist::KindTotals> totals = document.Totals();
-  ASSERT_EQ(totals.size(), 2u);
-  EXPECT_NE(text.find("未能计算的行：1 行"), std::string::npos) << text;
-  for (const std::string& shown : totals[1].shown) {
-    EXPECT_NE(text.find(shown), std::string::npos) << shown;
-  }
+  ASSERT_TRUE(calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), path));
+  const std::string text = PdfText(path);
+  ExpectHolds(text, {
+                        "一号装置 工程量计算书",
+                        "日期：2026-12-15",
+                        "1. 管道 P-101",
+                        "备注：蒸汽管",
+                        "S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²",
+                        "结果：防腐面积 3.14 m²；绝热层外表面积 6.70 m²；绝热层体积 0.25 m³",
+                        "2. 设备 V-1",
+                        "L = 筒体长度 / 1000 = 3000 mm / 1000 = 3 m",
+                        "封头系数 1.6（本程序默认；定额为 1.5）",
+                        "Sn = 0.610 m²; Vn = 0.028 m³（各管口的增加量四舍五入到 0.001 后累加）",
+                        "设备防腐面积 11.94 m²；设备绝热后表面积 14.17 m²；设备绝热后体积 0.68 m³",
+                        "3. 管道 P-102",
+                        "错误：length: '1o' is not a valid floating point value",
+                    });
 
   // Every face is embedded, so the sheet reads the same on any machine.
   const std::string fonts = Output("pdffonts", {path.toStdString()});
@@ -99,70 +122,117 @@ TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
   }
 }
 
-// The list's defaults, and each line's own rule and fitting inputs under
-// their captions, with the rule the line was computed by.
-TEST(CalculationSheet, NamesTheListsDefaultsAndTheRuleOfEachLine) {
-  linelist::Document document('.');
-  document.SetDefaults("2015", "1.5");
-  document.InsertRows(
-      0,
-      {LineOf(document, {{"kind", "弯头"},
-                         {"diameter", "219"},
-                         {"thickness", "60"},
-                         {"count", "3"},
-                         {"angle", "45"},
-                         {"edition", "2000"}}),
-       LineOf(document, {{"kind", "设备"},
-                         {"diameter", "1000"},
-                         {"length", "3000"},
-                         {"thickness", "50"},
-                         {"head_factor", "1.6"}}),
-       LineOf(document,
-              {{"kind", "设备"}, {"diameter", "1000"}, {"length", "3000"}, {"thickness", "50"}})});
-  const QString html = calcsheet::SheetHtml(document, QDate(2026, 12, 15));
-  for (const char* expected : {
-           "默认定额版本：2015 年版；默认封头系数：1.5",
-           "数量(个) 3；弯头角度(°) 45；定额版本 2000",
-           "定额计算式 2000 年版</td>",
-           "封头系数 1.6</p>",
-           "定额计算式 2015 年版，封头系数 1.6",
-           "定额计算式 2015 年版，封头系数 1.5",
-           "S1 = π × l × d + 1.5 × π",
-       }) {
-    EXPECT_TRUE(html.contains(QString::fromUtf8(expected))) << expected;
+// The summary at the front: per kind and edition, a kind's sub-total where it
+// has both, the grand totals; the lines left out named at the end with their
+// reasons; the signatures on the last page.
+TEST(CalculationSheet, SummaryFailedLinesAndSignatures) {
+  linelist::Document document = Sample();
+  document.InsertRows(3, {LineOf(document, {{"kind", "管道"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"},
+                                            {"edition", "2015"}})});
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sheet.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), path));
+  const std::string first = PdfText(path, 1);
+  // pdftotext reads the table column by column.
+  ExpectHolds(first, {"汇总（按类别和定额版本）", "未能计算的行：1 行，不计入合计"});
+  for (const char* row :
+       {"管道 2000 年版 1", "管道 2015 年版 1", "管道小计 两版合计 2", "设备 2000 年版 1",
+        "总计 2000 年版 2", "总计 2015 年版 1", "总计 两版合计 3"}) {
+    std::istringstream words(row);
+    for (std::string w; words >> w;) {
+      EXPECT_NE(first.find(w), std::string::npos) << w;
+    }
   }
+  // 3.14 + 3.14 = 6.28 for the pipes, + 11.94 for the vessel = 15.08 in 2000,
+  // and 18.22 in all; the surfaces 6.70 + 6.44 = 13.14, 20.87, 27.31.
+  for (const char* sum : {"6.28", "11.94", "15.08", "18.22", "13.14", "20.87", "27.31"}) {
+    EXPECT_NE(first.find(sum), std::string::npos) << sum << "\n" << first;
+  }
+  const int pages = PdfPages(path);
+  const std::string last = PdfText(path, pages);
+  ExpectHolds(last, {"编制：", "审核：", "日期："});
+  ExpectHolds(PdfText(path), {"未能计算的行（1 行，不计入合计）",
+                              "3. 管道 P-102：length: '1o' is not a valid floating point value"});
+}
+
+// The pages are counted before they are painted: "共 N 页" is the page count,
+// a line's block stays on one page, and no heading ends a page.
+TEST(CalculationSheet, PagesAreCountedAndLinesKeptWhole) {
+  linelist::Document document('.');
+  std::vector<std::vector<std::string>> lines;
+  for (int i = 0; i < 40; ++i) {
+    lines.push_back(LineOf(document, {{"kind", i % 3 ? "管道" : "设备"},
+                                      {"line", "L" + std::to_string(i + 1)},
+                                      {"diameter", std::to_string(100 + 10 * i)},
+                                      {"length", i % 3 ? "12" : "4000"},
+                                      {"thickness", "60"},
+                                      {"heads", "2"},
+                                      {"nozzles", i % 3 ? "" : "300x200;150x150;80x120"}}));
+  }
+  document.InsertRows(0, std::move(lines));
+  QTemporaryDir dir;
+  const QString path = dir.filePath("long.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), path));
+  const int pages = PdfPages(path);
+  ASSERT_GT(pages, 5);
+  int heads = 0;
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    const std::string text = PdfText(path, page);
+    ExpectHolds(
+        text, {("第 " + std::to_string(page) + " 页 共 " + std::to_string(pages) + " 页").c_str()});
+    // Each line begun on this page ends on it with its results.
+    std::smatch found;
+    for (auto at = text.cbegin();
+         std::regex_search(at, text.cend(), found, std::regex("\\n(\\d+)\\. (管道|设备) L"));
+         at = found[0].second) {
+      ++heads;
+      const std::string rest(found[0].second, text.cend());
+      EXPECT_NE(rest.find("结果："), std::string::npos) << "line " << found[1] << "\n" << text;
+    }
+  }
+  EXPECT_EQ(heads, 40);
 }
 
 // Domes and turn-ups: their own inputs under their captions, their formulas,
-// their rows among the totals, and the same in the workbook.
+// their own result captions, and the same in the workbook.
 TEST(CalculationSheet, DomesAndTurnupsWithTheirInputsFormulasAndTotals) {
   linelist::Document document('.');
+  document.SetDefaults("2015", "1.5");
   document.InsertRows(
-      0,
-      {LineOf(document, {{"kind", "拱顶"},
-                         {"line", "TK-1"},
-                         {"thickness", "80"},
-                         {"dome_radius", "12000"},
-                         {"dome_rise", "1091"},
-                         {"edition", "2015"}}),
-       LineOf(document,
-              {{"kind", "turnup"}, {"diameter", "219"}, {"count", "4"}, {"turnup_width", "50"}})});
-  const QString html = calcsheet::SheetHtml(document, QDate(2026, 12, 15));
-  for (const char* expected : {
-           "1. 拱顶 TK-1",
-           "绝热层厚度(mm) 80；拱顶球面半径(mm) 12000；拱高(mm) 1091；定额版本 2015",
-           "S1 = 2π × r × h × N = 2π × 12 m × 1.091 m × 1 = 82.26 m²",
-           "× 1.03 × 0.08 m × 1 = 7.29 m³",
-           "2. 法兰翻边",
-           "管道直径(mm) 219；数量(个) 4；翻边宽度(mm) 50",
-           "S1 = π × (d + w) × w × N = π × (0.219 m + 0.05 m) × 0.05 m × 4 = 0.17 m²",
-           "<tr><td>拱顶</td><td align=\"right\">1</td><td align=\"right\">82.26</td>",
-           "<tr><td>法兰翻边</td><td align=\"right\">1</td><td align=\"right\">0.17</td>",
-       }) {
-    EXPECT_TRUE(html.contains(QString::fromUtf8(expected))) << expected;
-  }
-
+      0, {LineOf(document, {{"kind", "拱顶"},
+                            {"line", "TK-1"},
+                            {"thickness", "80"},
+                            {"dome_radius", "12000"},
+                            {"dome_rise", "1091"},
+                            {"edition", "2015"}}),
+          LineOf(document,
+                 {{"kind", "turnup"}, {"diameter", "219"}, {"count", "4"}, {"turnup_width", "50"}}),
+          LineOf(document, {{"kind", "设备"},
+                            {"diameter", "1000"},
+                            {"length", "3000"},
+                            {"thickness", "50"},
+                            {"head_factor", "1.6"}})});
   QTemporaryDir dir;
+  const QString pdf = dir.filePath("roofs.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), pdf));
+  ExpectHolds(PdfText(pdf),
+              {
+                  "默认定额版本：2015 年版；默认封头系数：1.5",
+                  "1. 拱顶 TK-1",
+                  "绝热层厚度(mm) 80；拱顶球面半径(mm) 12000；拱高(mm) 1091；定额版本 2015",
+                  "S1 = 2π × r × h × N = 2π × 12 m × 1.091 m × 1 = 82.26 m²",
+                  "× 1.03 × 0.08 m × 1 = 7.29 m³",
+                  "结果：拱顶防腐面积 82.26 m²；拱顶绝热层外表面积",
+                  "2. 法兰翻边",
+                  "管道直径(mm) 219；数量(个) 4；翻边宽度(mm) 50",
+                  "S1 = π × (d + w) × w × N = π × (0.219 m + 0.05 m) × 0.05 m × 4 = 0.17 m²",
+                  "定额计算式 2015 年版，封头系数 1.6（本程序默认；定额为 1.5）",
+              });
+
   const std::string path = dir.filePath("roofs.xlsx").toStdString();
   linelist::WriteWorkbook(document, path);
   const std::string sheet = Output("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
@@ -172,10 +242,37 @@ TEST(CalculationSheet, DomesAndTurnupsWithTheirInputsFormulasAndTotals) {
   }
 }
 
-TEST(CalculationSheet, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+// Stopped halfway, nothing is written and a file already there is kept.
+TEST(CalculationSheet, AStoppedOrFailedPdfLeavesNothingBehind) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("missing/sheet.pdf");
-  EXPECT_THROW(calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), path), std::runtime_error);
+  const QString path = dir.filePath("sheet.pdf");
+  {
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+    before.write("the sheet before");
+  }
+  linelist::Document document = Sample();
+  std::vector<std::vector<std::string>> more(200, document.Fields(1));
+  document.InsertRows(3, std::move(more));
+  int asked = 0;
+  double last = -1;
+  bool rising = true;
+  const bool written = calcsheet::WritePdf(document, QDate(2026, 12, 15), path,
+                                           calcsheet::DefaultPageLayout(), [&](double done) {
+                                             rising = rising && done >= last && done <= 1;
+                                             last = done;
+                                             return ++asked < 30;
+                                           });
+  EXPECT_FALSE(written);
+  EXPECT_EQ(asked, 30);
+  EXPECT_TRUE(rising);
+  QFile after(path);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), "the sheet before");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sheet.pdf"});
+
+  EXPECT_THROW(calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), dir.filePath("missing/s.pdf")),
+               std::runtime_error);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ const Case kCases[] = {
      '.',
      {"d = D / 1000 = 100 mm / 1000 = 0.1 m; t = T / 1000 = 50 mm / 1000 = 0.05 m",
       "S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²",
-      "S2 = π × L × (d + 2.1t + 0.0082) = π × 10 m × (0.1 m + 2.1 × 0.05 m + 0.0082 m) = 6.7 m²",
+      "S2 = π × L × (d + 2.1t + 0.0082) = π × 10 m × (0.1 m + 2.1 × 0.05 m + 0.0082 m) = 6.70 m²",
       "V = π × L × (d + 1.033t) × 1.033t = π × 10 m × (0.1 m + 1.033 × 0.05 m) × 1.033 × 0.05 m "
       "= 0.25 m³"}},
     // The typed text's number, not its spelling; the decimal comma throughout.
@@ -58,7 +58,7 @@ const Case kCases[] = {
      {"pipe", "89", "60", "40", "", "25", "15", "single"},
      '.',
      {"= 129 mm", "S1 = π × L × d0 = π × 60 m × 0.089 m = 16.78 m²",
-      "π × 60 m × (0.129 m + 2.1 × 0.04 m + 0.0082 m) = 41.7 m²"}},
+      "π × 60 m × (0.129 m + 2.1 × 0.04 m + 0.0082 m) = 41.70 m²"}},
     {"traced pipe, two wide apart",
      {"pipe", "100", "10", "50", "", "32", "10", "wide"},
      '.',
@@ -67,25 +67,27 @@ const Case kCases[] = {
     {"no insulation",
      {"pipe", "100", "10", "0"},
      '.',
-     {"S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²", "S2 = 0 m²（绝热层厚度为 0，不计）",
-      "× 1.033 × 0 m = 0 m³"}},
+     {"S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²", "S2 = 0.00 m²（绝热层厚度为 0，不计）",
+      "× 1.033 × 0 m = 0.00 m³"}},
     {"vessel with nozzles",
      {"vessel", "1000", "3000", "50", "1", "", "", "", "500x200;100x150"},
      '.',
-     {"l = L / 1000 = 3000 mm / 1000 = 3 m",
-      "S1 = π × l × d + 1.6 × π × (D / 2000)² × N = π × 3 m × 1 m + 1.6 × π × (0.5 m)² × 1 = "
+     {"L = 筒体长度 / 1000 = 3000 mm / 1000 = 3 m",
+      "S1 = π × L × d + 1.6 × π × (D / 2000)² × N = π × 3 m × 1 m + 1.6 × π × (0.5 m)² × 1 = "
       "10.68 m²",
       "管口 1（500 × 200 mm）增加面积: s = π × (2.1t + d) × (1.05t + h) = π × (2.1 × 0.05 m + 0.5 "
-      "m) × (1.05 × 0.05 m + 0.2 m) = 0.479917547744011 m²，累计 0.48 m²",
+      "m) × (1.05 × 0.05 m + 0.2 m) = 0.480 m²，累计 0.480 m²",
       "管口 2（100 × 150 mm）增加体积:", "累计 0.028 m³",
-      "管口、人孔合计: Sn = 0.61 m²; Vn = 0.028 m³",
-      "+ 1.6 × π × ((2.1 × 0.05 m + 1 m) / 2)² × 1 + 0.61 m² = 12.64 m²",
+      "管口 2（100 × 150 mm）增加面积: s = π × (2.1t + d) × (1.05t + h) = π × (2.1 × 0.05 m + "
+      "0.1 m) × (1.05 × 0.05 m + 0.15 m) = 0.130 m²，累计 0.610 m²",
+      "管口、人孔合计: Sn = 0.610 m²; Vn = 0.028 m³（各管口的增加量四舍五入到 0.001 后累加）",
+      "+ 1.6 × π × ((2.1 × 0.05 m + 1 m) / 2)² × 1 + 0.610 m² = 12.64 m²",
       "/ 2)² × 1.033 × 0.05 m × 1 + 0.028 m³ = 0.61 m³"}},
     {"no heads, no nozzles",
      {"设备", "1000", "3000", "50", "0"},
      '.',
-     {"计算依据: 定额计算式 2000 年版，封头系数 1.6\n", "(0.5 m)² × 0 = 9.42 m²",
-      "Sn = 0 m²; Vn = 0 m³", "× 0 + 0 m² = "}},
+     {"计算依据: 定额计算式 2000 年版，封头系数 1.6（本程序默认；定额为 1.5）\n",
+      "(0.5 m)² × 0 = 9.42 m²", "Sn = 0.000 m²; Vn = 0.000 m³", "× 0 + 0.000 m² = "}},
     // 2015: no binding wire and felt, an allowance of 3 %.
     {"pipe, 2015 edition",
      {"pipe", "100", "10", "50", "", "", "", "", "", "", "", "2015"},
@@ -98,11 +100,11 @@ const Case kCases[] = {
      {"vessel", "1000", "3000", "50", "1", "", "", "", "", "", "", "2015", "1.5"},
      '.',
      {"计算依据: 定额计算式 2015 年版，封头系数 1.5",
-      "S1 = π × l × d + 1.5 × π × (D / 2000)² × N = π × 3 m × 1 m + 1.5 × π × (0.5 m)² × 1 = "
-      "10.6 m²",
-      "S2 = π × l × (d + 2.1t) + 1.5 × π × ((2.1t + d) / 2)² × N + Sn = π × 3 m × (1 m + 2.1 × "
-      "0.05 m) + 1.5 × π × ((2.1 × 0.05 m + 1 m) / 2)² × 1 + 0 m² = 11.85 m²",
-      "V = π × l × (d + 1.03t) × 1.03t + 1.5 × π × ((1.03t + d) / 2)² × 1.03t × N + Vn = "}},
+      "S1 = π × L × d + 1.5 × π × (D / 2000)² × N = π × 3 m × 1 m + 1.5 × π × (0.5 m)² × 1 = "
+      "10.60 m²",
+      "S2 = π × L × (d + 2.1t) + 1.5 × π × ((2.1t + d) / 2)² × N + Sn = π × 3 m × (1 m + 2.1 × "
+      "0.05 m) + 1.5 × π × ((2.1 × 0.05 m + 1 m) / 2)² × 1 + 0.000 m² = 11.85 m²",
+      "V = π × L × (d + 1.03t) × 1.03t + 1.5 × π × ((1.03t + d) / 2)² × 1.03t × N + Vn = "}},
     // The nozzles' allowance follows the edition too.
     {"vessel with a manhole, 2015 edition",
      {"vessel", "1000", "3000", "100", "1", "", "", "", "2000x2000", "", "", "2015"},
@@ -139,7 +141,7 @@ const Case kCases[] = {
     {"90° elbow, no insulation",
      {"elbow", "219", "", "0"},
      '.',
-     {"B = 4（90° 弯头）", "= 0.37 m²", "S2 = 0 m²（绝热层厚度为 0，不计）"}},
+     {"B = 4（90° 弯头）", "= 0.37 m²", "S2 = 0.00 m²（绝热层厚度为 0，不计）"}},
     // The tank roof of the formulas document: crown radius 12 m, rise 1.091 m.
     {"dome",
      {"拱顶", "", "", "80", "", "", "", "", "", "", "", "", "", "12000", "1091"},
@@ -160,13 +162,13 @@ const Case kCases[] = {
     {"dome, no insulation",
      {"dome", "", "", "0", "", "", "", "", "", "", "", "", "", "12000", "1091"},
      '.',
-     {"= 82.26 m²", "S2 = 0 m²（绝热层厚度为 0，不计）", "× 1.033 × 0 m × 1 = 0 m³"}},
+     {"= 82.26 m²", "S2 = 0.00 m²（绝热层厚度为 0，不计）", "× 1.033 × 0 m × 1 = 0.00 m³"}},
     {"flange turn-ups",
      {"法兰翻边", "219", "", "", "", "", "", "", "", "4", "", "", "", "", "", "50"},
      '.',
      {"d = D / 1000 = 219 mm / 1000 = 0.219 m; w = A / 1000 = 50 mm / 1000 = 0.05 m",
       "S1 = π × (d + w) × w × N = π × (0.219 m + 0.05 m) × 0.05 m × 4 = 0.17 m²",
-      "S2 = 0 m²（法兰翻边无绝热层，不计）", "V = 0 m³（法兰翻边无绝热层，不计）"}},
+      "S2 = 0.00 m²（法兰翻边无绝热层，不计）", "V = 0.00 m³（法兰翻边无绝热层，不计）"}},
 };
 
 TEST(Derivation, WritesTheComputedNumbersAndShownResults) {
@@ -180,15 +182,48 @@ TEST(Derivation, WritesTheComputedNumbersAndShownResults) {
   }
 }
 
-TEST(Derivation, EveryShownResultEndsAFormula) {
-  const linelist::Derivation d =
-      DeriveLine({"vessel", "2400", "8000", "80", "2", "", "", "", "600x300"});
-  const std::string written = Written(d);
-  for (const std::string* shown :
-       {&d.results.anticorrosionArea, &d.results.insulationSurface, &d.results.insulationVolume}) {
-    ASSERT_FALSE(shown->empty());
-    EXPECT_NE(written.find("= " + *shown + " m"), std::string::npos) << *shown << "\n" << written;
+// Each result ends its formula with every decimal it is rounded to, under
+// the kind's own caption.
+TEST(Derivation, EveryResultEndsAFormulaWithItsDecimals) {
+  const std::string written =
+      Written(DeriveLine({"vessel", "2400", "8000", "80", "2", "", "", "", "600x300"}));
+  for (const char* end : {"设备防腐面积: S1 = ", "= 74.80 m²\n", "设备绝热后表面积: S2 = ",
+                          "= 82.25 m²\n", "设备绝热后体积: V = ", "= 6.50 m³\n"}) {
+    EXPECT_NE(written.find(end), std::string::npos) << end << "\n" << written;
   }
+  EXPECT_NE(Written(DeriveLine({"阀门", "219", "", "60", "", "", "", "", "", "4"}))
+                .find("阀门防腐面积: S1 = "),
+            std::string::npos);
+}
+
+// What each item adds is rounded to 0.001 as the running total is, so the
+// items written add up to the total written, however many there are.
+TEST(Derivation, NozzleItemsAddUpToTheirTotal) {
+  std::string items;
+  for (int i = 0; i < 40; ++i) {
+    items += (i > 0 ? ";" : "") + std::to_string(17 + 37 * i % 900) + "x" +
+             std::to_string(101 + 53 * i % 400);
+  }
+  const linelist::Derivation d =
+      DeriveLine({"vessel", "3000", "9000", "75", "2", "", "", "", items});
+  // "12.345" at `at` as 12345.
+  const auto thousandths = [](const std::string& text, std::size_t at) {
+    const std::size_t point = text.find('.', at);
+    return std::stol(text.substr(at, point - at)) * 1000 + std::stol(text.substr(point + 1, 3));
+  };
+  long area = 0, volume = 0, shownArea = -1, shownVolume = -1;
+  for (const linelist::Step& s : d.steps) {
+    const std::size_t added = s.formula.rfind("= ", s.formula.find("，累计")) + 2;
+    if (s.caption.ends_with("增加面积")) area += thousandths(s.formula, added);
+    if (s.caption.ends_with("增加体积")) volume += thousandths(s.formula, added);
+    if (s.caption == "管口、人孔合计") {
+      shownArea = thousandths(s.formula, 5);
+      shownVolume = thousandths(s.formula, s.formula.find("Vn = ") + 5);
+    }
+  }
+  EXPECT_GT(area, 0);
+  EXPECT_EQ(area, shownArea);
+  EXPECT_EQ(volume, shownVolume);
 }
 
 // A line that leaves its rule empty follows the list's, and says which.
@@ -199,7 +234,9 @@ TEST(Derivation, TheListsRuleNamedOnLinesThatLeaveTheirsEmpty) {
   EXPECT_NE(written.find("= 11.85 m²"), std::string::npos) << written;
   const std::string own = Written(DeriveLine(
       {"vessel", "1000", "3000", "50", "1", "", "", "", "", "", "", "2000", "1.6"}, '.', norm));
-  EXPECT_NE(own.find("定额计算式 2000 年版，封头系数 1.6\n"), std::string::npos) << own;
+  EXPECT_NE(own.find("定额计算式 2000 年版，封头系数 1.6（本程序默认；定额为 1.5）\n"),
+            std::string::npos)
+      << own;
   EXPECT_NE(own.find("= 12.03 m²"), std::string::npos) << own;
 }
 

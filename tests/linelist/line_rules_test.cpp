@@ -39,6 +39,42 @@ TEST(LineRules, EachKindHasItsChineseCaption) {
 
 // Which parts a line takes from the list, and what a change of the list's
 // defaults then does to its results: a part the line sets itself stays.
+// Lines of two editions are summed apart; a kind with both gets its
+// sub-total after them, and the grand totals follow the same way.
+TEST(LineRules, SummaryTotalsKeepEachEditionApart) {
+  linelist::Document document('.');
+  const auto line = [&](const char* kind, const char* diameter, const char* edition) {
+    std::vector<std::string> fields(document.ColumnCount());
+    fields[document.IndexOf(linelist::Column::Kind)] = kind;
+    fields[document.IndexOf(linelist::Column::Diameter)] = diameter;
+    fields[document.IndexOf(linelist::Column::Length)] =
+        kind == std::string("设备") ? "3000" : "10";
+    fields[document.IndexOf(linelist::Column::Thickness)] = "50";
+    fields[document.IndexOf(linelist::Column::Edition)] = edition;
+    return fields;
+  };
+  document.InsertRows(
+      0, {line("管道", "100", ""), line("管道", "100", "2015"), line("管道", "57", "2000"),
+          line("设备", "1000", "2015"), line("管道", "1o", "2015")});
+  linelist::EditionTotals totals;
+  for (std::size_t row = 0; row < document.RowCount(); ++row) totals.Add(document.ResultsOf(row));
+  std::vector<std::string> rows;
+  for (const linelist::KindTotals& t : totals.Rows('.')) {
+    rows.push_back(std::string(linelist::KindCaption(t.kind)) + " " +
+                   (t.edition ? std::string(linelist::EditionName(*t.edition)) : "both") + " " +
+                   std::to_string(t.lines) + " " + t.shown[0] + " " + t.shown[1]);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "管道 2000 2 4.93 12.05",  // 3.14 + 1.79; 6.70 + 5.35
+                      "管道 2015 1 3.14 6.44",
+                      "管道 both 3 8.07 18.49",
+                      "设备 2015 1 10.68 11.95",
+                      " 2000 2 4.93 12.05",
+                      " 2015 2 13.82 18.39",  // 3.14 + 10.68; 6.44 + 11.95
+                      " both 4 18.75 30.44",
+                  }));
+}
+
 TEST(LineRules, ALineTakesFromTheListThePartsItLeavesBlank) {
   struct Case {
     const char* name;

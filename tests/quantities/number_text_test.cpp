@@ -9,6 +9,7 @@
 #include "ErrorOf.h"
 #include "quantities/number_layout.h"
 #include "quantities/quantities.h"
+#include "quantities/shown.h"
 
 namespace quantities {
 namespace {
@@ -204,6 +205,27 @@ TEST(FormatNumber, ScaledIntegersShowAsTheirQuotient) {
     if (random() % 2) n = -n;
     SCOPED_TRACE(std::to_string(n) + " / " + std::to_string(k));
     ASSERT_EQ(FormatScaled(n, k, ','), FormatNumber(static_cast<Number>(n) / k, ','));
+  }
+}
+
+// The calculation sheet writes every decimal a figure was rounded to.
+TEST(FormatFixed, KeepsTrailingZerosAndEveryDigit) {
+  const struct {
+    std::int64_t scaled;
+    int places;
+    char separator;
+    const char* shown;
+  } cases[] = {
+      {17810, 2, '.', "178.10"},
+      {480, 3, '.', "0.480"},
+      {0, 2, ',', "0,00"},
+      {-5, 2, ',', "-0,05"},
+      {-61000, 3, '.', "-61.000"},
+      {INT64_MIN, 2, '.', "-92233720368547758.08"},
+      {INT64_MAX, 3, '.', "9223372036854775.807"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(quantities::FormatFixed(c.scaled, c.places, c.separator), c.shown);
   }
 }
 

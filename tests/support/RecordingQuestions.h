@@ -24,9 +24,28 @@ class RecordingQuestions : public tarvalin::Questions {
     said.push_back("unsaved: " + question.toStdString());
     return unsaved;
   }
-  bool AskRestore(QWidget*, const QString&, const QString&) override {
-    said.push_back("restore");
-    return restore;
+  Changed AskChanged(QWidget*, const QString&, const QString& question) override {
+    said.push_back("changed: " + question.toStdString());
+    return changed;
+  }
+  bool AskDiscard(QWidget*, const QString&, const QString& question) override {
+    said.push_back("discard: " + question.toStdString());
+    return discard;
+  }
+  // Said as "recovery: " and a row of cells joined by " | " per copy offered.
+  Choice AskRecovery(QWidget*, const QString&, const QString&, const QStringList&,
+                     const QList<QStringList>& rows) override {
+    std::string offered = "recovery:";
+    for (const QStringList& row : rows) offered += " [" + row.join(" | ").toStdString() + "]";
+    said.push_back(offered);
+    if (recovery.empty()) return {};
+    const Choice next = recovery.front();
+    recovery.erase(recovery.begin());
+    return next;
+  }
+  bool AskGoOn(QWidget*, const QString&, const QString& question, const QString&) override {
+    said.push_back("go on: " + question.toStdString());
+    return goOn;
   }
   QString AskOpenPath(QWidget*, const QString&, const QString&, const QString&) override {
     return openPath;
@@ -41,7 +60,11 @@ class RecordingQuestions : public tarvalin::Questions {
   }
 
   Unsaved unsaved = Unsaved::Cancel;
-  bool restore = true;
+  Changed changed = Changed::Cancel;
+  bool discard = false;
+  // Answers to AskRecovery in turn; then 以后再说.
+  std::vector<Choice> recovery;
+  bool goOn = false;
   QString openPath, savePath;
   std::vector<std::string> said;
 };

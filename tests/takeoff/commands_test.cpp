@@ -1,11 +1,20 @@
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+#include <regex>
 #include <vector>
 
 #include "SheetTest.h"
+#include "support/Process.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetWindow.h"
 
@@ -36,10 +45,10 @@ TEST(CalculationSheet, TheSheetsFileMenuExportsAndPrints) {
   for (QAction* a : sheet.menuBar()->actions().front()->menu()->actions()) {
     menu.push_back(a->text());
   }
-  EXPECT_EQ(menu,
-            (std::vector<QString>{"新建(&N)", "打开(&O)...", "最近打开的文件(&R)", "保存(&S)",
-                                  "另存为(&A)...", "", "导出 Excel(&E)...", "导出计算书 PDF(&D)...",
-                                  "打印计算书(&P)...", "", "关闭(&C)"}));
+  EXPECT_EQ(menu, (std::vector<QString>{"新建(&N)", "打开(&O)...", "最近打开的文件(&R)", "保存(&S)",
+                                        "另存为(&A)...", "", "导出 Excel(&E)...",
+                                        "导出计算书 PDF(&D)...", "页面设置(&U)...",
+                                        "打印预览(&V)...", "打印计算书(&P)...", "", "关闭(&C)"}));
 
   answer = dir.filePath("out");  // no suffix: the format's own is added
   commands.exportPdf->trigger();
@@ -60,6 +69,103 @@ TEST(CalculationSheet, TheSheetsFileMenuExportsAndPrints) {
   commands.ExportWorkbook();
   EXPECT_EQ(questions.said.size(), 3u);
   EXPECT_EQ(questions.said.back().rfind("save as: ", 0), 0u);
+}
+
+linelist::Document LongList(int lines) {
+  linelist::Document document;
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < lines; ++i) {
+    rows.push_back(LineOf(document, {{Column::Kind, "管道"},
+                                     {Column::Diameter, std::to_string(50 + i % 500)},
+                                     {Column::Length, "10"},
+                                     {Column::Thickness, "50"}}));
+  }
+  document.InsertRows(0, std::move(rows));
+  return document;
+}
+
+int PdfPages(const QString& path, std::string* size = nullptr) {
+  const support::ProcessResult info = support::RunProgram("pdfinfo", {path.toStdString()});
+  std::smatch found;
+  if (size != nullptr && std::regex_search(info.out, found, std::regex("Page size:\\s+(.*)"))) {
+    *size = found[1];
+  }
+  return std::regex_search(info.out, found, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(found[1])
+                                                                            : -1;
+}
+
+// 页面设置 is remembered from one run to the next, and the PDF and the
+// preview are laid out on it: the preview shows the pages the PDF has.
+TEST(CalculationSheet, ThePageSetUpIsRememberedAndUsedByPdfAndPreview) {
+  QMainWindow window;
+  const linelist::Document document = LongList(30);
+  QTemporaryDir dir;
+  const auto commands = [&] {
+    return std::make_unique<tarvalin::SheetCommands>(
+        &window,
+        tarvalin::SheetCommands::Sheet{[&]() -> const linelist::Document& { return document; },
+                                       [] { return QString(); }});
+  };
+  commands()->SetPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape,
+                                        QMarginsF(20, 25, 20, 25), QPageLayout::Millimeter));
+  const auto later = commands();
+  const QPageLayout kept = later->PageLayout();
+  EXPECT_EQ(kept.pageSize().id(), QPageSize::A3);
+  EXPECT_EQ(kept.orientation(), QPageLayout::Landscape);
+  EXPECT_EQ(kept.margins(QPageLayout::Millimeter), QMarginsF(20, 25, 20, 25));
+
+  RecordingQuestions questions;
+  questions.savePath = dir.filePath("a3.pdf");
+  later->ExportPdf();
+  std::string size;
+  const int pages = PdfPages(questions.savePath, &size);
+  EXPECT_NE(size.find("1191 x 842 pts (A3)"), std::string::npos) << size;  // lying
+
+  int previewed = -1;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (auto* shown = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+      QApplication::processEvents();
+      previewed = shown->findChild<QPrintPreviewWidget*>()->pageCount();
+      shown->reject();
+    }
+  });
+  look.start(50);
+  later->preview->trigger();
+  EXPECT_GT(pages, 1);
+  EXPECT_EQ(previewed, pages);
+  later->SetPageLayout(calcsheet::DefaultPageLayout());
+}
+
+// 取消 in the progress dialog stops the PDF and the workbook with nothing
+// written, not even a temporary file, and nothing to say.
+TEST(CalculationSheet, CancellingAnExportLeavesNoFile) {
+  QMainWindow window;
+  const linelist::Document document = LongList(3000);
+  QTemporaryDir dir;
+  tarvalin::SheetCommands commands(&window,
+                                   {[&]() -> const linelist::Document& { return document; },
+                                    [&] { return dir.filePath("长清单.csv"); }});
+  RecordingQuestions questions;
+  for (QAction* action : {commands.exportPdf, commands.exportWorkbook}) {
+    SCOPED_TRACE(action->objectName().toStdString());
+    questions.said.clear();
+    questions.savePath = dir.filePath(action == commands.exportPdf ? "out.pdf" : "out.xlsx");
+    bool cancelled = false;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+      if (auto* progress = window.findChild<QProgressDialog*>()) {
+        EXPECT_EQ(progress->findChild<QPushButton*>()->text(), "取消");
+        progress->cancel();
+        cancelled = true;
+      }
+    });
+    press.start(1);
+    action->trigger();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(questions.said.size(), 1u);  // where to write, and no more
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+  }
 }
 
 }  // namespace

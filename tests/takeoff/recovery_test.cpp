@@ -13,8 +13,8 @@
 
 namespace {
 
-// Run by the test below in a process of its own: edits a sheet, waits for the
-// autosave, says so, and waits to be killed.
+// Run by the test below in a process of its own: edits two sheets, waits for
+// their autosaves, says so, and waits to be killed.
 TEST(SheetRecovery, ChildEditsAndWaitsToBeKilled) {
   if (qEnvironmentVariableIsEmpty("TARVALIN_SHEET_CHILD")) GTEST_SKIP() << "run by KilledSheet";
   RecordingQuestions prompts;
@@ -27,15 +27,18 @@ TEST(SheetRecovery, ChildEditsAndWaitsToBeKilled) {
                  {"thickness", "50"}});
   sheet.AddLine(
       {{"kind", "vessel"}, {"diameter", "1000"}, {"length", "3000"}, {"thickness", "50"}});
+  tarvalin::SheetWindow second;
+  second.AddLine({{"kind", "pipe"}, {"line", "S-1"}, {"diameter", "100"}, {"length", "10"}});
   ASSERT_TRUE(QTest::qWaitFor(
-      [] { return QDir(tarvalin::Recovery::Folder()).entryList({"*.csv"}).size() == 1; }, 15000));
+      [] { return QDir(tarvalin::Recovery::Folder()).entryList({"*.csv"}).size() == 2; }, 15000));
   std::puts("AUTOSAVED");
   std::fflush(stdout);
   QTest::qWait(30000);
   FAIL() << "not killed";
 }
 
-TEST(SheetRecovery, AKilledProgramsSheetIsOfferedAtTheNextStartAndRestored) {
+TEST(SheetRecovery, AKilledProgramsSheetsAreOfferedAtTheNextStartAndRestored) {
+  QDir(tarvalin::Recovery::Folder()).removeRecursively();
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("TARVALIN_SHEET_CHILD", "1");
@@ -52,6 +55,8 @@ TEST(SheetRecovery, AKilledProgramsSheetIsOfferedAtTheNextStartAndRestored) {
     said += child.readAllStandardOutput();
   }
   ASSERT_TRUE(said.contains("AUTOSAVED")) << said.toStdString();
+  // A running program's copies are its own, however long it has run.
+  EXPECT_TRUE(tarvalin::Recovery::LeftBehind().empty());
   child.kill();  // SIGKILL, or TerminateProcess on Windows: no chance to clean up
   ASSERT_TRUE(child.waitForFinished());
 
@@ -59,23 +64,39 @@ TEST(SheetRecovery, AKilledProgramsSheetIsOfferedAtTheNextStartAndRestored) {
   RecordingQuestions prompts;
   {
     tarvalin::SheetWindow sheet;
+    // Both are offered; the one of two lines is restored.
+    int twoLines = 0;
+    {
+      const std::vector<tarvalin::Recovery::Left> left = tarvalin::Recovery::LeftBehind();
+      ASSERT_EQ(left.size(), 2u);
+      if (!ReadFile(left[0].csvPath).contains("P-1")) twoLines = 1;
+    }  // let go, to be offered
+    prompts.recovery = {{RecordingQuestions::Choice::Action::Restore, twoLines}};
     ASSERT_TRUE(sheet.OfferRecovery());
-    EXPECT_EQ(prompts.said, std::vector<std::string>{"restore"});
+    ASSERT_EQ(prompts.said.size(), 1u);
+    EXPECT_EQ(prompts.said[0].rfind("recovery: [未命名清单 | ", 0), 0u) << prompts.said[0];
+    for (const char* lines : {" | 1]", " | 2]"}) {
+      EXPECT_NE(prompts.said[0].find(lines), std::string::npos) << prompts.said[0];
+    }
     ASSERT_EQ(sheet.Document().RowCount(), 2u);
     EXPECT_EQ(sheet.Document().Field(0, 1), "P-1");
     EXPECT_EQ(sheet.Document().ResultsOf(1).anticorrosionArea, "10.68");
     EXPECT_TRUE(sheet.IsModified());
     EXPECT_TRUE(sheet.isVisible());
-    // Nothing is offered twice; the restored sheet is this program's to keep.
-    EXPECT_TRUE(tarvalin::Recovery::LeftBehind().empty());
+    // The restored sheet is this program's to keep; the other copy is kept too.
+    ASSERT_EQ(tarvalin::Recovery::LeftBehind().size(), 1u);
+    EXPECT_TRUE(ReadFile(tarvalin::Recovery::LeftBehind()[0].csvPath).contains("S-1"));
 
     // Discarding it leaves no copy behind.
     prompts.unsaved = RecordingQuestions::Unsaved::Discard;
     EXPECT_TRUE(sheet.MayClose());
-    EXPECT_TRUE(QDir(tarvalin::Recovery::Folder()).entryList({"*.csv"}).isEmpty());
+    EXPECT_EQ(QDir(tarvalin::Recovery::Folder()).entryList({"*.csv"}).size(), 1);
   }
   tarvalin::SheetWindow next;
+  prompts.said.clear();
   EXPECT_FALSE(next.OfferRecovery());
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_TRUE(prompts.said[0].ends_with(" | 1]")) << prompts.said[0];
 }
 
 }  // namespace

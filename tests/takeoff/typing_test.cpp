@@ -88,7 +88,7 @@ TEST_F(TypingTest, CtrlSSavesTheCellAndTheFieldsBeingTyped) {
 // Every other file command, each tried on a cell being typed: it takes the
 // value first, so it writes it out or asks before it could be lost.
 struct FileCommand {
-  enum Then { Saves, Writes, Asks };
+  enum Then { Saves, Writes, Asks, Keeps };
   const char* name;
   std::function<void(TypingTest&)> run;
   Then then;
@@ -114,6 +114,10 @@ TEST_P(FileCommandTest, TakesTheCellBeingTypedFirst) {
       break;
     case FileCommand::Writes:
       EXPECT_TRUE(QFile::exists(prompts.savePath)) << prompts.savePath.toStdString();
+      EXPECT_TRUE(sheet.isWindowModified());
+      break;
+    case FileCommand::Keeps:
+      EXPECT_TRUE(prompts.said.empty());
       EXPECT_TRUE(sheet.isWindowModified());
       break;
     case FileCommand::Asks:
@@ -151,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                           menu->actions().first()->trigger();
                       }
                     },
-                    FileCommand::Asks},
+                    // The sheet's own file: the sheet stays as it is.
+                    FileCommand::Keeps},
         FileCommand{"ClosingTheWindow", [](TypingTest& t) { t.sheet.close(); }, FileCommand::Asks},
         FileCommand{"ExportWorkbook",
                     [](TypingTest& t) {

@@ -1,0 +1,255 @@
+#include "calcsheet/Content.h"
+
+#include <optional>
+#include <string_view>
+
+#include "linelist/derivation.h"
+#include "linelist/document.h"
+#include "linelist/line_rules.h"
+#include "quantities/shown.h"
+
+namespace calcsheet {
+
+namespace {
+
+using linelist::Column;
+using linelist::Kind;
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A known input under the caption of the page it comes from, with its unit;
+// the columns no page has keep the list's own caption.
+struct Caption {
+  Column column;
+  const char* pipe;
+  const char* vessel;
+};
+constexpr Caption kCaptions[] = {
+    {Column::Diameter, "管道直径(mm)", "设备直径(mm)"},
+    {Column::Length, "管道长度(m)", "设备筒体长度(mm)"},
+    {Column::Thickness, "绝热层厚度(mm)", "保温层厚度(mm)"},
+    {Column::Heads, "封头数量(个)", "封头数量(个)"},
+    {Column::TracingDiameter, "伴热管直径(mm)", "伴热管直径(mm)"},
+    {Column::TracingGap, "主管与伴热管间隙(mm)", "主管与伴热管间隙(mm)"},
+    {Column::Tracing, "伴热方式", "伴热方式"},
+    {Column::Nozzles, "人孔、管口(直径x长度 mm)", "人孔、管口(直径x长度 mm)"},
+};
+
+QString InputCaption(const std::string& header, Kind kind) {
+  const std::optional<Column> column = linelist::ColumnNamed(header);
+  if (!column) return Q(header);
+  for (const Caption& c : kCaptions) {
+    if (c.column == *column) return QString::fromUtf8(kind == Kind::Vessel ? c.vessel : c.pipe);
+  }
+  return Q(linelist::ColumnCaption(*column));
+}
+
+bool Named(const std::string& header, std::string_view name) {
+  return Q(header).trimmed().compare(Q(name), Qt::CaseInsensitive) == 0;
+}
+
+const char* const kResultUnits[] = {"m²", "m²", "m³"};
+
+// The summary's columns: kind, edition, lines and the three sums.
+constexpr double kSummaryColumns[] = {0.16, 0.13, 0.09, 0.2, 0.22, 0.2};
+
+QString Tag(const linelist::Document& document, std::size_t row) {
+  for (std::size_t c = 0; c < document.Header().size(); ++c) {
+    if (Named(document.Header()[c], "line")) return Q(document.Field(row, c));
+  }
+  return {};
+}
+
+// "12. 管道 P-101"
+QString LineName(const linelist::Document& document, std::size_t row, Kind kind) {
+  QString name = QString::number(row + 1) + QStringLiteral(".");
+  for (const QString& part : {Q(linelist::KindCaption(kind)), Tag(document, row)}) {
+    if (!part.isEmpty()) name += QStringLiteral(" ") + part;
+  }
+  return name;
+}
+
+QString Shown(const linelist::KindTotals& t, std::size_t i, char separator) {
+  if (t.shown[i].empty()) return QStringLiteral("—");
+  return Q(quantities::FormatFixed(t.hundredths[i], 2, separator));
+}
+
+Paragraph SummaryRow(const linelist::KindTotals& t, char separator) {
+  Paragraph p;
+  p.columns = kSummaryColumns;
+  p.leftCells = 2;
+  const bool all = t.kind == Kind::None;
+  const bool subTotal = !t.edition;
+  p.style = all || subTotal ? Style::TotalRow : Style::Row;
+  const QString kind = all ? QStringLiteral("总计") : Q(linelist::KindCaption(t.kind));
+  p.cells << (subTotal && !all ? kind + QStringLiteral("小计") : kind)
+          << (t.edition ? Q(linelist::EditionName(*t.edition)) + QStringLiteral(" 年版")
+                        : QStringLiteral("两版合计"))
+          << QString::number(t.lines);
+  for (std::size_t i = 0; i < 3; ++i) p.cells << Shown(t, i, separator);
+  return p;
+}
+
+}  // namespace
+
+Content::Content(const linelist::Document& document, const QDate& date)
+    : document_(document), date_(date) {}
+
+QString Content::Title(const linelist::Document& document) {
+  const QString project = Q(document.Project());
+  return project.isEmpty() ? QStringLiteral("工程量计算书")
+                           : project + QStringLiteral(" 工程量计算书");
+}
+
+double Content::Walked() const {
+  const std::size_t rows = document_.RowCount();
+  if (stage_ < Stage::Lines || rows == 0) return stage_ < Stage::Lines ? 0 : 1;
+  return stage_ == Stage::Lines ? static_cast<double>(row_) / static_cast<double>(rows) : 1;
+}
+
+bool Content::Next(Block& block) {
+  block.paragraphs.clear();
+  block.together = true;
+  switch (stage_) {
+    case Stage::Front:
+      Front(block);
+      stage_ = Stage::Summary;
+      return true;
+    case Stage::Summary:
+      Summary(block);
+      stage_ = Stage::Grouped;
+      return true;
+    case Stage::Grouped:
+      // The grouped summary (kind × edition × diameter × thickness) goes here.
+      stage_ = Stage::Lines;
+      [[fallthrough]];
+    case Stage::Lines:
+      while (row_ < document_.RowCount()) {
+        if (Line(row_++, block)) return true;
+      }
+      stage_ = Stage::Failed;
+      row_ = 0;
+      [[fallthrough]];
+    case Stage::Failed:
+      while (row_ < document_.RowCount()) {
+        if (Failed(row_++, block)) return true;
+      }
+      stage_ = Stage::Signature;
+      [[fallthrough]];
+    case Stage::Signature:
+      block.paragraphs.push_back({Style::Signature, {}, {}, {"编制：", "审核：", "日期："}});
+      stage_ = Stage::End;
+      return true;
+    case Stage::End:
+      break;
+  }
+  return false;
+}
+
+void Content::Front(Block& block) const {
+  const linelist::Rule& defaults = document_.Defaults();
+  const char separator = document_.DecimalSeparator();
+  block.paragraphs.push_back({Style::Title, {}, Title(document_)});
+  block.paragraphs.push_back(
+      {Style::Centred, {}, QStringLiteral("日期：") + date_.toString(Qt::ISODate)});
+  block.paragraphs.push_back(
+      {Style::Centred,
+       {},
+       QStringLiteral("%1：%2 年版；%3：%4（%5、%6两栏空白的行按此计算）")
+           .arg(Q(linelist::PropertyCaption(linelist::Property::DefaultEdition)),
+                Q(linelist::EditionName(defaults.edition)),
+                Q(linelist::PropertyCaption(linelist::Property::DefaultHeadFactor)),
+                Q(linelist::HeadFactorText(defaults.headFactor, separator)),
+                Q(linelist::ColumnCaption(Column::Edition)),
+                Q(linelist::ColumnCaption(Column::HeadFactor)))});
+}
+
+void Content::Summary(Block& block) const {
+  linelist::EditionTotals totals;
+  for (std::size_t row = 0; row < document_.RowCount(); ++row) {
+    totals.Add(document_.ResultsOf(row));
+  }
+  auto& paragraphs = block.paragraphs;
+  paragraphs.push_back({Style::Heading, {}, QStringLiteral("汇总（按类别和定额版本）")});
+  Paragraph header(Style::HeaderRow);
+  header.columns = kSummaryColumns;
+  header.leftCells = 2;
+  header.cells << QStringLiteral("类别") << QStringLiteral("定额版本") << QStringLiteral("行数")
+               << QStringLiteral("防腐面积(m²)") << QStringLiteral("绝热层外表面积(m²)")
+               << QStringLiteral("绝热层体积(m³)");
+  paragraphs.push_back(header);
+  const std::vector<linelist::KindTotals> rows = totals.Rows(document_.DecimalSeparator());
+  for (const linelist::KindTotals& t : rows) {
+    paragraphs.push_back(SummaryRow(t, document_.DecimalSeparator()));
+  }
+  if (rows.empty()) paragraphs.push_back({Style::Text, {}, QStringLiteral("（没有算出结果的行）")});
+  if (document_.ErrorCount() > 0) {
+    paragraphs.push_back(
+        {Style::Error,
+         {},
+         QStringLiteral("未能计算的行：%1 行，不计入合计，见文末。").arg(document_.ErrorCount())});
+  }
+  block.together = paragraphs.size() < 40;
+}
+
+bool Content::Failed(std::size_t row, Block& block) {
+  const linelist::Results& r = document_.ResultsOf(row);
+  if (r.error.empty()) return false;
+  if (!listingFailed_) {
+    block.paragraphs.push_back(
+        {Style::Heading,
+         {},
+         QStringLiteral("未能计算的行（%1 行，不计入合计）").arg(document_.ErrorCount())});
+    listingFailed_ = true;
+  }
+  block.paragraphs.push_back({Style::Error, LineName(document_, row, r.kind) + QStringLiteral("："),
+                              Q(linelist::ErrorText(r))});
+  return true;
+}
+
+bool Content::Line(std::size_t row, Block& block) const {
+  const std::vector<std::string>& header = document_.Header();
+  const std::vector<std::string>& fields = document_.Fields(row);
+  const linelist::Derivation d = linelist::Derive(
+      document_.ColumnLayout(), fields, document_.DecimalSeparator(), document_.Defaults());
+  const linelist::Results& r = d.results;
+  if (r.kind == Kind::None && r.error.empty()) return false;  // a line of empty fields
+
+  QString notes, inputs;
+  for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c) {
+    if (fields[c].empty() || linelist::ColumnNamed(header[c]) == Column::Kind ||
+        Named(header[c], "line")) {
+      continue;
+    }
+    if (Named(header[c], "notes")) {
+      notes = Q(fields[c]);
+    } else {
+      if (!inputs.isEmpty()) inputs += QStringLiteral("；");
+      inputs += InputCaption(header[c], r.kind) + QStringLiteral(" ") + Q(fields[c]);
+    }
+  }
+  auto& paragraphs = block.paragraphs;
+  paragraphs.push_back({Style::LineHeading, {}, LineName(document_, row, r.kind)});
+  paragraphs.push_back({Style::Text, QStringLiteral("输入："), inputs});
+  if (!notes.isEmpty()) paragraphs.push_back({Style::Text, QStringLiteral("备注："), notes});
+  if (!r.error.empty()) {
+    paragraphs.push_back({Style::Error, QStringLiteral("错误："), Q(linelist::ErrorText(r))});
+    return true;
+  }
+  for (const linelist::Step& step : d.steps) {
+    paragraphs.push_back({Style::Step, Q(step.caption), Q(step.formula)});
+  }
+  QString results;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (i > 0) results += QStringLiteral("；");
+    results += Q(linelist::ResultCaption(r.kind, i)) + QStringLiteral(" ") +
+               Q(quantities::FormatFixed(r.hundredths[i], 2, document_.DecimalSeparator())) +
+               QStringLiteral(" ") + QString::fromUtf8(kResultUnits[i]);
+  }
+  paragraphs.push_back({Style::Text, QStringLiteral("结果："), results});
+  return true;
+}
+
+}  // namespace calcsheet

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "linelist/totals.h"
+
+namespace linelist {
+class Document;
+}
+
+// What the calculation sheet says, block by block, made as the pages need it:
+// the list is never held as one text, so a list of any length costs the
+// memory of one line's block.
+namespace calcsheet {
+
+enum class Style {
+  Title,        // the sheet's title, centred
+  Centred,      // the date and the list's rule under it
+  Heading,      // a section's heading
+  LineHeading,  // "12. 管道 P-101"
+  Text,         // lead in bold, then the text
+  Error,        // the same in red
+  Step,         // a formula: its caption in the left column, the formula beside it
+  HeaderRow,    // a table's header row
+  Row,          // a table row
+  TotalRow,     // a table's totals row, in bold
+  Signature,    // 编制 / 审核 / 日期, each with a line to sign on
+};
+
+struct Paragraph {
+  Paragraph(Style style = Style::Text, QString lead = {}, QString text = {}, QStringList cells = {})
+      : style(style), lead(std::move(lead)), text(std::move(text)), cells(std::move(cells)) {}
+
+  Style style;
+  QString lead;       // Text and Error: the bold lead; Step: the caption
+  QString text;       // the rest
+  QStringList cells;  // a table row's or the signature's cells
+  // A table's column widths as parts of the page's width; the first
+  // `leftCells` cells are aligned left, the rest right.
+  std::span<const double> columns;
+  int leftCells = 1;
+};
+
+// Paragraphs kept on one page where they fit (a line: its heading, inputs,
+// formulas and results), or flowing from page to page (a long list), with
+// at least the first two together so that no heading ends a page.
+struct Block {
+  std::vector<Paragraph> paragraphs;
+  bool together = true;
+};
+
+// Walks the sheet from the title to the signatures: the title, the summary
+// per kind and edition, every line with its formulas, the lines that could
+// not be computed with their reasons, and the block to sign.
+class Content {
+ public:
+  Content(const linelist::Document& document, const QDate& date);
+
+  // The next block into block; false after the last.
+  bool Next(Block& block);
+  // The part of the list's lines walked so far, 0 to 1.
+  double Walked() const;
+
+  // "<project> 工程量计算书", or "工程量计算书".
+  static QString Title(const linelist::Document& document);
+
+ private:
+  enum class Stage { Front, Summary, Grouped, Lines, Failed, Signature, End };
+
+  void Front(Block& block) const;
+  void Summary(Block& block) const;
+  // A line that could not be computed, with its reason, the first under
+  // the list's heading; false for a computed line.
+  bool Failed(std::size_t row, Block& block);
+  // False for a line of empty fields, which the sheet leaves out.
+  bool Line(std::size_t row, Block& block) const;
+
+  const linelist::Document& document_;
+  QDate date_;
+  Stage stage_ = Stage::Front;
+  std::size_t row_ = 0;
+  bool listingFailed_ = false;
+};
+
+}  // namespace calcsheet

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "calcsheet/Content.h"
+
+class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
+
+namespace calcsheet {
+
+// A font on the pages and the widths of the characters it has met. Lines are
+// broken by these widths, in the pass that counts the pages and in the one
+// that paints them alike, so both break every line at the same place.
+class Face {
+ public:
+  Face(const QFont& font, QPaintDevice* device);
+  const QFont& Font() const { return font_; }
+  qreal LineHeight() const { return lineHeight_; }
+  qreal Ascent() const { return ascent_; }
+  qreal Width(QStringView text);
+  // The text in lines, the first no wider than first and the others than
+  // rest: broken after a space or beside a Chinese character where one is
+  // near, anywhere else only where a run has none.
+  QStringList Wrap(const QString& text, qreal first, qreal rest);
+  // Paints one line with its left end of the baseline at `at`, each
+  // character where Width puts it. The glyph of each character is looked up
+  // once, in the face Qt picks for it, so a line is not shaped again.
+  void Draw(QPainter& painter, QPointF at, QStringView text);
+
+ private:
+  struct Glyph {
+    int font = -1;  // in fonts_; -1 for a character that is not one glyph
+    quint32 index = 0;
+  };
+  qreal CharWidth(char32_t c);
+  Glyph GlyphOf(char32_t c);
+
+  QFont font_;
+  QPaintDevice* device_;
+  QFontMetricsF metrics_;
+  qreal lineHeight_;
+  qreal ascent_;
+  QHash<char32_t, qreal> widths_;
+  QHash<char32_t, Glyph> glyphs_;
+  std::vector<QRawFont> fonts_;
+};
+
+// The faces of the sheet, made once for a device and kept for both passes.
+struct Faces {
+  explicit Faces(QPaintDevice* device);
+  Face body, bold, heading, title, small;
+};
+
+// What every page carries: the title and date at the top, the page number
+// and the page count at the foot.
+struct Frame {
+  QString title;
+  QString date;
+  int pages = 0;  // 0 while the pages are being counted
+};
+
+// Places blocks on pages: a block kept together goes whole onto the page
+// where it fits, or onto the next; a longer one flows, its first two
+// paragraphs together. Without a painter it only counts the pages.
+class Pager {
+ public:
+  // Asked before each page after the first, with the number of the page
+  // about to start; false stops the sheet there.
+  using NextPage = std::function<bool(int page)>;
+  Pager(QPagedPaintDevice& device, QPainter* painter, Faces& faces, Frame frame, NextPage next);
+
+  // False once stopped.
+  bool Place(const Block& block);
+  int Pages() const { return page_; }
+
+ private:
+  // A paragraph broken into lines: rows of the lead's and the text's lines
+  // side by side, after a space.
+  struct Laid {
+    const Paragraph* paragraph;
+    QStringList lead, text;
+    int rows;
+    qreal row;
+    qreal before;
+    Face* face;
+  };
+  Laid Lay(const Paragraph& paragraph);
+  qreal Height(const Laid& laid, bool atTop) const;
+  // Line r of a paragraph, at the current place.
+  void DrawLine(const Laid& laid, int r);
+  void DrawCells(const Laid& laid, qreal baseline);
+  bool StartPage();
+  void DrawFrame();
+  bool Fits(qreal height) const { return y_ + height <= bodyHeight_ + 0.01; }
+
+  QPagedPaintDevice& device_;
+  QPainter* painter_;
+  Faces& faces_;
+  Frame frame_;
+  NextPage next_;
+  qreal width_;
+  qreal top_;  // where the body starts, below the title and date
+  qreal bodyHeight_;
+  int page_ = 0;
+  qreal y_ = 0;  // in the body
+  bool stopped_ = false;
+};
+
+}  // namespace calcsheet

@@ -1,0 +1,353 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <QStatusBar>
+#include <QUndoStack>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "linelist/csv_reader.h"
+#include "linelist/file_stamp.h"
+#include "linelist/input.h"
+#include "linelist/writers.h"
+#include "takeoff/SheetModel.h"
+#include "takeoff/SheetWindow.h"
+#include "ui/Guard.h"
+#include "ui/Locale.h"
+#include "ui/Placement.h"
+#include "ui/Questions.h"
+#include "ui/Settings.h"
+
+// The sheet's files: opening, saving, asking before changes are lost, the
+// recent files and the autosaved copy.
+namespace tarvalin {
+
+namespace {
+
+constexpr int kRecentCount = 8;
+const char* const kRecentKey = "takeoff/recentFiles";
+const QString kPlacementKey = "takeoff/window";
+const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
+
+// A copy left behind as the user is shown it, read beforehand.
+struct RecoveryOffer {
+  Recovery::Left left;
+  std::optional<linelist::Document> document;
+  QString error;    // why it could not be read
+  QStringList row;  // file, time, lines
+};
+
+RecoveryOffer ReadCopy(Recovery::Left left) {
+  RecoveryOffer offer{std::move(left), std::nullopt, QString(), {}};
+  try {
+    offer.document = linelist::Document::Read(QFile::encodeName(offer.left.csvPath).toStdString(),
+                                              DecimalSeparator());
+  } catch (const linelist::CsvError& e) {
+    offer.error =
+        QString("第 %1 行：%2").arg(QString::number(e.line), QString::fromStdString(e.what()));
+  } catch (const std::exception& e) {
+    offer.error = QString::fromStdString(e.what());
+  }
+  const QString file =
+      offer.left.origin.isEmpty() ? "未命名清单" : QDir::toNativeSeparators(offer.left.origin);
+  const QString lines = offer.document ? QString::number(offer.document->RowCount()) : "无法读取";
+  offer.row = {file, offer.left.when.toString("yyyy-MM-dd HH:mm:ss"), lines};
+  return offer;
+}
+
+// Why a name that is no file is not opened; the sheet reads regular files only.
+QString NotAFileReason(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::Device:
+      return "这是设备，不是文件";
+    case platform::FileKind::Folder:
+      return "这是文件夹，不是文件";
+    default:
+      return "这是管道或套接字，不是普通文件。请先将其内容保存为文件，再打开该文件";
+  }
+}
+
+linelist::FileStamp StampOf(const QString& path) {
+  return linelist::StampOf(QFile::encodeName(path).toStdString());
+}
+
+}  // namespace
+
+void SheetWindow::Adopt(linelist::Document document, const QString& path, bool modified) {
+  model_->Reset(std::move(document));
+  path_ = path;
+  if (modified) {
+    // A restored sheet has changes its file lacks: one step that undo cannot
+    // take back keeps it marked as modified until saved.
+    model_->UndoStack()->resetClean();
+  } else {
+    model_->UndoStack()->setClean();
+  }
+  autosaved_ = !modified;
+  UpdateTitle();
+  UpdateSummary();
+}
+
+void SheetWindow::New() {
+  if (!MayClose()) return;
+  Adopt(linelist::Document(DecimalSeparator()), QString(), false);
+  stamp_ = {};
+}
+
+void SheetWindow::Open() {
+  if (!MayClose()) return;
+  const QString folder = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
+  const QString path = Ask().AskOpenPath(this, "打开工程量清单", folder, kFilter);
+  if (!path.isEmpty()) Open(path);
+}
+
+bool SheetWindow::Open(const QString& path) {
+  if (!TakeTyping()) return false;
+  if (SheetWindow* holder = Holding(path)) {
+    holder->ShowSheet();
+    return true;
+  }
+  return MayClose() && OpenFile(path);
+}
+
+SheetWindow* SheetWindow::Holding(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const linelist::FileStamp wanted = StampOf(path);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* sheet = dynamic_cast<SheetWindow*>(widget);
+    // A closed sheet has nothing unsaved and may read its file afresh.
+    if (sheet == nullptr || sheet->path_.isEmpty()) continue;
+    if (!sheet->isVisible() && !sheet->IsModified()) continue;
+    if (sheet->path_ == absolute || linelist::SameFile(StampOf(sheet->path_), wanted)) {
+      return sheet;
+    }
+  }
+  return nullptr;
+}
+
+bool SheetWindow::OpenFile(const QString& path) {
+  try {
+    // Stamped before it is read: a change made while reading shows as one.
+    const linelist::FileStamp stamp = StampOf(path);
+    linelist::Document document =
+        linelist::Document::Read(QFile::encodeName(path).toStdString(), DecimalSeparator());
+    recovery_.Remove();
+    Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
+    stamp_ = stamp;
+    UpdateRecent(path_);
+    return true;
+  } catch (const linelist::NotAFile& e) {
+    Refuse(QString("无法打开“%1”：%2").arg(QFileInfo(path).fileName(), NotAFileReason(e.kind)));
+  } catch (const linelist::CsvError& e) {
+    // One substitution: a file named "%2.csv" must not take the line number.
+    Refuse(QString("无法打开“%1”：第 %2 行：%3")
+               .arg(QFileInfo(path).fileName(), QString::number(e.line),
+                    QString::fromStdString(e.what())));
+  } catch (const std::exception& e) {
+    Refuse(QString("无法打开“%1”：%2")
+               .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
+  }
+  return false;
+}
+
+bool SheetWindow::MayReplaceStrayBytes() {
+  const std::vector<std::size_t> rows = model_->Document().StrayByteRows();
+  if (rows.empty()) return true;
+  QStringList numbers;
+  for (std::size_t i = 0; i < rows.size() && i < 10; ++i) numbers << QString::number(rows[i] + 1);
+  if (rows.size() > 10) numbers.last() += " 等";
+  const QString question =
+      QString("第 %1 行读入时含有不是 UTF-8 的字节，表中显示为 \uFFFD。\n"
+              "保存后这些字节将一律替换为 \uFFFD（U+FFFD），原来的字节不再保留。\n"
+              "是否仍要保存？")
+          .arg(numbers.join("、"));
+  return Ask().AskGoOn(this, Caption(), question, "保存");
+}
+
+bool SheetWindow::WriteTo(const QString& path) {
+  if (!MayReplaceStrayBytes()) return false;
+  const std::string text = model_->Document().CsvText();
+  // Written as tarvalin-batch writes its output: a failed write (QSaveFile
+  // once committed an empty file on a full disk) leaves the file as it was.
+  const bool written = RunGuarded(
+      [&] { linelist::WriteWhole(QFile::encodeName(path).toStdString(), text); },
+      [&](const QString& why) { Refuse(QString("无法保存“%1”：%2").arg(path, why)); });
+  if (!written) return false;
+  path_ = QFileInfo(path).absoluteFilePath();
+  stamp_ = StampOf(path_);
+  model_->ForgetStrayBytes();
+  model_->UndoStack()->setClean();
+  recovery_.Remove();
+  autosaved_ = true;
+  UpdateRecent(path_);
+  UpdateTitle();
+  return true;
+}
+
+bool SheetWindow::Save() {
+  if (!TakeTyping()) return false;
+  return path_.isEmpty() ? SaveAs() : WriteOver(path_);
+}
+
+bool SheetWindow::WriteOver(const QString& path) {
+  if (!linelist::ChangedSince(stamp_, StampOf(path))) return WriteTo(path);
+  const QString question =
+      QString(
+          "“%1”在读入或上次保存之后已被其他程序或窗口修改。\n"
+          "覆盖会丢失那些修改；另存为会另存一份；重新载入会读入文件现在的内容。")
+          .arg(QFileInfo(path).fileName());
+  switch (Ask().AskChanged(this, Caption(), question)) {
+    case Questions::Changed::Overwrite:
+      return WriteTo(path);
+    case Questions::Changed::SaveAs:
+      return SaveAs();
+    case Questions::Changed::Reload:
+      Reload();
+      return false;
+    case Questions::Changed::Cancel:
+      return false;
+  }
+  return false;
+}
+
+void SheetWindow::Reload() {
+  const QString question =
+      QString("重新载入“%1”将丢弃清单中尚未保存的修改。").arg(QFileInfo(path_).fileName());
+  if (IsModified() && !Ask().AskDiscard(this, Caption(), question)) return;
+  OpenFile(path_);
+}
+
+bool SheetWindow::SaveAs() {
+  if (!TakeTyping()) return false;
+  QString suggested = path_;
+  if (suggested.isEmpty()) {
+    suggested = ProjectName().isEmpty() ? "工程量清单.csv" : ProjectName() + ".csv";
+  }
+  QString path = Ask().AskSavePath(this, "保存工程量清单", suggested, kFilter);
+  if (!path.isEmpty() && !path.contains('.')) path += ".csv";
+  if (path.isEmpty()) return false;
+  // Saved as the file it came from, it is checked as a save is.
+  const bool own = !path_.isEmpty() && (QFileInfo(path).absoluteFilePath() == path_ ||
+                                        linelist::SameFile(StampOf(path), StampOf(path_)));
+  return own ? WriteOver(path) : WriteTo(path);
+}
+
+void SheetWindow::DropChanges() {
+  QUndoStack* undo = model_->UndoStack();
+  recovery_.Remove();
+  if (undo->cleanIndex() >= 0) {
+    undo->setIndex(undo->cleanIndex());
+  } else if (path_.isEmpty() || !OpenFile(path_)) {
+    Adopt(linelist::Document(DecimalSeparator()), QString(), false);
+  }
+  autosaved_ = true;
+}
+
+bool SheetWindow::MayClose() {
+  if (!TakeTyping()) return false;
+  if (!IsModified()) return true;
+  const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
+  const QString question = QString("“%1”已修改。\n是否保存修改？").arg(name);
+  switch (Ask().AskUnsaved(isVisible() ? this : nullptr, Caption(), question)) {
+    case Questions::Unsaved::Save:
+      return Save();
+    case Questions::Unsaved::Discard:
+      DropChanges();
+      return true;
+    case Questions::Unsaved::Cancel:
+      return false;
+  }
+  return false;
+}
+
+bool SheetWindow::OfferRecovery() {
+  std::vector<Recovery::Left> left = Recovery::LeftBehind();
+  std::vector<RecoveryOffer> offers;
+  for (Recovery::Left& copy : left) offers.push_back(ReadCopy(std::move(copy)));
+  const QString text = QString(
+                           "以下工程量清单在程序意外结束时尚未保存，自动保存的副本在 %1。\n"
+                           "选择一份恢复到清单中；未恢复也未丢弃的副本会保留，下次启动时再次列出。")
+                           .arg(QDir::toNativeSeparators(Recovery::Folder()));
+  while (!offers.empty()) {
+    QList<QStringList> rows;
+    for (const RecoveryOffer& offer : offers) rows.append(offer.row);
+    const Questions::Choice choice =
+        Ask().AskRecovery(nullptr, Caption(), text, {"文件", "自动保存于", "行数"}, rows);
+    if (choice.action == Questions::Choice::Action::Later || choice.row < 0 ||
+        choice.row >= static_cast<int>(offers.size())) {
+      return false;
+    }
+    RecoveryOffer& offer = offers[static_cast<std::size_t>(choice.row)];
+    if (!offer.document) {
+      // Kept whatever was asked: someone may yet read it with other tools.
+      Ask().Refuse(nullptr, Caption(),
+                   QString("无法读取副本“%1”：%2\n副本已保留，未删除。")
+                       .arg(QDir::toNativeSeparators(offer.left.csvPath), offer.error));
+      continue;
+    }
+    if (choice.action == Questions::Choice::Action::Discard) {
+      Recovery::Forget(std::move(offer.left));
+      offers.erase(offers.begin() + choice.row);
+      continue;
+    }
+    if (!MayClose()) continue;
+    Adopt(std::move(*offer.document), offer.left.origin, true);
+    stamp_ = linelist::StampFromText(offer.left.stamp).value_or(linelist::FileStamp{});
+    // The copy is now this sheet's own, kept until it is saved or discarded.
+    recovery_.Adopt(std::move(offer.left));
+    autosaved_ = true;
+    ShowSheet();
+    return true;
+  }
+  return false;
+}
+
+void SheetWindow::closeEvent(QCloseEvent* event) {
+  if (MayClose()) {
+    KeepPlacement(this, kPlacementKey);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void SheetWindow::Autosave() {
+  if (autosaved_) return;
+  if (!IsModified()) {
+    recovery_.Remove();
+  } else if (!recovery_.Write(model_->Document().CsvText(), path_, linelist::StampText(stamp_))) {
+    statusBar()->showMessage("无法写入自动保存的副本", 5000);
+    return;
+  }
+  autosaved_ = true;
+}
+
+void SheetWindow::UpdateRecent(const QString& added) {
+  QSettings settings = tarvalin::UserSettings();
+  QStringList recent = settings.value(kRecentKey).toStringList();
+  if (!added.isEmpty()) {
+    recent.removeAll(added);
+    recent.prepend(added);
+    while (recent.size() > kRecentCount) recent.removeLast();
+    settings.setValue(kRecentKey, recent);
+  }
+  recentMenu_->clear();
+  for (const QString& path : recent) {
+    // Two lists of one name in different folders are told apart by the folder.
+    const QFileInfo file(path);
+    QAction* action = recentMenu_->addAction(
+        QString("%1 — %2")
+            .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()))
+            .replace('&', "&&"));
+    action->setToolTip(path);
+    connect(action, &QAction::triggered, this, Guard([this, path] { Open(path); }));
+  }
+  recentMenu_->setEnabled(!recent.isEmpty());
+}
+
+}  // namespace tarvalin

@@ -1,0 +1,212 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QSysInfo>
+#include <QTest>
+#include <functional>
+
+#include "SheetTest.h"
+#include "takeoff/SheetWindow.h"
+
+// Saving and opening never lose what another program or window did to a
+// file, and one file is open in one sheet window.
+namespace {
+
+using Changed = RecordingQuestions::Changed;
+using tarvalin::SheetWindow;
+
+const QByteArray kList = "kind,line,diameter,length,thickness\npipe,P-1,100,10,50\n";
+const QByteArray kTheirLine = "pipe,THEIRS,200,5,50\n";
+
+class SheetFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    list = WriteFile(dir, "list.csv", kList);
+    sheet.ShowSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    ASSERT_TRUE(sheet.OpenFile(list));
+  }
+  void AddOurs(SheetWindow& to) {
+    to.AddLine({{"kind", "pipe"}, {"line", "OURS"}, {"diameter", "100"}, {"length", "1"}});
+  }
+  static void Trigger(SheetWindow& window, const char* action) {
+    window.findChild<QAction*>(action)->trigger();
+  }
+  // What the user would read in the question, from its file name on.
+  std::vector<std::string> Asked() const {
+    std::vector<std::string> asked;
+    for (const std::string& said : prompts.said)
+      asked.push_back(said.substr(0, said.find("”") + 3));
+    return asked;
+  }
+
+  QTemporaryDir dir;
+  QString list;
+  RecordingQuestions prompts;
+  SheetWindow sheet;
+};
+
+// What others may do to the file between its opening and the user's 保存.
+struct OtherChange {
+  const char* name;
+  std::function<void()> act;
+  bool asked;
+};
+
+TEST_F(SheetFiles, SavingOverAFileOthersChangedAsksFirstAndCancelKeepsTheirs) {
+  const OtherChange changes[] = {
+      {"nothing", [] {}, false},
+      {"another program appends a line",
+       [this] {
+         QFile file(list);
+         ASSERT_TRUE(file.open(QIODevice::Append));
+         file.write(kTheirLine);
+       },
+       true},
+      {"another window saves it",
+       [this] {
+         SheetWindow other;
+         ASSERT_TRUE(other.OpenFile(list));
+         other.AddLine({{"kind", "pipe"}, {"line", "THEIRS"}, {"diameter", "200"}});
+         ASSERT_TRUE(other.Save());
+       },
+       true},
+      {"another window saves as onto it",
+       [this] {
+         SheetWindow other;
+         ASSERT_TRUE(other.OpenFile(WriteFile(dir, "theirs.csv", kList + kTheirLine)));
+         prompts.savePath = list;
+         ASSERT_TRUE(other.SaveAs());
+       },
+       true},
+      // Nothing there to lose: it is written again.
+      {"another program deletes it", [this] { ASSERT_TRUE(QFile::remove(list)); }, false},
+  };
+  for (const OtherChange& change : changes) {
+    SCOPED_TRACE(change.name);
+    ASSERT_TRUE(sheet.OpenFile(list = WriteFile(dir, "list.csv", kList)));
+    AddOurs(sheet);
+    change.act();
+    const QByteArray theirs = ReadFile(list);
+    prompts.said.clear();
+    prompts.changed = Changed::Cancel;
+    Trigger(sheet, "SaveAction");
+    if (change.asked) {
+      ASSERT_EQ(prompts.said.size(), 1u);
+      EXPECT_EQ(prompts.said[0],
+                "changed: “list.csv”在读入或上次保存之后已被其他程序或窗口修改。\n"
+                "覆盖会丢失那些修改；另存为会另存一份；重新载入会读入文件现在的内容。");
+      EXPECT_EQ(ReadFile(list), theirs);
+      EXPECT_TRUE(sheet.IsModified());
+    } else {
+      EXPECT_TRUE(prompts.said.empty());
+      EXPECT_TRUE(ReadFile(list).contains(",OURS,"));
+      EXPECT_FALSE(sheet.IsModified());
+    }
+  }
+}
+
+TEST_F(SheetFiles, OverwriteSaveAsAndReloadDoWhatTheySay) {
+  const auto theyAppend = [this] {
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(kTheirLine);
+  };
+  // 覆盖: the sheet as it is, and the next save asks nothing more.
+  AddOurs(sheet);
+  theyAppend();
+  prompts.changed = Changed::Overwrite;
+  EXPECT_TRUE(sheet.Save());
+  EXPECT_FALSE(ReadFile(list).contains("THEIRS"));
+  EXPECT_TRUE(ReadFile(list).contains(",OURS,"));
+  AddOurs(sheet);
+  prompts.said.clear();
+  EXPECT_TRUE(sheet.Save());
+  EXPECT_TRUE(prompts.said.empty());
+
+  // 另存为: theirs stays where it is, ours goes to the file chosen.
+  AddOurs(sheet);
+  theyAppend();
+  prompts.changed = Changed::SaveAs;
+  prompts.savePath = dir.filePath("ours.csv");
+  EXPECT_TRUE(sheet.Save());
+  EXPECT_TRUE(ReadFile(list).endsWith(kTheirLine));
+  EXPECT_EQ(ReadFile(prompts.savePath).count(",OURS,"), 3);
+  EXPECT_EQ(sheet.FilePath(), prompts.savePath);
+
+  // 重新载入 with changes asks before it drops them.
+  ASSERT_TRUE(sheet.OpenFile(list));
+  AddOurs(sheet);
+  QFile::remove(list);
+  WriteFile(dir, "list.csv", kList + kTheirLine + kTheirLine);
+  prompts.said.clear();
+  prompts.changed = Changed::Reload;
+  prompts.discard = false;
+  EXPECT_FALSE(sheet.Save());
+  EXPECT_EQ(Asked(),
+            (std::vector<std::string>{"changed: “list.csv”", "discard: 重新载入“list.csv”"}));
+  EXPECT_TRUE(sheet.IsModified());
+  EXPECT_EQ(ReadFile(list).count("THEIRS"), 2);
+  prompts.discard = true;
+  EXPECT_FALSE(sheet.Save());
+  EXPECT_FALSE(sheet.IsModified());
+  EXPECT_EQ(sheet.Document().RowCount(), 3u);
+  EXPECT_EQ(sheet.Document().Field(2, 1), "THEIRS");
+  // Read again, the file is the sheet's: saving asks nothing.
+  prompts.said.clear();
+  EXPECT_TRUE(sheet.Save());
+  EXPECT_TRUE(prompts.said.empty());
+}
+
+TEST_F(SheetFiles, OpeningAFileOpenInASheetWindowBringsThatWindowUp) {
+  AddOurs(sheet);
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  QStringList names = {list, dir.path() + "/sub/../list.csv"};
+  // On Windows QFile::link makes a shortcut, a file of its own.
+  if (QSysInfo::productType() != "windows") {
+    ASSERT_TRUE(QFile::link(list, dir.filePath("link.csv")));
+    names.append(dir.filePath("link.csv"));
+  }
+
+  // From another window: 打开 by any name of the file.
+  SheetWindow other;
+  other.ShowSheet();
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    prompts.openPath = name;
+    Trigger(other, "OpenAction");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    EXPECT_EQ(other.Document().RowCount(), 0u);
+    EXPECT_TRUE(other.FilePath().isEmpty());
+  }
+  // In the window that has it (the command line's way): its unsaved lines
+  // stay, nothing is asked.
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_TRUE(sheet.Open(name));
+  }
+  // And from the recent files.
+  QMenu* recent = nullptr;
+  for (QMenu* menu : sheet.findChildren<QMenu*>()) {
+    if (menu->title().startsWith("最近打开的文件")) recent = menu;
+  }
+  ASSERT_TRUE(recent != nullptr);
+  ASSERT_FALSE(recent->actions().isEmpty());
+  recent->actions().first()->trigger();
+  EXPECT_TRUE(prompts.said.empty());
+  EXPECT_EQ(sheet.Document().RowCount(), 2u);
+  EXPECT_TRUE(sheet.IsModified());
+
+  // Another file opens as before, asking about the unsaved lines.
+  other.close();
+  prompts.openPath = WriteFile(dir, "second.csv", kList);
+  prompts.unsaved = RecordingQuestions::Unsaved::Cancel;
+  Trigger(sheet, "OpenAction");
+  EXPECT_EQ(Asked(), std::vector<std::string>{"unsaved: “list.csv”"});
+}
+
+}  // namespace
