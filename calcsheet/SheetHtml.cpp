@@ -68,7 +68,7 @@ void AddLine(QString& html, const linelist::Document& document, std::size_t row)
   const linelist::Derivation d = linelist::Derive(document.ColumnLayout(), fields,
                                                   document.DecimalSeparator(), document.Defaults());
   const linelist::Results& r = d.results;
-  if (r.kind == Kind::None && r.error.empty()) return;  // a line of empty fields
+  if (r.kind == Kind::None && !r.fault) return;  // a line of empty fields
 
   QString tag, notes, inputs;
   for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c) {
@@ -86,9 +86,11 @@ void AddLine(QString& html, const linelist::Document& document, std::size_t row)
   html += QStringLiteral("<h3>%1. %2 %3</h3>").arg(QString::number(row + 1), KindHtml(r.kind), tag);
   html += QStringLiteral("<p><b>输入</b>：%1</p>").arg(inputs);
   if (!notes.isEmpty()) html += QStringLiteral("<p><b>备注</b>：%1</p>").arg(notes);
-  if (!r.error.empty()) {
+  if (r.fault) {
+    constexpr auto kChinese = linelist::Language::Chinese;
     html += QStringLiteral("<p style=\"color:#c00000\"><b>错误</b>（%1）：%2</p>")
-                .arg(Html(r.errorColumn), Html(r.error));
+                .arg(Html(linelist::ColumnWording(*r.fault, kChinese)),
+                     Html(linelist::Wording(*r.fault, kChinese)));
     return;
   }
   html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");

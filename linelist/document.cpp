@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "linelist/csv_reader.h"
 #include "linelist/input.h"
 #include "linelist/line_rules.h"
 #include "linelist/writers.h"
@@ -40,7 +41,8 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
   Document document('.');
   std::vector<std::size_t> columns;     // the input each of the document's columns is
   std::vector<std::size_t> properties;  // the input each property is
-  std::optional<std::size_t> project;
+  std::optional<std::size_t> project, brackets;
+  long firstLine = 0;
   std::vector<std::string_view> fields;
   const auto onHeader = [&](const ListReader::Header& header) {
     std::vector<std::string> names;
@@ -49,6 +51,7 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
       const auto same = [&](const Placed& p) { return p.property == property; };
       if (property && std::none_of(document.placed_.begin(), document.placed_.end(), same)) {
         if (*property == Property::Project) project = i;
+        if (*property == Property::SummaryBrackets) brackets = i;
         properties.push_back(i);
         document.placed_.push_back({names.size(), *property, std::string(header.names[i])});
         continue;
@@ -67,6 +70,11 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
     std::string& name = document.properties_[static_cast<std::size_t>(Property::Project)];
     if (name.empty() && project) name = field(*project);
     if (line.first) {
+      firstLine = line.number;
+      if (brackets) {
+        document.properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
+            field(*brackets);
+      }
       for (std::size_t k = 0; k < 2; ++k) {
         const Property property = k == 0 ? Property::DefaultEdition : Property::DefaultHeadFactor;
         document.properties_[static_cast<std::size_t>(property)] = reader.Defaults().Texts()[k];
@@ -80,8 +88,14 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
     if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
     document.rows_.emplace_back().fields.assign(fields.begin(), fields.end());
   };
-  if (!reader.Read(onHeader, onLine)) throw std::runtime_error("no header line");
+  if (!reader.Read(onHeader, onLine)) throw FaultError(Fault{Reason::NoHeader});
   document.defaults_ = reader.Defaults().Over({});
+  const std::string& bracketsText = document.PropertyText(Property::SummaryBrackets);
+  if (!ReadBrackets(bracketsText, decimalSeparator)) {
+    throw CsvError(firstLine,
+                   Fault{Reason::NotBrackets, std::string(PropertyName(Property::SummaryBrackets)),
+                         bracketsText});
+  }
 
   std::deque<Row>& rows = document.rows_;
   // The line an empty list writes to hold its properties is no line.
@@ -98,7 +112,8 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
   return document;
 }
 
-void Document::Write(Writer& out) const {
+void Document::Write(Writer& out, Language language) const {
+  out.Title(Project());
   // The property columns in the order written, each before its document
   // column; one the file lacked goes at the end once it has a value.
   std::vector<Placed> placed = placed_;
@@ -126,7 +141,7 @@ void Document::Write(Writer& out) const {
   const auto value = [&](const Placed& p) { return Cell{PropertyText(p.property)}; };
   const auto none = [](const Placed&) { return Cell{}; };
 
-  ListWriter writer(out, separator_);
+  ListWriter writer(out, separator_, language);
   writer.Header(inputs([&](std::size_t i) { return Cell{header_[i]}; },
                        [](const Placed& p) { return Cell{p.header}; }));
   for (std::size_t r = 0; r < rows_.size(); ++r) {
@@ -146,6 +161,7 @@ void Document::Write(Writer& out) const {
       kind + static_cast<std::size_t>(std::count_if(
                  placed.begin(), placed.end(), [&](const Placed& p) { return p.before <= kind; }));
   for (const KindTotals& t : Totals()) writer.Totals(t, kindColumn);
+  WriteSummary(out, Summary());
   writer.Finish();
 }
 
@@ -161,7 +177,7 @@ void WriteWorkbook(const Document& document, const std::string& path) {
   output.Close();
   {
     XlsxWriter writer(output.TemporaryPath(), document.DecimalSeparator());
-    document.Write(writer);
+    document.Write(writer, Language::Chinese);
   }
   output.Commit();
 }
@@ -245,6 +261,23 @@ void Document::SetDefaults(std::string edition, std::string headFactor) {
   }
 }
 
+SummaryBrackets Document::Brackets() const {
+  // Read when the text was set: it reads.
+  return ReadBrackets(PropertyText(Property::SummaryBrackets), separator_)
+      .value_or(SummaryBrackets{});
+}
+
+void Document::SetBrackets(const SummaryBrackets& brackets) {
+  properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
+      BracketsText(brackets, separator_);
+}
+
+std::vector<SummaryRow> Document::Summary() const {
+  linelist::Summary summary(Brackets(), separator_);
+  for (const Row& row : rows_) summary.Add(layout_, row.fields, row.results);
+  return summary.Rows();
+}
+
 bool Document::FollowsDefaults(std::size_t row) const {
   const auto field = [&](Column column) {
     const int i = layout_[column];
@@ -260,7 +293,7 @@ void Document::Compute(Row& row) {
 }
 
 void Document::Count(const Row& row, int sign) {
-  if (!row.results.error.empty()) errors_ += sign;
+  if (row.results.fault) errors_ += sign;
   totals_.Add(row.results, sign);
 }
 

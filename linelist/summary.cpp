@@ -133,7 +133,7 @@ std::string Summary::Label(Kind kind, Column column, const Place& place) const {
 }
 
 void Summary::Add(std::string_view diameter, std::string_view thickness, const Results& results) {
-  if (!results.error.empty() || results.kind == Kind::None) return;
+  if (results.fault || results.kind == Kind::None) return;
   const Key key{results.kind, results.rule.edition,
                 PlaceOf(results.kind, Column::Diameter, Trimmed(diameter)),
                 PlaceOf(results.kind, Column::Thickness, Trimmed(thickness))};
@@ -169,6 +169,44 @@ std::vector<SummaryRow> Summary::Rows() const {
     }
   }
   return rows;
+}
+
+const std::array<std::string_view, kSummaryColumns>& SummaryCaptions() {
+  static constexpr std::array<std::string_view, kSummaryColumns> kCaptions = {
+      "类型", "定额版本",     "直径(mm)",         "绝热层厚度(mm)",
+      "行数", "防腐面积(m2)", "绝热外表面积(m2)", "绝热体积(m3)"};
+  return kCaptions;
+}
+
+std::array<std::string, kSummaryColumns> SummaryCells(const SummaryRow& row) {
+  std::string kind;
+  for (const KindNaming& k : Kinds()) {
+    if (k.kind == row.kind) kind = k.caption;
+  }
+  return {kind,
+          std::string(EditionName(row.edition)),
+          row.diameter,
+          row.thickness,
+          std::to_string(row.totals.lines),
+          row.totals.shown[0],
+          row.totals.shown[1],
+          row.totals.shown[2]};
+}
+
+void WriteSummary(Writer& writer, const std::vector<SummaryRow>& rows) {
+  if (!writer.NewTable("汇总")) return;
+  std::vector<Cell> cells;
+  for (const std::string_view caption : SummaryCaptions()) cells.push_back({caption});
+  writer.Row(cells, RowStyle::Header);
+  for (const SummaryRow& row : rows) {
+    const std::array<std::string, kSummaryColumns> texts = SummaryCells(row);
+    cells.clear();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const bool sum = i >= 5;
+      cells.push_back({texts[i], sum, sum ? 2 : -1});
+    }
+    writer.Row(cells, RowStyle::Body);
+  }
 }
 
 }  // namespace linelist

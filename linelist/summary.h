@@ -12,6 +12,7 @@
 #include "linelist/columns.h"
 #include "linelist/compute.h"
 #include "linelist/totals.h"
+#include "linelist/writers.h"
 #include "quantities/quantities.h"
 
 // The summary a pricing program takes: a list's computed lines grouped by
@@ -94,5 +95,13 @@ class Summary {
   char separator_;
   std::map<Key, Totals> groups_;
 };
+
+// The summary as a table: its captions, and each group's cells as shown.
+inline constexpr std::size_t kSummaryColumns = 8;
+const std::array<std::string_view, kSummaryColumns>& SummaryCaptions();
+std::array<std::string, kSummaryColumns> SummaryCells(const SummaryRow& row);
+// Writes the table as a further table named 汇总 of an output that holds
+// more than one; the counts and sums as numbers.
+void WriteSummary(Writer& writer, const std::vector<SummaryRow>& rows);
 
 }  // namespace linelist

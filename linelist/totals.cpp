@@ -11,7 +11,7 @@ constexpr std::string_view kTotalSuffix = " total";
 }  // namespace
 
 void Totals::Add(const Results& results, int sign) {
-  if (!results.error.empty() || results.kind == Kind::None) return;
+  if (!!results.fault || results.kind == Kind::None) return;
   Sums& sums = sums_[static_cast<std::size_t>(results.kind)];
   sums.lines += sign;
   for (std::size_t i = 0; i < 3; ++i) sums.hundredths[i] += sign * results.hundredths[i];
@@ -30,9 +30,9 @@ std::vector<KindTotals> Totals::Rows(char decimalSeparator) const {
       const __int128 limit = static_cast<__int128>(1) << 63;
       if (h >= -limit && h < limit) {
         row.shown[i] = quantities::FormatHundredths(static_cast<std::int64_t>(h), decimalSeparator);
-      } else if (row.error.empty()) {
-        row.errorColumn = kResultColumns[kFirstQuantity + i].name;
-        row.error = "the total is beyond the range a result can show";
+      } else if (!row.fault) {
+        row.fault =
+            Fault{Reason::TotalBeyondRange, std::string(kResultColumns[kFirstQuantity + i].name)};
       }
     }
   }

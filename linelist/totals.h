@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,7 @@ struct KindTotals {
   Kind kind = Kind::None;
   long lines = 0;
   std::array<std::string, 3> shown;
-  std::string errorColumn;  // empty when every sum is shown
-  std::string error;
+  std::optional<Fault> fault;  // none when every sum is shown
 };
 
 // Running sums of the shown hundredths of every kind. Shown values are whole

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
@@ -22,10 +23,12 @@
 
 #include "linelist/csv_reader.h"
 #include "linelist/line_rules.h"
+#include "linelist/wording.h"
 #include "quantities/quantities.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
+#include "takeoff/SummaryPane.h"
 #include "takeoff/UndoMacro.h"
 #include "ui/Guard.h"
 #include "ui/Locale.h"
@@ -35,6 +38,10 @@
 namespace tarvalin {
 
 namespace {
+
+QString Chinese(const linelist::Fault& fault) {
+  return QString::fromStdString(linelist::FaultText(fault, linelist::Language::Chinese));
+}
 
 constexpr int kAutosaveMs = 3000;
 constexpr int kRecentCount = 8;
@@ -107,8 +114,11 @@ SheetWindow::SheetWindow(QWidget* parent)
   layout->addWidget(totals_);
   setCentralWidget(central);
 
+  auto* summary = new SummaryPane(model_, this);
+  addDockWidget(Qt::BottomDockWidgetArea, summary);
   const Actions actions = MakeActions();
   BuildMenus(actions);
+  menuBar()->addMenu("查看(&V)")->addAction(summary->toggleViewAction());
   BuildToolBar(actions);
   UpdateRecent(QString());
   connect(project_, &QLineEdit::editingFinished, this,
@@ -340,8 +350,9 @@ bool SheetWindow::OpenFile(const QString& path) {
   } catch (const linelist::CsvError& e) {
     // One substitution: a file named "%2.csv" must not take the line number.
     Refuse(QString("无法打开“%1”：第 %2 行：%3")
-               .arg(QFileInfo(path).fileName(), QString::number(e.line),
-                    QString::fromStdString(e.what())));
+               .arg(QFileInfo(path).fileName(), QString::number(e.line), Chinese(e.fault)));
+  } catch (const linelist::FaultError& e) {
+    Refuse(QString("无法打开“%1”：%2").arg(QFileInfo(path).fileName(), Chinese(e.fault())));
   } catch (const std::exception& e) {
     Refuse(QString("无法打开“%1”：%2")
                .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
@@ -427,6 +438,11 @@ bool SheetWindow::OfferRecovery() {
       Adopt(std::move(document), newest.origin, true);
       restored = true;
       ShowSheet();
+    } catch (const linelist::CsvError& e) {
+      Ask().Refuse(nullptr, kTitle,
+                   QString("无法恢复：第 %1 行：%2").arg(e.line).arg(Chinese(e.fault)));
+    } catch (const linelist::FaultError& e) {
+      Ask().Refuse(nullptr, kTitle, QString("无法恢复：%1").arg(Chinese(e.fault())));
     } catch (const std::exception& e) {
       Ask().Refuse(nullptr, kTitle, QString("无法恢复：%1").arg(QString::fromStdString(e.what())));
     }
@@ -484,10 +500,12 @@ bool SheetWindow::TakeHeadFactor() {
   try {
     model_->SetDefaults(doc.PropertyText(linelist::Property::DefaultEdition), typed);
     return true;
-  } catch (const std::exception& e) {
+  } catch (const linelist::FaultError& e) {
     // Shown again first, so the field leaving focus to the message asks nothing.
     headFactor_->setText(QString::fromStdString(kept));
-    Refuse(QString("默认封头系数须为正数：%1").arg(QString::fromStdString(e.what())));
+    Refuse(QString("默认封头系数须为正数：%1")
+               .arg(QString::fromStdString(
+                   linelist::Wording(e.fault(), linelist::Language::Chinese))));
   }
   return false;
 }

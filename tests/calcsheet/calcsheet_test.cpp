@@ -72,7 +72,7 @@ TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
            "防腐面积 3.14 m²；绝热层外表面积 6.7 m²；绝热层体积 0.25 m³",
            "2. 设备 V-1",
            "Sn = 0.61 m²; Vn = 0.028 m³",
-           "错误（length）：'1o' is not a valid floating point value",
+           "错误（长度(m/mm)）：“1o”不是有效的数字",
            "第 1 页，共",
        }) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin:\n" << text;
