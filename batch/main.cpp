@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "linelist/csv_reader.h"
 #include "linelist/input.h"
 #include "linelist/list_file.h"
+#include "linelist/summary.h"
+#include "linelist/wording.h"
 #include "linelist/writers.h"
 #include "platform/platform.h"
 
@@ -27,6 +30,20 @@ struct Options {
   std::string edition;
   std::string headFactor;
 };
+
+// The language of what the tool says: Chinese where the user's locale is
+// Chinese, else English, whose words scripts may match.
+linelist::Language language = linelist::Language::English;
+
+linelist::Language LocaleLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    return std::string_view(value).starts_with("zh") ? linelist::Language::Chinese
+                                                     : linelist::Language::English;
+  }
+  return linelist::Language::English;
+}
 
 // One line on standard error. Control characters from the input (a NUL,
 // a terminal's escape sequences) are shown escaped, never sent raw.
@@ -56,9 +73,10 @@ void Say(std::string_view line) {
 linelist::Rule DefaultRule(const Options& options, linelist::Rule base) {
   if (const auto fault =
           linelist::ReadRule(options.edition, options.headFactor, options.separator, base)) {
-    throw std::runtime_error(
-        (fault->column == linelist::Column::Edition ? "--edition: " : "--head-factor: ") +
-        fault->message);
+    throw std::runtime_error((fault->column == linelist::ColumnName(linelist::Column::Edition)
+                                  ? "--edition: "
+                                  : "--head-factor: ") +
+                             linelist::Wording(*fault, language));
   }
   return base;
 }
@@ -74,10 +92,11 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 // An error of the whole line, not of one of its columns.
-linelist::Results LineError(std::string message) {
+linelist::Results LineError(linelist::Reason reason, long count = 0, long limit = 0) {
   linelist::Results r;
-  r.errorColumn = linelist::kWholeLine;
-  r.error = std::move(message);
+  r.fault = linelist::Fault{reason, std::string(linelist::kWholeLine)};
+  r.fault->count = count;
+  r.fault->limit = limit;
   return r;
 }
 
@@ -162,8 +181,8 @@ linelist::Results ComputeLine(const linelist::ListReader::Line& line,
                               const linelist::Rule& defaults) {
   if (line.badBytes) return linelist::StrayBytesError();
   if (fields.size() > width) {
-    return LineError("it has " + std::to_string(fields.size()) + " fields, the header " +
-                     std::to_string(width));
+    return LineError(linelist::Reason::TooManyFields, static_cast<long>(fields.size()),
+                     static_cast<long>(width));
   }
   return linelist::Compute(layout, fields, options.separator, nullptr, defaults,
                            linelist::QuantityTexts::Left);
@@ -173,8 +192,12 @@ linelist::Results ComputeLine(const linelist::ListReader::Line& line,
 // says whether every line could be computed.
 bool Run(const Options& options, linelist::Utf8Input& input, const std::string& inputName,
          linelist::Writer& out) {
+  // A CSV's error cells are the line-list file's, the same for every reader;
+  // a workbook is read by people.
+  const linelist::Language cellLanguage =
+      out.TakesVerbatim() ? linelist::Language::English : language;
   linelist::ListReader reader(input, options.separator);
-  linelist::ListWriter writer(out, options.separator);
+  linelist::ListWriter writer(out, options.separator, cellLanguage);
   std::optional<OutputColumns> columns;
   std::optional<linelist::Layout> layout;
   std::vector<linelist::Cell> cells;
@@ -182,11 +205,36 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   linelist::Totals totals;
   bool allComputed = true;
   const bool verbatim = out.TakesVerbatim();
+  // A workbook's title and summary, from the list's properties.
+  std::optional<linelist::Summary> summary;
+  std::optional<std::size_t> projectColumn, bracketsColumn;
 
+  const auto StartSummary = [&](long number, std::span<const std::string_view> fields) {
+    const auto field = [&](std::optional<std::size_t> i) {
+      return i && *i < fields.size() ? fields[*i] : std::string_view();
+    };
+    out.Title(field(projectColumn));
+    auto brackets = linelist::ReadBrackets(field(bracketsColumn), options.separator);
+    if (!brackets) {
+      const linelist::Fault fault{
+          linelist::Reason::NotBrackets,
+          std::string(linelist::PropertyName(linelist::Property::SummaryBrackets)),
+          std::string(field(bracketsColumn))};
+      Say(inputName + ":" + std::to_string(number) + ": " + linelist::FaultText(fault, language));
+    }
+    summary.emplace(brackets.value_or(linelist::SummaryBrackets{}), options.separator);
+  };
   const auto onHeader = [&](const linelist::ListReader::Header& header) {
     columns.emplace(options, header.names);
     layout = linelist::LayoutOf(columns->Header());
-    for (const std::string_view name : columns->Header()) cells.push_back({name});
+    for (const std::string_view name : columns->Header()) {
+      const auto property = linelist::PropertyNamed(name);
+      if (property == linelist::Property::Project && !projectColumn) projectColumn = cells.size();
+      if (property == linelist::Property::SummaryBrackets && !bracketsColumn) {
+        bracketsColumn = cells.size();
+      }
+      cells.push_back({name});
+    }
     for (const linelist::Cell& c : cells) position.columns.emplace_back(c.text);
     for (const auto& c : linelist::kResultColumns) position.columns.emplace_back(c.name);
     AtLine(header.number, [&] { writer.Header(cells); });
@@ -194,14 +242,15 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   const auto onLine = [&](const linelist::ListReader::Line& line) {
     const std::span<const std::string_view> fields = columns->Of(line.fields, line.first);
     if (line.first) defaults = DefaultRule(options, reader.Defaults().Over({}));
+    if (line.first && out.ForPeople()) StartSummary(line.number, fields);
     // Made in place: a line's results hold many strings, costly to move.
-    linelist::Results r =
-        ComputeLine(line, fields, columns->Width(), *layout, options, defaults);
-    if (!r.error.empty()) {
+    linelist::Results r = ComputeLine(line, fields, columns->Width(), *layout, options, defaults);
+    if (r.fault) {
       allComputed = false;
-      Say(inputName + ":" + std::to_string(line.number) + ": " + linelist::ErrorText(r));
+      Say(inputName + ":" + std::to_string(line.number) + ": " + linelist::ErrorText(r, language));
     }
     totals.Add(r);
+    if (summary) summary->Add(*layout, fields, r);
     // A line the reader found without quotes is copied as it stood.
     if (verbatim && !line.verbatim.empty() && !columns->Changes()) {
       writer.NextInputs(1)[0] = {line.verbatim, false, 2, true};
@@ -213,19 +262,25 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
     }
     AtLine(line.number, [&] { writer.Line(r); });
   };
-  if (!reader.Read(onHeader, onLine)) throw std::runtime_error(inputName + ": no header line");
+  if (!reader.Read(onHeader, onLine)) {
+    throw std::runtime_error(
+        inputName + ": " +
+        linelist::Wording(linelist::Fault{linelist::Reason::NoHeader}, language));
+  }
 
   if (!options.noTotals) {
     const auto kindColumn = static_cast<std::size_t>((*layout)[linelist::Column::Kind]);
     for (const linelist::KindTotals& row : totals.Rows(options.separator)) {
-      if (!row.error.empty()) {
+      if (row.fault) {
         allComputed = false;
-        Say(inputName + ": " + linelist::TotalsLabel(row.kind) + ": " + row.errorColumn + ": " +
-            row.error);
+        Say(inputName + ": " + linelist::TotalsLabel(row.kind) + ": " +
+            linelist::FaultText(*row.fault, language));
       }
       writer.Totals(row, kindColumn);
     }
   }
+  if (out.ForPeople())
+    linelist::WriteSummary(out, summary ? summary->Rows() : std::vector<linelist::SummaryRow>{});
   writer.Finish();
   return allComputed;
 }
@@ -294,6 +349,7 @@ bool RunInto(const Options& options, linelist::Utf8Input& input, const std::stri
 
 int main(int argc, char** argv) {
   platform::PrepareStandardStreams();
+  language = LocaleLanguage();
   Options options;
   CLI::App app{
       "Computes the quantities of a line list of pipes, vessels, valves, flanges, elbows, dome "
@@ -324,11 +380,15 @@ int main(int argc, char** argv) {
                                                                       : linelist::Encoding::Gb18030;
     linelist::Utf8Input input(options.input, encoding);
     if (input.IsGb18030() && encoding == linelist::Encoding::Detect) {
-      Say("tarvalin-batch: " + inputName + " is not UTF-8; reading it as GB18030");
+      Say(language == linelist::Language::English
+              ? "tarvalin-batch: " + inputName + " is not UTF-8; reading it as GB18030"
+              : "tarvalin-batch: " + inputName + " 不是 UTF-8，按 GB18030 读取");
     }
     return RunInto(options, input, inputName) ? 0 : 1;
   } catch (const linelist::CsvError& e) {
-    Say(inputName + ":" + std::to_string(e.line) + ": " + e.what());
+    Say(inputName + ":" + std::to_string(e.line) + ": " + linelist::FaultText(e.fault, language));
+  } catch (const linelist::FaultError& e) {
+    Say(std::string("tarvalin-batch: ") + linelist::FaultText(e.fault(), language));
   } catch (const std::exception& e) {
     Say(std::string("tarvalin-batch: ") + e.what());
   }

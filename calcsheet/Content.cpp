@@ -6,6 +6,7 @@
 #include "linelist/derivation.h"
 #include "linelist/document.h"
 #include "linelist/line_rules.h"
+#include "linelist/wording.h"
 #include "quantities/shown.h"
 
 namespace calcsheet {
@@ -44,6 +45,17 @@ QString InputCaption(const std::string& header, Kind kind) {
     if (c.column == *column) return QString::fromUtf8(kind == Kind::Vessel ? c.vessel : c.pipe);
   }
   return Q(linelist::ColumnCaption(*column));
+}
+
+// "管道长度(m)：“1o”不是有效的数字": a line's fault under the captions its
+// inputs are listed with.
+QString FaultCaption(const linelist::Fault& fault, Kind kind) {
+  if (linelist::ColumnNamed(fault.column)) return InputCaption(fault.column, kind);
+  return Q(linelist::ColumnWording(fault, linelist::Language::Chinese));
+}
+
+QString FaultWording(const linelist::Fault& fault) {
+  return Q(linelist::Wording(fault, linelist::Language::Chinese));
 }
 
 bool Named(const std::string& header, std::string_view name) {
@@ -196,7 +208,7 @@ void Content::Summary(Block& block) const {
 
 bool Content::Failed(std::size_t row, Block& block) {
   const linelist::Results& r = document_.ResultsOf(row);
-  if (r.error.empty()) return false;
+  if (!r.fault) return false;
   if (!listingFailed_) {
     block.paragraphs.push_back(
         {Style::Heading,
@@ -205,7 +217,8 @@ bool Content::Failed(std::size_t row, Block& block) {
     listingFailed_ = true;
   }
   block.paragraphs.push_back({Style::Error, LineName(document_, row, r.kind) + QStringLiteral("："),
-                              Q(linelist::ErrorText(r))});
+                              FaultCaption(*r.fault, r.kind) + QStringLiteral("：") +
+                                  FaultWording(*r.fault)});
   return true;
 }
 
@@ -215,7 +228,7 @@ bool Content::Line(std::size_t row, Block& block) const {
   const linelist::Derivation d = linelist::Derive(
       document_.ColumnLayout(), fields, document_.DecimalSeparator(), document_.Defaults());
   const linelist::Results& r = d.results;
-  if (r.kind == Kind::None && r.error.empty()) return false;  // a line of empty fields
+  if (r.kind == Kind::None && !r.fault) return false;  // a line of empty fields
 
   QString notes, inputs;
   for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c) {
@@ -234,8 +247,10 @@ bool Content::Line(std::size_t row, Block& block) const {
   paragraphs.push_back({Style::LineHeading, {}, LineName(document_, row, r.kind)});
   paragraphs.push_back({Style::Text, QStringLiteral("输入："), inputs});
   if (!notes.isEmpty()) paragraphs.push_back({Style::Text, QStringLiteral("备注："), notes});
-  if (!r.error.empty()) {
-    paragraphs.push_back({Style::Error, QStringLiteral("错误："), Q(linelist::ErrorText(r))});
+  if (r.fault) {
+    paragraphs.push_back(
+        {Style::Error, QStringLiteral("错误（%1）：").arg(FaultCaption(*r.fault, r.kind)),
+         FaultWording(*r.fault)});
     return true;
   }
   for (const linelist::Step& step : d.steps) {

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "linelist/fault.h"
+
 namespace linelist {
 
 namespace {
@@ -234,8 +236,7 @@ Layout LayoutOf(std::span<const std::string_view> header) {
     if (!column) continue;
     int& slot = layout.index[static_cast<std::size_t>(*column)];
     if (slot >= 0) {
-      throw std::runtime_error("the header names the " + std::string(ColumnName(*column)) +
-                               " column twice");
+      throw FaultError(Fault{Reason::RepeatedColumn, std::string(ColumnName(*column))});
     }
     slot = static_cast<int>(i);
   }
@@ -243,9 +244,9 @@ Layout LayoutOf(std::span<const std::string_view> header) {
     if (layout[required] < 0) {
       // A list saved with semicolons or tabs reads as one column.
       const bool oneField = header.size() == 1 && header[0].find_first_of(";\t") != header[0].npos;
-      throw std::runtime_error("the header has no " + std::string(ColumnName(required)) +
-                               " column" +
-                               (oneField ? " (its columns are not separated by commas)" : ""));
+      Fault fault{Reason::MissingColumn, std::string(ColumnName(required))};
+      fault.count = oneField ? 1 : 0;
+      throw FaultError(std::move(fault));
     }
   }
   return layout;

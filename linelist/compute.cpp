@@ -16,9 +16,18 @@ namespace {
 
 // A field that cannot be read, and in which column.
 struct FieldError {
-  std::string_view column;
-  std::string message;
+  Fault fault;
 };
+
+[[noreturn]] void Refuse(Reason reason, Column column, std::string_view text = {},
+                         Kind kind = Kind::None) {
+  Fault fault;
+  fault.reason = reason;
+  fault.column = ColumnName(column);
+  fault.text = text;
+  fault.kind = kind;
+  throw FieldError{std::move(fault)};
+}
 
 // An input of a step, for telling which column an arithmetic fault comes from.
 struct Input {
@@ -42,7 +51,7 @@ auto In(std::initializer_list<Input> inputs, Step step) {
   try {
     return step();
   } catch (const quantities::Error& e) {
-    throw FieldError{Blamed(inputs), e.message()};
+    throw FieldError{FaultOf(e, std::string(Blamed(inputs)))};
   }
 }
 
@@ -50,11 +59,10 @@ auto In(std::initializer_list<Input> inputs, Step step) {
 // are worded.
 enum class Least { AboveZero, Zero, WholeFromZero };
 
-std::string BelowLeast(std::string_view text, Least least) {
-  constexpr std::string_view kReasons[] = {"' is not a positive number",
-                                           "' is not a number of 0 or more",
-                                           "' is not a whole number of 0 or more"};
-  return "'" + std::string(text) + std::string(kReasons[static_cast<int>(least)]);
+Reason BelowLeast(Least least) {
+  constexpr Reason kReasons[] = {Reason::NotPositive, Reason::NotZeroOrMore,
+                                 Reason::NotWholeZeroOrMore};
+  return kReasons[static_cast<int>(least)];
 }
 
 bool Keeps(Number value, Least least) {
@@ -70,7 +78,9 @@ bool Keeps(Number value, Least least) {
 }
 
 Number Bounded(std::string_view column, std::string_view text, Number value, Least least) {
-  if (!Keeps(value, least)) throw FieldError{column, BelowLeast(text, least)};
+  if (!Keeps(value, least)) {
+    throw FieldError{Fault{BelowLeast(least), std::string(column), std::string(text)}};
+  }
   return value;
 }
 
@@ -86,7 +96,7 @@ class Line {
   }
 
   Number Required(Column column) const {
-    if (Text(column).empty()) throw FieldError{ColumnName(column), "empty"};
+    if (Text(column).empty()) Refuse(Reason::Empty, column);
     return Parse(column, Text(column));
   }
 
@@ -118,7 +128,7 @@ class Line {
     try {
       return quantities::ParseNumber(text, separator_);
     } catch (const quantities::Error& e) {
-      throw FieldError{ColumnName(column), e.message()};
+      throw FieldError{FaultOf(e, std::string(ColumnName(column)))};
     }
   }
 
@@ -164,8 +174,7 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
     const std::string_view arrangement = Trimmed(line.Text(Column::Tracing));
     const bool wide = IsNamed(arrangement, "wide");
     if (!arrangement.empty() && !wide && !IsNamed(arrangement, "single")) {
-      throw FieldError{ColumnName(Column::Tracing),
-                       "'" + std::string(line.Text(Column::Tracing)) + "' is not single or wide"};
+      Refuse(Reason::NotTracing, Column::Tracing, line.Text(Column::Tracing));
     }
     const auto chosen = wide ? quantities::Arrangement::Wide : quantities::Arrangement::Single;
     // The dialog writes the widened diameter into the pipe's field, and the
@@ -216,8 +225,7 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
     if (Trimmed(item).empty()) continue;
     const std::size_t x = item.find_first_of("xX");
     if (x == std::string_view::npos || item.find_first_of("xX", x + 1) != std::string_view::npos) {
-      throw FieldError{ColumnName(Column::Nozzles),
-                       "'" + std::string(item) + "' is not an item like 500x200"};
+      Refuse(Reason::NotNozzleItem, Column::Nozzles, item);
     }
     // A nozzle's diameter and length are sizes like any other.
     const std::string_view dText = Trimmed(item.substr(0, x));
@@ -272,18 +280,14 @@ void ComputeVessel(const Line& line, Results& out, Used* used) {
 
 // An entry in a column the line's kind does not read: a line of another kind
 // typed as this one by mistake.
-void RefuseEntry(const Line& line, Column column, Kind kind, std::string_view what) {
+void RefuseEntry(const Line& line, Column column, Kind kind) {
   const std::string_view text = line.Text(column);
-  if (!text.empty()) {
-    throw FieldError{ColumnName(column), "'" + std::string(text) + "' given, but a " +
-                                             std::string(KindName(kind)) + " has no " +
-                                             std::string(what)};
-  }
+  if (!text.empty()) Refuse(Reason::NotOfKind, column, text, kind);
 }
 
 // A valve, flange or elbow: counted, not measured, so a length is an error.
 void ComputeFitting(const Line& line, Results& out, Used* used) {
-  RefuseEntry(line, Column::Length, out.kind, "length");
+  RefuseEntry(line, Column::Length, out.kind);
   const Number D = line.Positive(Column::Diameter);
   const Number T = line.Size(Column::Thickness);
   const Number N = line.Count(Column::Count);
@@ -293,8 +297,7 @@ void ComputeFitting(const Line& line, Results& out, Used* used) {
     // The norm gives these two bends only.
     const Number angle = line.Optional(Column::Angle);
     if (angle != 90 && angle != 45) {
-      throw FieldError{ColumnName(Column::Angle),
-                       "'" + std::string(line.Text(Column::Angle)) + "' is not 90 or 45"};
+      Refuse(Reason::NotAngle, Column::Angle, line.Text(Column::Angle));
     }
     fitting = angle == 90 ? quantities::Fitting::Elbow90 : quantities::Fitting::Elbow45;
   }
@@ -313,8 +316,8 @@ void ComputeFitting(const Line& line, Results& out, Used* used) {
 
 // A dome roof is sized by its cap, not by a diameter and length.
 void ComputeDome(const Line& line, Results& out, Used* used) {
-  RefuseEntry(line, Column::Diameter, out.kind, "diameter");
-  RefuseEntry(line, Column::Length, out.kind, "length");
+  RefuseEntry(line, Column::Diameter, out.kind);
+  RefuseEntry(line, Column::Length, out.kind);
   const Number R = line.Positive(Column::DomeRadius);
   const Number H = line.Positive(Column::DomeRise);
   const Number T = line.Size(Column::Thickness);
@@ -338,8 +341,8 @@ void ComputeDome(const Line& line, Results& out, Used* used) {
 
 // A flange turn-up is coated, not insulated: no length and no thickness.
 void ComputeTurnup(const Line& line, Results& out, Used* used) {
-  RefuseEntry(line, Column::Length, out.kind, "length");
-  RefuseEntry(line, Column::Thickness, out.kind, "thickness");
+  RefuseEntry(line, Column::Length, out.kind);
+  RefuseEntry(line, Column::Thickness, out.kind);
   const Number D = line.Positive(Column::Diameter);
   const Number A = line.Positive(Column::TurnupWidth);
   const Number N = line.Count(Column::Count);
@@ -365,23 +368,11 @@ Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
   if (auto fault =
           ReadRule(taken.edition ? std::string_view() : edition,
                    taken.headFactor ? std::string_view() : factor, line.separator(), rule)) {
-    throw FieldError{ColumnName(fault->column), std::move(fault->message)};
+    throw FieldError{std::move(*fault)};
   }
   return rule;
 }
 
-// "pipe, vessel, …, 管道, 设备 or …": every name the kind column accepts.
-std::string KindNames() {
-  const std::span<const KindNaming> kinds = Kinds();
-  std::string out;
-  const std::size_t count = kinds.size() * 2;
-  for (std::size_t i = 0; i < count; ++i) {
-    const KindNaming& k = kinds[i % kinds.size()];
-    out += i == 0 ? "" : i + 1 == count ? " or " : ", ";
-    out += i < kinds.size() ? k.name : k.caption;
-  }
-  return out;
-}
 }  // namespace
 
 const std::array<ResultColumn, kResultCount> kResultColumns = {{
@@ -394,14 +385,13 @@ const std::array<ResultColumn, kResultCount> kResultColumns = {{
     {"error", "错误", -1, nullptr},
 }};
 
-std::string ErrorText(const Results& results) {
-  return results.error.empty() ? std::string() : results.errorColumn + ": " + results.error;
+std::string ErrorText(const Results& results, Language language) {
+  return results.fault ? FaultText(*results.fault, language) : std::string();
 }
 
 Results StrayBytesError() {
   Results r;
-  r.errorColumn = kWholeLine;
-  r.error = "bytes that are not UTF-8, shown as U+FFFD";
+  r.fault = Fault{Reason::BadBytes, std::string(kWholeLine)};
   return r;
 }
 
@@ -409,8 +399,11 @@ std::string_view EditionName(quantities::Edition edition) {
   return edition == quantities::Edition::E2000 ? "2000" : "2015";
 }
 
-std::optional<RuleFault> ReadRule(std::string_view edition, std::string_view headFactor,
-                                  char decimalSeparator, Rule& rule) {
+std::optional<Fault> ReadRule(std::string_view edition, std::string_view headFactor,
+                              char decimalSeparator, Rule& rule) {
+  const auto fault = [](Reason reason, Column column, std::string_view text) {
+    return Fault{reason, std::string(ColumnName(column)), std::string(text)};
+  };
   Rule read = rule;
   const std::string_view trimmed = Trimmed(edition);
   if (trimmed == "2000") {
@@ -418,16 +411,16 @@ std::optional<RuleFault> ReadRule(std::string_view edition, std::string_view hea
   } else if (trimmed == "2015") {
     read.edition = quantities::Edition::E2015;
   } else if (!trimmed.empty()) {
-    return RuleFault{Column::Edition, "'" + std::string(edition) + "' is not 2000 or 2015"};
+    return fault(Reason::NotEdition, Column::Edition, edition);
   }
   if (!headFactor.empty()) {
     try {
       read.headFactor = quantities::ParseNumber(headFactor, decimalSeparator);
     } catch (const quantities::Error& e) {
-      return RuleFault{Column::HeadFactor, e.message()};
+      return FaultOf(e, std::string(ColumnName(Column::HeadFactor)));
     }
     if (!Keeps(read.headFactor, Least::AboveZero)) {
-      return RuleFault{Column::HeadFactor, BelowLeast(headFactor, Least::AboveZero)};
+      return fault(Reason::NotPositive, Column::HeadFactor, headFactor);
     }
   }
   rule = read;
@@ -462,17 +455,15 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
     } else if (out.kind != Kind::None) {
       ComputeFitting(line, out, used);
     } else if (Trimmed(line.Text(Column::Kind)).empty()) {
-      throw FieldError{ColumnName(Column::Kind), "empty"};
+      Refuse(Reason::Empty, Column::Kind);
     } else {
-      throw FieldError{ColumnName(Column::Kind),
-                       "'" + std::string(line.Text(Column::Kind)) + "' is not " + KindNames()};
+      Refuse(Reason::NotKind, Column::Kind, line.Text(Column::Kind));
     }
   } catch (FieldError& e) {
     const Kind kind = out.kind;
     out = Results{};
     out.kind = kind;
-    out.errorColumn = e.column;
-    out.error = std::move(e.message);
+    out.fault = std::move(e.fault);
   }
   return out;
 }

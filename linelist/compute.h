@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "linelist/columns.h"
+#include "linelist/fault.h"
+#include "linelist/wording.h"
 #include "quantities/quantities.h"
 
 // Computing one line of a line list as the calculator's windows would.
@@ -24,16 +26,12 @@ struct Rule {
 // "2000" or "2015".
 std::string_view EditionName(quantities::Edition edition);
 
-// Why an edition or head factor text cannot be read, and which of the two.
-struct RuleFault {
-  Column column;
-  std::string message;
-};
 // Reads an edition ("2000" or "2015") and a head factor (a positive number)
 // as a line's columns hold them into rule; an empty text leaves its part of
-// rule as it was. On a fault, rule is left as it was.
-std::optional<RuleFault> ReadRule(std::string_view edition, std::string_view headFactor,
-                                  char decimalSeparator, Rule& rule);
+// rule as it was. On a fault (in the edition or head_factor column), rule
+// is left as it was.
+std::optional<Fault> ReadRule(std::string_view edition, std::string_view headFactor,
+                              char decimalSeparator, Rule& rule);
 
 // What the calculator's windows would show for one line.
 struct Results {
@@ -47,8 +45,7 @@ struct Results {
   // The three quantities above exactly, in hundredths, for totals.
   std::array<std::int64_t, 3> hundredths{};
   Rule rule;  // what the line was computed by; the head factor counts for vessels only
-  std::string errorColumn;  // empty when the line was computed
-  std::string error;
+  std::optional<Fault> fault;  // none when the line was computed
 };
 
 // The columns this program writes after a line's inputs, in order: the
@@ -66,8 +63,8 @@ extern const std::array<ResultColumn, kResultCount> kResultColumns;
 // Where the three summed quantities and the error stand among them.
 inline constexpr std::size_t kFirstQuantity = 3;
 inline constexpr std::size_t kErrorResult = 6;
-// The text of a line's error cell: "column: message", empty without one.
-std::string ErrorText(const Results& results);
+// The text of a line's error cell: "column: reason", empty without one.
+std::string ErrorText(const Results& results, Language language = Language::English);
 // A line read with bytes that are not UTF-8, now U+FFFD: an error of the
 // whole line, so that nothing is computed from a mended text.
 Results StrayBytesError();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "linelist/input.h"
+#include "linelist/wording.h"
 
 namespace linelist {
 
@@ -69,23 +70,30 @@ void CsvReader::OnRecordEnd(int, void* self) {
   reader->recordBytes_ = 0;
 }
 
-void CsvReader::Fail(const char* what) const {
-  throw CsvError(recordLine_ != 0 ? recordLine_ : line_, std::string("malformed CSV: ") + what);
+CsvError::CsvError(long line, Fault fault)
+    : std::runtime_error(FaultText(fault, Language::English)),
+      line(line),
+      fault(std::move(fault)) {}
+
+void CsvReader::Fail(Reason reason, const char* what) const {
+  Fault fault{reason};
+  if (what != nullptr) fault.text = std::string("malformed CSV: ") + what;
+  throw CsvError(recordLine_ != 0 ? recordLine_ : line_, std::move(fault));
 }
 
 void CsvReader::Feed(const char* data, std::size_t size) {
   const std::size_t parsed = csv_parse(parser_.get(), data, size, OnField, OnRecordEnd, this);
   if (failure_) std::rethrow_exception(failure_);
   if (parsed != size) {
-    Fail(csv_error(parser_.get()) == CSV_EPARSE
-             ? "a quote inside a field that does not start with one, or text "
-               "after a closing quote"
-             : csv_strerror(csv_error(parser_.get())));
+    if (csv_error(parser_.get()) == CSV_EPARSE) Fail(Reason::StrayQuote);
+    Fail(Reason::Other, csv_strerror(csv_error(parser_.get())));
   }
 }
 
 CsvError RecordTooLong(long line) {
-  return CsvError(line, "a record longer than 1 MiB (an unterminated quote?)");
+  Fault fault{Reason::RecordTooLong};
+  fault.limit = CsvReader::kMaxRecord;
+  return CsvError(line, std::move(fault));
 }
 
 void CsvReader::TooLong() const {
@@ -165,8 +173,8 @@ void CsvReader::ReadAll(Utf8Input& input, const RecordHandler& handler, std::siz
   const int finished = csv_fini(parser_.get(), OnField, OnRecordEnd, this);
   if (failure_) std::rethrow_exception(failure_);
   if (finished != 0) {
-    Fail(csv_error(parser_.get()) == CSV_EPARSE ? "a quoted field never ends"
-                                           : csv_strerror(csv_error(parser_.get())));
+    if (csv_error(parser_.get()) == CSV_EPARSE) Fail(Reason::UnendedQuote);
+    Fail(Reason::Other, csv_strerror(csv_error(parser_.get())));
   }
 }
 

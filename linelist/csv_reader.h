@@ -10,17 +10,22 @@
 #include <string_view>
 #include <vector>
 
+#include "linelist/fault.h"
+
 struct csv_parser;
 
 namespace linelist {
 
 class Utf8Input;
 
-// A malformed file: the line it was found on and what is wrong.
+// A malformed file: the line it was found on and what is wrong, worded in
+// English by what() and in any language from fault.
 class CsvError : public std::runtime_error {
  public:
-  CsvError(long line, const std::string& what) : std::runtime_error(what), line(line) {}
+  CsvError(long line, Fault fault);
+  CsvError(long line, const std::string& what) : CsvError(line, Fault{Reason::Other, {}, what}) {}
   long line;
+  Fault fault;
 };
 
 // A record longer than CsvReader::kMaxRecord, at the line it starts on.
@@ -66,7 +71,7 @@ class CsvReader {
   ScannedLine Scan(const char* p, const char* end);  // *end is a line end
   void QuickRecord(const char* p, const char* stop);
   void Feed(const char* data, std::size_t size);
-  [[noreturn]] void Fail(const char* what) const;
+  [[noreturn]] void Fail(Reason reason, const char* what = nullptr) const;
   [[noreturn]] void TooLong() const;
 
   std::unique_ptr<csv_parser> parser_;

@@ -346,7 +346,7 @@ Derivation Derive(const Layout& layout, std::span<const std::string> fields, cha
   Derivation out;
   Used used;
   out.results = Compute(layout, fields, decimalSeparator, &used, defaults);
-  if (!out.results.error.empty() || out.results.kind == Kind::None) return out;
+  if (out.results.fault || out.results.kind == Kind::None) return out;
   Writer writer(decimalSeparator, out.steps);
   WriteRule(writer, out.results.rule, out.results.kind == Kind::Vessel, decimalSeparator);
   for (const KindSteps& k : kKinds) {

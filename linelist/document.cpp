@@ -56,7 +56,8 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
   Document document('.');
   std::vector<std::size_t> columns;     // the input each of the document's columns is
   std::vector<std::size_t> properties;  // the input each property is
-  std::optional<std::size_t> project;
+  std::optional<std::size_t> project, brackets;
+  long firstLine = 0;
   std::vector<std::string_view> fields;
   const auto onHeader = [&](const ListReader::Header& header) {
     CheckWidth(header.number, header.names.size());
@@ -66,6 +67,7 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
       const auto same = [&](const Placed& p) { return p.property == property; };
       if (property && std::none_of(document.placed_.begin(), document.placed_.end(), same)) {
         if (*property == Property::Project) project = i;
+        if (*property == Property::SummaryBrackets) brackets = i;
         properties.push_back(i);
         document.placed_.push_back({names.size(), *property, std::string(header.names[i])});
         continue;
@@ -84,6 +86,11 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
     std::string& name = document.properties_[static_cast<std::size_t>(Property::Project)];
     if (name.empty() && project) name = field(*project);
     if (line.first) {
+      firstLine = line.number;
+      if (brackets) {
+        document.properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
+            field(*brackets);
+      }
       for (std::size_t k = 0; k < 2; ++k) {
         const Property property = k == 0 ? Property::DefaultEdition : Property::DefaultHeadFactor;
         document.properties_[static_cast<std::size_t>(property)] = reader.Defaults().Texts()[k];
@@ -101,8 +108,14 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
     row.fields.assign(fields.begin(), fields.end());
     row.strayBytes = line.badBytes;
   };
-  if (!reader.Read(onHeader, onLine)) throw std::runtime_error("no header line");
+  if (!reader.Read(onHeader, onLine)) throw FaultError(Fault{Reason::NoHeader});
   document.defaults_ = reader.Defaults().Over({});
+  const std::string& bracketsText = document.PropertyText(Property::SummaryBrackets);
+  if (!ReadBrackets(bracketsText, decimalSeparator)) {
+    throw CsvError(firstLine,
+                   Fault{Reason::NotBrackets, std::string(PropertyName(Property::SummaryBrackets)),
+                         bracketsText});
+  }
 
   std::deque<Row>& rows = document.rows_;
   // The line an empty list writes to hold its properties is no line.
@@ -118,7 +131,8 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
   return document;
 }
 
-void Document::Write(Writer& out) const {
+void Document::Write(Writer& out, Language language) const {
+  out.Title(Project());
   // The property columns in the order written, each before its document
   // column; one the file lacked goes at the end once it has a value.
   std::vector<Placed> placed = placed_;
@@ -146,7 +160,7 @@ void Document::Write(Writer& out) const {
   const auto value = [&](const Placed& p) { return Cell{PropertyText(p.property)}; };
   const auto none = [](const Placed&) { return Cell{}; };
 
-  ListWriter writer(out, separator_);
+  ListWriter writer(out, separator_, language);
   writer.Header(inputs([&](std::size_t i) { return Cell{header_[i]}; },
                        [](const Placed& p) { return Cell{p.header}; }));
   for (std::size_t r = 0; r < rows_.size(); ++r) {
@@ -166,6 +180,7 @@ void Document::Write(Writer& out) const {
       kind + static_cast<std::size_t>(std::count_if(
                  placed.begin(), placed.end(), [&](const Placed& p) { return p.before <= kind; }));
   for (const KindTotals& t : Totals()) writer.Totals(t, kindColumn);
+  WriteSummary(out, Summary());
   writer.Finish();
 }
 
@@ -178,7 +193,8 @@ std::string Document::CsvText() const {
 
 namespace {
 
-// Passes rows on, telling progress how many lines have gone now and then.
+// Passes everything on, telling progress how many lines have gone now and
+// then.
 class CountingWriter : public Writer {
  public:
   struct Stopped {};
@@ -191,6 +207,10 @@ class CountingWriter : public Writer {
       throw Stopped{};
     }
   }
+  bool TakesVerbatim() const override { return out_.TakesVerbatim(); }
+  bool ForPeople() const override { return out_.ForPeople(); }
+  void Title(std::string_view project) override { out_.Title(project); }
+  bool NewTable(std::string_view name) override { return out_.NewTable(name); }
   void Finish() override { out_.Finish(); }
 
  private:
@@ -209,7 +229,7 @@ bool WriteWorkbook(const Document& document, const std::string& path,
   try {
     XlsxWriter writer(output.TemporaryPath(), document.DecimalSeparator());
     CountingWriter counting(writer, document.RowCount(), progress);
-    document.Write(counting);
+    document.Write(counting, Language::Chinese);
   } catch (const CountingWriter::Stopped&) {
     return false;  // the temporary file goes with output
   }
@@ -300,6 +320,23 @@ void Document::SetDefaults(std::string edition, std::string headFactor) {
   }
 }
 
+SummaryBrackets Document::Brackets() const {
+  // Read when the text was set: it reads.
+  return ReadBrackets(PropertyText(Property::SummaryBrackets), separator_)
+      .value_or(SummaryBrackets{});
+}
+
+void Document::SetBrackets(const SummaryBrackets& brackets) {
+  properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
+      BracketsText(brackets, separator_);
+}
+
+std::vector<SummaryRow> Document::Summary() const {
+  linelist::Summary summary(Brackets(), separator_);
+  for (const Row& row : rows_) summary.Add(layout_, row.fields, row.results);
+  return summary.Rows();
+}
+
 bool Document::FollowsDefaults(std::size_t row) const {
   const auto field = [&](Column column) {
     const int i = layout_[column];
@@ -350,7 +387,7 @@ void Document::Compute(Row& row) {
 }
 
 void Document::Count(const Row& row, int sign) {
-  if (!row.results.error.empty()) errors_ += sign;
+  if (row.results.fault) errors_ += sign;
   totals_.Add(row.results, sign);
 }
 

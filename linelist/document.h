@@ -13,6 +13,7 @@
 
 #include "linelist/compute.h"
 #include "linelist/list_file.h"
+#include "linelist/summary.h"
 #include "linelist/totals.h"
 
 namespace linelist {
@@ -44,8 +45,10 @@ class Document {
   // unreadable one or a header that cannot be used.
   static Document Read(const std::string& path, char decimalSeparator);
 
-  // Writes the header, every line's inputs and results, and the totals rows.
-  void Write(Writer& writer) const;
+  // Writes the header, every line's inputs and results with their errors
+  // worded in language, the totals rows, and for an output that holds more
+  // than one table, the summary.
+  void Write(Writer& writer, Language language = Language::English) const;
   // The whole file as CSV for spreadsheets: UTF-8 with a BOM, CRLF.
   std::string CsvText() const;
 
@@ -114,6 +117,13 @@ class Document {
   // std::runtime_error naming the property for a text that cannot be read,
   // and changes nothing then.
   void SetDefaults(std::string edition, std::string headFactor);
+  // The brackets of the summary for pricing, and setting them (none: each
+  // distinct diameter and thickness its own group).
+  SummaryBrackets Brackets() const;
+  void SetBrackets(const SummaryBrackets& brackets);
+  // The summary of the computed lines.
+  std::vector<SummaryRow> Summary() const;
+
   // Whether a line leaves its edition or head factor to the defaults.
   bool FollowsDefaults(std::size_t row) const;
 
@@ -150,10 +160,11 @@ class Document {
   std::vector<Placed> placed_;
 };
 
-// The list as an Excel workbook: the columns and totals the CSV has,
-// quantities as numbers. Whole or not at all; throws std::runtime_error.
-// progress is told the part of the lines written, 0 to 1, now and then;
-// when it answers false the workbook is given up: false, nothing written.
+// The list as an Excel workbook: the columns and totals the CSV has under
+// their Chinese captions, errors in Chinese, numbers as numbers, and the
+// summary. Whole or not at all; throws std::runtime_error. progress is told
+// the part of the lines written, 0 to 1, now and then; when it answers false
+// the workbook is given up: false, nothing written.
 bool WriteWorkbook(const Document& document, const std::string& path,
                    const std::function<bool(double done)>& progress = {});
 

@@ -34,7 +34,7 @@ std::string_view FieldOf(const Document& document, std::size_t row, Column colum
 
 RuleParts OwnRule(const Document& document, std::size_t row) {
   const Results& r = document.ResultsOf(row);
-  if (!r.error.empty() || r.kind == Kind::None) return {};
+  if (r.fault || r.kind == Kind::None) return {};
   const RuleParts taken = TakenFromList(r.kind, FieldOf(document, row, Column::Edition),
                                         FieldOf(document, row, Column::HeadFactor));
   const Rule& list = document.Defaults();

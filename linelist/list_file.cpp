@@ -15,9 +15,10 @@ struct PropertyNaming {
   std::string_view name, caption;
 };
 constexpr PropertyNaming kProperties[] = {
-    {Property::Project, "project", {}},
+    {Property::Project, "project", "工程名称"},
     {Property::DefaultEdition, "default_edition", "默认定额版本"},
     {Property::DefaultHeadFactor, "default_head_factor", "默认封头系数"},
+    {Property::SummaryBrackets, "summary_brackets", "汇总分档"},
 };
 
 // The default properties in the order of a rule's parts: edition, head factor.
@@ -43,10 +44,12 @@ std::optional<Property> PropertyNamed(std::string_view header) {
 
 Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator) {
   Rule rule;
-  if (const auto fault = ReadRule(edition, headFactor, decimalSeparator, rule)) {
-    const Property property =
-        fault->column == Column::Edition ? Property::DefaultEdition : Property::DefaultHeadFactor;
-    throw std::runtime_error(std::string(PropertyName(property)) + ": " + fault->message);
+  if (auto fault = ReadRule(edition, headFactor, decimalSeparator, rule)) {
+    const Property property = fault->column == ColumnName(Column::Edition)
+                                  ? Property::DefaultEdition
+                                  : Property::DefaultHeadFactor;
+    fault->column = PropertyName(property);
+    throw FaultError(std::move(*fault));
   }
   return rule;
 }
@@ -71,8 +74,8 @@ bool FileDefaults::Read(long line, std::span<const std::string_view> record,
   if (!read_) {
     try {
       ReadDefaults(texts[0], texts[1], decimalSeparator);
-    } catch (const std::runtime_error& e) {
-      throw CsvError(line, e.what());
+    } catch (const FaultError& e) {
+      throw CsvError(line, e.fault());
     }
     texts_ = {std::string(texts[0]), std::string(texts[1])};
     separator_ = decimalSeparator;
@@ -82,12 +85,10 @@ bool FileDefaults::Read(long line, std::span<const std::string_view> record,
   // A value further down would be lost on saving, or taken for the line's own.
   for (std::size_t k = 0; k < texts.size(); ++k) {
     if (texts[k].empty() || texts[k] == texts_[k]) continue;
-    const Column own = k == 0 ? Column::Edition : Column::HeadFactor;
-    const std::string first = texts_[k].empty() ? "none" : "'" + texts_[k] + "'";
-    throw CsvError(line, std::string(PropertyName(kDefaultProperties[k])) + ": '" +
-                             std::string(texts[k]) +
-                             "' is not the list's default, which its first line gives (" + first +
-                             "); a line's own rule goes in " + std::string(ColumnName(own)));
+    Fault fault{Reason::NotListDefault, std::string(PropertyName(kDefaultProperties[k])),
+                std::string(texts[k])};
+    fault.other = texts_[k];
+    throw CsvError(line, std::move(fault));
   }
   return false;
 }
@@ -101,8 +102,9 @@ Rule FileDefaults::Over(const Rule& base) const {
 std::vector<int> InputColumns(std::span<const std::string_view> header) {
   std::vector<int> inputs;
   for (std::size_t i = 0; i < header.size(); ++i) {
-    const bool result = std::any_of(kResultColumns.begin(), kResultColumns.end(),
-                                    [&](const ResultColumn& column) { return header[i] == column.name; });
+    const bool result =
+        std::any_of(kResultColumns.begin(), kResultColumns.end(),
+                    [&](const ResultColumn& column) { return header[i] == column.name; });
     if (!result) inputs.push_back(static_cast<int>(i));
   }
   return inputs;
@@ -163,15 +165,33 @@ bool ListReader::Read(const HeaderHandler& onHeader, const LineHandler& onLine) 
   return layout.has_value();
 }
 
-ListWriter::ListWriter(Writer& writer, char decimalSeparator)
+ListWriter::ListWriter(Writer& writer, char decimalSeparator, Language language)
     : writer_(writer),
       separator_(decimalSeparator),
+      language_(language),
       plainNumbers_(writer.TakesVerbatim() && decimalSeparator != ',') {}
+
+std::string WorkbookCaption(std::string_view header) {
+  if (const auto property = PropertyNamed(header)) return std::string(PropertyCaption(*property));
+  for (const ResultColumn& column : kResultColumns) {
+    if (header == column.name) return std::string(column.caption);
+  }
+  if (const auto column = ColumnNamed(header)) {
+    const std::string_view caption = ColumnCaption(*column);
+    if (caption != ColumnName(*column)) return std::string(caption);
+  }
+  return SheetCaption(header);
+}
 
 void ListWriter::Header(std::span<const Cell> inputs) {
   width_ = inputs.size();
   cells_.assign(inputs.begin(), inputs.end());
   for (const ResultColumn& column : kResultColumns) cells_.push_back({column.name});
+  if (writer_.ForPeople()) {
+    captions_.clear();
+    for (const Cell& cell : cells_) captions_.push_back(WorkbookCaption(cell.text));
+    for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] = {captions_[i]};
+  }
   writer_.Row(cells_, RowStyle::Header);
 }
 
@@ -186,7 +206,7 @@ void ListWriter::Line(const Results& results) {
     const ResultColumn& column = kResultColumns[i];
     cell[i] = {results.*column.text, true, column.places};
   }
-  const bool computed = results.kind != Kind::None && results.error.empty();
+  const bool computed = results.kind != Kind::None && !results.fault;
   for (std::size_t i = 0; i < 3; ++i) {
     char* shown = shown_[i];
     const char* end =
@@ -194,10 +214,10 @@ void ListWriter::Line(const Results& results) {
     cell[kFirstQuantity + i] = {std::string_view(shown, end - shown), true,
                                 kResultColumns[kFirstQuantity + i].places, plainNumbers_};
   }
-  if (results.error.empty()) {
+  if (!results.fault) {
     cell[kErrorResult] = {};
   } else {
-    error_ = ErrorText(results);
+    error_ = ErrorText(results, language_);
     cell[kErrorResult] = {error_};
   }
   writer_.Row(cells_, RowStyle::Body);
@@ -208,8 +228,8 @@ void ListWriter::Totals(const KindTotals& totals, std::size_t kindColumn) {
   cells_.assign(width_ + kResultCount, Cell{});
   cells_[kindColumn] = {label_};
   for (std::size_t i = 0; i < 3; ++i) cells_[width_ + kFirstQuantity + i] = {totals.shown[i], true};
-  if (!totals.error.empty()) {
-    error_ = totals.errorColumn + ": " + totals.error;
+  if (totals.fault) {
+    error_ = FaultText(*totals.fault, language_);
     cells_.back() = {error_};
   }
   writer_.Row(cells_, RowStyle::Totals);

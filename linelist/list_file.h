@@ -33,8 +33,9 @@ bool IsTotalsRow(const Layout& layout, std::span<const std::string_view> inputs)
 // The list's own properties, each kept in a column of its own whose value is
 // on the first line: the project name and the rule of the lines that leave
 // their edition or head factor empty.
-enum class Property { Project, DefaultEdition, DefaultHeadFactor };
-inline constexpr std::size_t kPropertyCount = 3;
+// The brackets of the summary for pricing (BracketsText) are one too.
+enum class Property { Project, DefaultEdition, DefaultHeadFactor, SummaryBrackets };
+inline constexpr std::size_t kPropertyCount = 4;
 // Its column's own name ("default_edition").
 std::string_view PropertyName(Property property);
 // Its column's Chinese caption ("默认定额版本"), or its own name where it has none.
@@ -44,7 +45,7 @@ std::string_view PropertyCaption(Property property);
 std::optional<Property> PropertyNamed(std::string_view header);
 
 // The rule the texts of a default edition and head factor give (empty: the
-// program's own). Throws std::runtime_error naming the property at fault.
+// program's own). Throws FaultError naming the property at fault.
 Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator);
 
 // The list's defaults as a file holds them, read line by line: the first
@@ -117,11 +118,17 @@ class ListReader {
   FileDefaults defaults_;
 };
 
+// The caption a workbook's header shows over a column of a line-list file:
+// the first Chinese caption with its unit ("管道直径(mm)"), the sheet's, or
+// the header itself for a column of the user's own.
+std::string WorkbookCaption(std::string_view header);
+
 // Writes a line list: the input columns as given, then the result columns,
-// and the totals rows.
+// and the totals rows; for an output read by people, the columns' captions.
 class ListWriter {
  public:
-  ListWriter(Writer& writer, char decimalSeparator);
+  // The error cells worded in language; a line-list file's are English.
+  ListWriter(Writer& writer, char decimalSeparator, Language language = Language::English);
   // The header: the input columns' names, then the result columns' names.
   void Header(std::span<const Cell> inputs);
   // The cells of the next line's inputs, count of them (a single verbatim
@@ -145,10 +152,12 @@ class ListWriter {
  private:
   Writer& writer_;
   char separator_;
-  bool plainNumbers_;  // a shown quantity needs no quotes in this output
+  Language language_;
+  bool plainNumbers_;       // a shown quantity needs no quotes in this output
   std::size_t width_ = 0;   // the header's inputs
   std::size_t inputs_ = 0;  // the next line's
   std::vector<Cell> cells_;
+  std::vector<std::string> captions_;
   std::string error_;
   std::string label_;
   char shown_[3][quantities::kMaxHundredthsText];

@@ -44,7 +44,7 @@ std::string Joined(std::initializer_list<std::string_view> parts) {
 // page's own captions.
 // The page's results under its own captions, where the line computes others.
 std::string DiffersNote(const Results& r, const std::array<std::string, 3>& shown, Kind kind) {
-  if (r.error.empty() && r.anticorrosionArea == shown[0] && r.insulationSurface == shown[1] &&
+  if (!r.fault && r.anticorrosionArea == shown[0] && r.insulationSurface == shown[1] &&
       r.insulationVolume == shown[2]) {
     return {};
   }
@@ -113,7 +113,7 @@ PageLine LineFromVesselPage(const VesselPage& page, char decimalSeparator) {
   b.Set(Column::Nozzles, items);
   const Results r = b.Recompute(decimalSeparator);
   std::string notes;
-  if (r.error.empty() && (r.nozzleArea != page.nozzleArea || r.nozzleVolume != page.nozzleVolume)) {
+  if (!r.fault && (r.nozzleArea != page.nozzleArea || r.nozzleVolume != page.nozzleVolume)) {
     // Items added at another thickness, for one.
     notes = Joined({"页面管口、人孔合计 ", page.nozzleArea, " m² / ", page.nozzleVolume,
                     " m³，本行重算为 ", r.nozzleArea, " m² / ", r.nozzleVolume, " m³"});

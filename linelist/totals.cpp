@@ -20,9 +20,9 @@ KindTotals RowOf(Kind kind, const Sums& sums, std::optional<quantities::Edition>
     if (h >= -limit && h < limit) {
       row.hundredths[i] = static_cast<std::int64_t>(h);
       row.shown[i] = quantities::FormatHundredths(row.hundredths[i], decimalSeparator);
-    } else if (row.error.empty()) {
-      row.errorColumn = kResultColumns[kFirstQuantity + i].name;
-      row.error = "the total is beyond the range a result can show";
+    } else if (!row.fault) {
+      row.fault =
+          Fault{Reason::TotalBeyondRange, std::string(kResultColumns[kFirstQuantity + i].name)};
     }
   }
   return row;
@@ -58,7 +58,7 @@ void Sums::Add(const Sums& other) {
 }
 
 void Totals::Add(const Results& results, int sign) {
-  if (!results.error.empty() || results.kind == Kind::None) return;
+  if (results.fault || results.kind == Kind::None) return;
   sums_[static_cast<std::size_t>(results.kind)].Add(results, sign);
 }
 
@@ -72,7 +72,7 @@ std::vector<KindTotals> Totals::Rows(char decimalSeparator) const {
 }
 
 void EditionTotals::Add(const Results& results) {
-  if (!results.error.empty() || results.kind == Kind::None) return;
+  if (results.fault || results.kind == Kind::None) return;
   const std::size_t edition = results.rule.edition == quantities::Edition::E2000 ? 0 : 1;
   sums_[static_cast<std::size_t>(results.kind)][edition].Add(results, 1);
 }

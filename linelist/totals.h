@@ -21,8 +21,7 @@ struct KindTotals {
   std::array<std::int64_t, 3> hundredths{};  // the sums shown; 0 where not shown
   // The lines of one edition of the norm only; none for all of them.
   std::optional<quantities::Edition> edition;
-  std::string errorColumn;  // empty when every sum is shown
-  std::string error;
+  std::optional<Fault> fault;  // none when every sum is shown
 };
 
 // The lines counted and their shown hundredths summed as integers, which add

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -120,8 +121,6 @@ XlsxWriter::XlsxWriter(const std::string& path, char decimalSeparator, Warn warn
   options.constant_memory = LXW_TRUE;
   workbook_ = workbook_new_opt(path.c_str(), &options);
   if (workbook_ == nullptr) throw std::runtime_error(path + ": cannot start a workbook");
-  sheet_ = workbook_add_worksheet(workbook_, nullptr);
-  worksheet_freeze_panes(sheet_, 1, 0);
   bold_ = workbook_add_format(workbook_);
   format_set_bold(bold_);
   const char* patterns[4] = {"0", "0.0", "0.00", "0.000"};
@@ -138,7 +137,67 @@ XlsxWriter::~XlsxWriter() {
   if (workbook_ != nullptr) workbook_close(workbook_);
 }
 
+void XlsxWriter::Open(const std::string& name) {
+  if (sheet_ != nullptr) FitColumns();
+  sheet_ = workbook_add_worksheet(workbook_, name.c_str());
+  if (sheet_ == nullptr) throw std::runtime_error("cannot add the worksheet " + name);
+  worksheet_freeze_panes(sheet_, 1, 0);
+  row_ = 0;
+  widths_.clear();
+}
+
 void XlsxWriter::Row(std::span<const Cell> cells, RowStyle style) {
+  if (sheet_ == nullptr && style == RowStyle::Header && held_.empty()) {
+    // Refused at the header's line, as it would be written.
+    if (cells.size() > LXW_COL_MAX) {
+      throw std::runtime_error("more columns than a worksheet holds (" +
+                               std::to_string(LXW_COL_MAX) + ")");
+    }
+    heldTexts_.assign(cells.size(), {});
+    held_.assign(cells.begin(), cells.end());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      heldTexts_[i] = cells[i].text;
+      held_[i].text = heldTexts_[i];
+    }
+    return;
+  }
+  if (sheet_ == nullptr) {
+    Open(WorksheetName(title_));
+    if (!held_.empty()) WriteRow(held_, RowStyle::Header);
+  }
+  WriteRow(cells, style);
+}
+
+bool XlsxWriter::NewTable(std::string_view name) {
+  if (sheet_ == nullptr) Row({}, RowStyle::Body);  // the list's own sheet first, if still empty
+  Open(std::string(name));
+  return true;
+}
+
+namespace {
+
+// How wide a text shows, in narrow characters: a CJK character counts two.
+unsigned ShownWidth(std::string_view text) {
+  unsigned width = 0;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b & 0xC0) != 0x80) width += b >= 0xE0 ? 2 : 1;
+  }
+  return width;
+}
+
+}  // namespace
+
+void XlsxWriter::FitColumns() {
+  for (std::size_t col = 0; col < widths_.size(); ++col) {
+    if (widths_[col] == 0) continue;
+    const double width = std::min(widths_[col] + 2u, 60u);
+    worksheet_set_column(sheet_, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width,
+                         nullptr);
+  }
+}
+
+void XlsxWriter::WriteRow(std::span<const Cell> cells, RowStyle style) {
   if (row_ >= maxRows_) {
     throw std::runtime_error("more rows than a worksheet holds (" + std::to_string(maxRows_) + ")");
   }
@@ -146,10 +205,12 @@ void XlsxWriter::Row(std::span<const Cell> cells, RowStyle style) {
     throw std::runtime_error("more columns than a worksheet holds (" + std::to_string(LXW_COL_MAX) +
                              ")");
   }
+  if (widths_.size() < cells.size()) widths_.resize(cells.size());
   const bool strong = style != RowStyle::Body;
   for (std::size_t col = 0; col < cells.size(); ++col) {
     const Cell& cell = cells[col];
     if (cell.text.empty()) continue;
+    widths_[col] = std::max(widths_[col], ShownWidth(cell.text));
     lxw_error error;
     std::optional<double> value;
     if (cell.number) {
@@ -162,10 +223,12 @@ void XlsxWriter::Row(std::span<const Cell> cells, RowStyle style) {
         value.reset();
         if (warn_) warn_(col, "beyond the range of a workbook's numbers; written as text");
       }
+    } else if (style == RowStyle::Body) {
+      value = PlainNumber(cell.text);
     }
     if (value) {
       lxw_format* format = strong ? bold_ : nullptr;
-      if (cell.places >= 0)
+      if (cell.number && cell.places >= 0)
         format = places_[style == RowStyle::Totals][cell.places > 3 ? 3 : cell.places];
       error = worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(col), *value, format);
     } else {
@@ -189,6 +252,8 @@ void XlsxWriter::Row(std::span<const Cell> cells, RowStyle style) {
 }
 
 void XlsxWriter::Finish() {
+  if (sheet_ == nullptr) Row({}, RowStyle::Body);  // a workbook holds at least its list's sheet
+  FitColumns();
   errno = 0;
   const lxw_error error = workbook_close(workbook_);
   // The library names its own step; the system's reason, a full disk say,
@@ -198,6 +263,46 @@ void XlsxWriter::Finish() {
   if (error == LXW_NO_ERROR) return;
   if (system != 0) throw std::system_error(system, std::generic_category(), path_);
   throw std::runtime_error(lxw_strerror(error));
+}
+
+std::string WorksheetName(std::string_view project) {
+  std::string name;
+  std::size_t characters = 0;
+  for (const char c : project) {
+    if (c == '\0' || std::strchr("[]:*?/\\", c) != nullptr) continue;
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && characters++ == 31) break;
+    name += c;
+  }
+  const std::size_t first = name.find_first_not_of(" '");
+  const std::size_t last = name.find_last_not_of(" '");
+  name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name.empty() || lower == "history" || name == "汇总") return "清单";
+  return name;
+}
+
+std::optional<double> PlainNumber(std::string_view text) {
+  std::size_t i = text.starts_with('-') ? 1 : 0;
+  const std::size_t start = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  const std::size_t whole = i - start;
+  if (whole == 0 || (whole > 1 && text[start] == '0')) return std::nullopt;
+  std::size_t digits = text[start] == '0' ? 0 : whole;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t point = ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == point || text[i - 1] == '0') return std::nullopt;
+    // Zeros after the point count only once a significant digit came first.
+    std::size_t from = point;
+    if (digits == 0) {
+      while (text[from] == '0') ++from;
+    }
+    digits += i - from;
+  }
+  if (i != text.size() || digits > 15) return std::nullopt;
+  if (text == "-0") return std::nullopt;
+  return std::strtod(std::string(text).c_str(), nullptr);
 }
 
 namespace {

@@ -35,6 +35,14 @@ class Writer {
   virtual void Row(std::span<const Cell> cells, RowStyle style) = 0;
   // Whether Row takes verbatim cells.
   virtual bool TakesVerbatim() const { return false; }
+  // Whether the output is read by people rather than programs: a header of
+  // captions rather than the file's own column names.
+  virtual bool ForPeople() const { return false; }
+  // The project's name, for an output that shows it; before the first line.
+  virtual void Title(std::string_view) {}
+  // Starts a further table named name after what was written; false for an
+  // output that holds only one, which then writes nothing more.
+  virtual bool NewTable(std::string_view) { return false; }
   // Throws std::runtime_error when the output could not be written whole.
   virtual void Finish() = 0;
 };
@@ -60,7 +68,9 @@ class CsvWriter : public Writer {
 };
 
 // An Excel workbook written row by row in constant memory: quantities as
-// numbers, the header row frozen, totals in bold.
+// numbers, and any other cell whose text a number gives back unchanged; the
+// header row frozen, totals in bold, columns as wide as their texts. Its
+// first worksheet is named after the project (WorksheetName).
 //
 // What Excel would call damaged is never written: characters XML 1.0 forbids
 // become U+FFFD, and a quantity beyond the range of a double is written as
@@ -76,12 +86,24 @@ class XlsxWriter : public Writer {
              unsigned maxRows = 1048576);
   ~XlsxWriter() override;
   void Row(std::span<const Cell> cells, RowStyle style) override;
+  bool ForPeople() const override { return true; }
+  void Title(std::string_view project) override { title_ = project; }
+  bool NewTable(std::string_view name) override;
   void Finish() override;
 
  private:
+  void Open(const std::string& name);
+  void WriteRow(std::span<const Cell> cells, RowStyle style);
+  void FitColumns();
+
   std::string path_;
   lxw_workbook* workbook_;
-  lxw_worksheet* sheet_;
+  lxw_worksheet* sheet_ = nullptr;
+  std::string title_;
+  // The header, kept until the first line has named the project.
+  std::vector<std::string> heldTexts_;
+  std::vector<Cell> held_;
+  std::vector<unsigned> widths_;  // the widest text of each column, in narrow characters
   lxw_format* bold_;
   lxw_format* places_[2][4];  // [totals][decimal places]
   char separator_;
@@ -89,6 +111,16 @@ class XlsxWriter : public Writer {
   unsigned maxRows_;
   unsigned row_ = 0;
 };
+
+// A worksheet's name for a project's: without the characters Excel forbids
+// ([]:*?/\) and the spaces and apostrophes around it, at most 31
+// characters; "清单" for a name that leaves nothing or one Excel keeps.
+std::string WorksheetName(std::string_view project);
+
+// The number a workbook cell may hold instead of text: only for a text that
+// reads back as itself, a plain decimal with a point, no leading zero, no
+// trailing fractional zero and at most 15 significant digits.
+std::optional<double> PlainNumber(std::string_view text);
 
 // The output appears whole or not at all: it is written beside the requested
 // file under a temporary name, flushed to the disk, and renamed over it only

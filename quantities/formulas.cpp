@@ -13,7 +13,7 @@ constexpr Number kPi = 3.1415926535897932385L;
 // anywhere leaves an infinity or NaN in a result, and it is the first fault.
 void RequireFinite(std::initializer_list<Number> results) {
   for (Number r : results) {
-    if (!std::isfinite(r)) throw Error(kOverflow);
+    if (!std::isfinite(r)) throw Error(Error::Kind::Overflow);
   }
 }
 

@@ -9,10 +9,23 @@
 #include "quantities/quantities.h"
 
 namespace quantities {
+
+std::string Error::Message(Kind kind, const std::string& text) {
+  switch (kind) {
+    case Kind::NotANumber:
+      return "'" + text + "' is not a valid floating point value";
+    case Kind::InvalidOperation:
+      return kInvalidOperation;
+    case Kind::Overflow:
+      break;
+  }
+  return kOverflow;
+}
+
 namespace {
 
 [[noreturn]] void NotANumber(std::string_view text) {
-  throw Error("'" + std::string(text) + "' is not a valid floating point value");
+  throw Error(Error::Kind::NotANumber, std::string(text));
 }
 
 bool IsDigit(char c) {
@@ -141,7 +154,7 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
 }
 
 std::string FormatNumber(Number x, char decimalSeparator) {
-  if (!std::isfinite(x)) throw Error(std::isnan(x) ? kInvalidOperation : kOverflow);
+  if (!std::isfinite(x)) throw Error(std::isnan(x) ? Error::Kind::InvalidOperation : Error::Kind::Overflow);
   if (x == 0) return "0";
   if (x < 0) return FormatNumber(-x, decimalSeparator).insert(0, 1, '-');
   std::uint64_t digits;
@@ -254,10 +267,10 @@ std::int64_t ScaledInteger(const Number& x, int k) {
   // Well inside the range the conversion rounds by itself: one comparison
   // instead of the checks and the separate rounding below.
   if (std::fabs(y) < 0x1p62L) return RoundToInt64(y);
-  if (std::isnan(y)) throw Error(kInvalidOperation);
-  if (std::isinf(y)) throw Error(kOverflow);
+  if (std::isnan(y)) throw Error(Error::Kind::InvalidOperation);
+  if (std::isinf(y)) throw Error(Error::Kind::Overflow);
   const Number whole = RoundToEven(y);
-  if (whole < -0x1p63L || whole >= 0x1p63L) throw Error(kInvalidOperation);
+  if (whole < -0x1p63L || whole >= 0x1p63L) throw Error(Error::Kind::InvalidOperation);
   return ToInt64(whole);
 }
 

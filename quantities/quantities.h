@@ -14,15 +14,29 @@ static_assert(std::numeric_limits<Number>::digits == 64,
               "Tarvalin needs long double to be the x87 80-bit extended type "
               "(64-bit significand); build it with GCC or Clang for x86 or x86-64");
 
-// The one error the library raises; what() is the text the user reads.
+// The one error the library raises: its kind and the text at fault, which
+// each front end words in its own language; message() and what() are the
+// calculator pages' English words.
 class Error : public std::runtime_error {
  public:
-  explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
-  explicit Error(const char* message) : Error(std::string(message)) {}
-  // The whole text, with any NUL a field held, which what() would cut short.
+  enum class Kind {
+    NotANumber,        // text() is not a number
+    InvalidOperation,  // a result with no value (0 x infinity, a NaN)
+    Overflow,          // a result beyond the extended range
+  };
+  explicit Error(Kind kind, std::string text = {})
+      : std::runtime_error(Message(kind, text)), kind_(kind), text_(std::move(text)),
+        message_(Message(kind, text_)) {}
+  Kind kind() const { return kind_; }
+  // The text that is not a number, with any NUL it held.
+  const std::string& text() const { return text_; }
+  // The whole English text, with any NUL a field held, which what() would cut short.
   const std::string& message() const { return message_; }
 
  private:
+  static std::string Message(Kind kind, const std::string& text);
+  Kind kind_;
+  std::string text_;
   std::string message_;
 };
 

@@ -141,6 +141,14 @@ void SheetModel::SetDefaults(const std::string& edition, const std::string& head
       [this, oldEdition, oldFactor] { ApplyDefaults(oldEdition, oldFactor); }));
 }
 
+void SheetModel::SetBrackets(const linelist::SummaryBrackets& brackets) {
+  const linelist::SummaryBrackets old = document_.Brackets();
+  if (brackets == old) return;
+  undo_->push(new Command(
+      "汇总分档", [this, brackets] { ApplyBrackets(brackets); },
+      [this, old] { ApplyBrackets(old); }));
+}
+
 int SheetModel::AddColumn(const QString& name) {
   const std::string text = name.toStdString();
   undo_->push(new Command(
@@ -214,6 +222,11 @@ void SheetModel::ApplyDefaults(const std::string& edition, const std::string& he
   emit SummaryChanged();
 }
 
+void SheetModel::ApplyBrackets(const linelist::SummaryBrackets& brackets) {
+  document_.SetBrackets(brackets);
+  emit SummaryChanged();
+}
+
 void SheetModel::ApplyAddColumn(const std::string& name) {
   beginResetModel();
   document_.AddColumn(name);
@@ -237,12 +250,13 @@ int SheetModel::columnCount(const QModelIndex& parent) const {
 }
 
 int SheetModel::ErrorCellColumn(const linelist::Results& results) const {
-  if (results.error.empty()) return -1;
-  if (const auto known = linelist::ColumnNamed(results.errorColumn)) {
+  if (!results.fault) return -1;
+  const std::string& at = results.fault->column;
+  if (const auto known = linelist::ColumnNamed(at)) {
     return document_.IndexOf(*known);
   }
   for (std::size_t i = 0; i < linelist::kResultColumns.size(); ++i) {
-    if (linelist::kResultColumns[i].name == results.errorColumn) {
+    if (linelist::kResultColumns[i].name == at) {
       return ResultColumn(static_cast<int>(i));
     }
   }
@@ -297,7 +311,8 @@ QString SheetModel::Shown(int row, int column) const {
   }
   const linelist::Results& r = document_.ResultsOf(row);
   const auto result = static_cast<std::size_t>(column) - document_.ColumnCount();
-  if (result == linelist::kErrorResult) return Q(linelist::ErrorText(r));
+  if (result == linelist::kErrorResult)
+    return Q(linelist::ErrorText(r, linelist::Language::Chinese));
   return Q(r.*linelist::kResultColumns[result].text);
 }
 
@@ -321,7 +336,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::ToolTipRole: {
       const linelist::Results& r = document_.ResultsOf(row);
-      if (!r.error.empty()) return Q(linelist::ErrorText(r));
+      if (r.fault) return Q(linelist::ErrorText(r, linelist::Language::Chinese));
       if (const QString own = OwnRule(row, column); !own.isEmpty()) return own;
       if (ShowsDefault(row, column)) return QString("空白时取默认值 %1").arg(Shown(row, column));
       return {};

@@ -53,6 +53,8 @@ class SheetModel : public QAbstractTableModel {
   // program's own). Throws std::runtime_error, changing nothing, for a text
   // that cannot be read.
   void SetDefaults(const std::string& edition, const std::string& headFactor);
+  // The brackets of the summary for pricing.
+  void SetBrackets(const linelist::SummaryBrackets& brackets);
   // A column the document does not have yet (a known column, or free text).
   int AddColumn(const QString& name);
   // After saving: lines read with stray bytes now hold U+FFFD as their own
@@ -72,7 +74,7 @@ class SheetModel : public QAbstractTableModel {
   QString FileName(int column) const;
 
  signals:
-  // The totals, error count, project name or defaults changed.
+  // The totals, error count, project name, defaults or brackets changed.
   void SummaryChanged();
 
  private:
@@ -86,6 +88,7 @@ class SheetModel : public QAbstractTableModel {
   void ApplyOrder(const std::vector<std::size_t>& order);
   void ApplyProject(const std::string& name);
   void ApplyDefaults(const std::string& edition, const std::string& headFactor);
+  void ApplyBrackets(const linelist::SummaryBrackets& brackets);
   void ApplyAddColumn(const std::string& name);
   void ApplyRemoveLastColumn();
 

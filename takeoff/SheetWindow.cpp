@@ -24,12 +24,14 @@
 
 #include "linelist/csv_reader.h"
 #include "linelist/line_rules.h"
+#include "linelist/wording.h"
 #include "quantities/quantities.h"
 #include "takeoff/FindDialog.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/TotalsTable.h"
+#include "takeoff/SummaryPane.h"
 #include "takeoff/UndoMacro.h"
 #include "ui/Guard.h"
 #include "ui/Locale.h"
@@ -110,8 +112,11 @@ SheetWindow::SheetWindow(QWidget* parent)
   layout->addWidget(totalsNote_);
   setCentralWidget(central);
 
+  auto* summary = new SummaryPane(model_, this);
+  addDockWidget(Qt::BottomDockWidgetArea, summary);
   const Actions actions = MakeActions();
   BuildMenus(actions);
+  menuBar()->addMenu("查看(&V)")->addAction(summary->toggleViewAction());
   BuildToolBar(actions);
   UpdateRecent(QString());
   connect(project_, &QLineEdit::editingFinished, this,
@@ -226,10 +231,12 @@ bool SheetWindow::TakeHeadFactor() {
   try {
     model_->SetDefaults(doc.PropertyText(linelist::Property::DefaultEdition), typed);
     return true;
-  } catch (const std::exception& e) {
+  } catch (const linelist::FaultError& e) {
     // Shown again first, so the field leaving focus to the message asks nothing.
     headFactor_->setText(QString::fromStdString(kept));
-    Refuse(QString("默认封头系数须为正数：%1").arg(QString::fromStdString(e.what())));
+    Refuse(QString("默认封头系数须为正数：%1")
+               .arg(QString::fromStdString(
+                   linelist::Wording(e.fault(), linelist::Language::Chinese))));
   }
   return false;
 }

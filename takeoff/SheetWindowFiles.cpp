@@ -14,6 +14,7 @@
 #include "linelist/csv_reader.h"
 #include "linelist/file_stamp.h"
 #include "linelist/input.h"
+#include "linelist/wording.h"
 #include "linelist/writers.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetWindow.h"
@@ -28,6 +29,10 @@
 namespace tarvalin {
 
 namespace {
+
+QString Chinese(const linelist::Fault& fault) {
+  return QString::fromStdString(linelist::FaultText(fault, linelist::Language::Chinese));
+}
 
 constexpr int kRecentCount = 8;
 const char* const kRecentKey = "takeoff/recentFiles";
@@ -48,8 +53,9 @@ RecoveryOffer ReadCopy(Recovery::Left left) {
     offer.document = linelist::Document::Read(QFile::encodeName(offer.left.csvPath).toStdString(),
                                               DecimalSeparator());
   } catch (const linelist::CsvError& e) {
-    offer.error =
-        QString("第 %1 行：%2").arg(QString::number(e.line), QString::fromStdString(e.what()));
+    offer.error = QString("第 %1 行：%2").arg(QString::number(e.line), Chinese(e.fault));
+  } catch (const linelist::FaultError& e) {
+    offer.error = Chinese(e.fault());
   } catch (const std::exception& e) {
     offer.error = QString::fromStdString(e.what());
   }
@@ -146,8 +152,9 @@ bool SheetWindow::OpenFile(const QString& path) {
   } catch (const linelist::CsvError& e) {
     // One substitution: a file named "%2.csv" must not take the line number.
     Refuse(QString("无法打开“%1”：第 %2 行：%3")
-               .arg(QFileInfo(path).fileName(), QString::number(e.line),
-                    QString::fromStdString(e.what())));
+               .arg(QFileInfo(path).fileName(), QString::number(e.line), Chinese(e.fault)));
+  } catch (const linelist::FaultError& e) {
+    Refuse(QString("无法打开“%1”：%2").arg(QFileInfo(path).fileName(), Chinese(e.fault())));
   } catch (const std::exception& e) {
     Refuse(QString("无法打开“%1”：%2")
                .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));

@@ -117,7 +117,7 @@ TEST_F(SheetEntry, ALineFromAPageRecomputesToThePagesTexts) {
     EXPECT_EQ(line.Field("notes"), "");
 
     const linelist::Results r = Recomputed(line);
-    ASSERT_EQ(r.error, "");
+    ASSERT_FALSE(r.fault);
     const char* shown[] = {c.pipe ? "LabeledEdit4" : "LabeledEdit11",
                            c.pipe ? "LabeledEdit5" : "LabeledEdit12",
                            c.pipe ? "LabeledEdit6" : "LabeledEdit13"};
@@ -176,7 +176,8 @@ TEST_F(SheetEntry, WhatNoLineCanRecomputeIsKeptAsShownAndNoted) {
   Click(form1(), "BitBtn11");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[2].Field("heads"), "0.5");
-  EXPECT_EQ(Recomputed(lines[2]).error, "'0.5' is not a whole number of 0 or more");
+  EXPECT_EQ(linelist::ErrorText(Recomputed(lines[2])),
+            "heads: '0.5' is not a whole number of 0 or more");
   EXPECT_EQ(lines[2].Field("notes"),
             "页面显示：设备防腐面积 22.72 m²，设备绝热后表面积 24.75 m²，设备绝热后体积 1.47 "
             "m³；本行按所列数值重算");

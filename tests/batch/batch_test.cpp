@@ -415,3 +415,39 @@ TEST_F(Batch, AWorkbookHoldsNumbersAFrozenHeaderAndBoldTotals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Its messages follow the user's locale: Chinese where it is Chinese, the
+// English words scripts match otherwise. The CSV it writes is the same file
+// either way.
+TEST_F(Batch, SaysWhyInTheLanguageOfTheLocale) {
+  const fs::path input = dir / "list.csv";
+  WriteFile(input, kHeader + "pipe,100,1o,50\n");
+  const std::string english = "list.csv:2: length: '1o' is not a valid floating point value\n";
+  const std::string chinese = "list.csv:2: 长度(m/mm)：“1o”不是有效的数字\n";
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> environment;
+    const std::string& said;
+  } cases[] = {
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "zh_CN.UTF-8"}}, chinese},
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", "zh_TW.UTF-8"}, {"LANG", "C"}}, chinese},
+      {{{"LC_ALL", "C"}, {"LC_MESSAGES", ""}, {"LANG", "zh_CN.UTF-8"}}, english},
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "en_US.UTF-8"}}, english},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment[0].second + "|" + c.environment[1].second + "|" +
+                 c.environment[2].second);
+    support::ProcessOptions options;
+    options.workingDirectory = dir;
+    options.environment = c.environment;
+    const ProcessResult run = RunBatch({"list.csv"}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, c.said);
+    EXPECT_NE(run.out.find(",length: '1o' is not a valid floating point value\n"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
+}  // namespace

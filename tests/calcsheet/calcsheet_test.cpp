@@ -105,7 +105,7 @@ TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
                         "Sn = 0.610 m²; Vn = 0.028 m³（各管口的增加量四舍五入到 0.001 后累加）",
                         "设备防腐面积 11.94 m²；设备绝热后表面积 14.17 m²；设备绝热后体积 0.68 m³",
                         "3. 管道 P-102",
-                        "错误：length: '1o' is not a valid floating point value",
+                        "错误（管道长度(m)）：“1o”不是有效的数字",
                     });
 
   // Every face is embedded, so the sheet reads the same on any machine.
@@ -155,7 +155,7 @@ TEST(CalculationSheet, SummaryFailedLinesAndSignatures) {
   const std::string last = PdfText(path, pages);
   ExpectHolds(last, {"编制：", "审核：", "日期："});
   ExpectHolds(PdfText(path), {"未能计算的行（1 行，不计入合计）",
-                              "3. 管道 P-102：length: '1o' is not a valid floating point value"});
+                              "3. 管道 P-102：管道长度(m)：“1o”不是有效的数字"});
 }
 
 // The pages are counted before they are painted: "共 N 页" is the page count,

@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return;
           }
           const linelist::Results r = linelist::Compute(*layout, fields, '.');
-          if (r.error.empty() != r.errorColumn.empty()) std::abort();
-          const linelist::Cell cells[] = {{r.anticorrosionArea}, {r.insulationSurface}, {r.error}};
+          if (r.fault && r.fault->column.empty()) std::abort();
+          const std::string error = linelist::ErrorText(r, linelist::Language::Chinese);
+          const linelist::Cell cells[] = {{r.anticorrosionArea}, {r.insulationSurface}, {error}};
           writer.Row(cells, linelist::RowStyle::Body);
         },
         chunk);

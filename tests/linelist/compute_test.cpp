@@ -46,7 +46,7 @@ std::string Shown(const linelist::Results& r) {
 }
 
 std::string ErrorOf(const linelist::Results& r) {
-  return r.error.empty() ? "" : r.errorColumn + ": " + r.error;
+  return linelist::ErrorText(r);
 }
 
 Fields Pipe(const char* D, const char* L, const char* T, Fields more = {}) {

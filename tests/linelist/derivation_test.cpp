@@ -175,7 +175,7 @@ TEST(Derivation, WritesTheComputedNumbersAndShownResults) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const linelist::Derivation d = DeriveLine(c.fields, c.separator);
-    ASSERT_EQ(d.results.error, "");
+    ASSERT_FALSE(d.results.fault);
     const std::string written = Written(d);
     for (const std::string& part : c.expected)
       EXPECT_NE(written.find(part), std::string::npos) << part << "\nin:\n" << written;
@@ -242,7 +242,8 @@ TEST(Derivation, TheListsRuleNamedOnLinesThatLeaveTheirsEmpty) {
 
 TEST(Derivation, ALineThatFailsHasItsErrorAndNoFormulas) {
   const linelist::Derivation bad = DeriveLine({"vessel", "1000", "3000", "5o"});
-  EXPECT_EQ(bad.results.errorColumn, "thickness");
+  ASSERT_TRUE(bad.results.fault);
+  EXPECT_EQ(bad.results.fault->column, "thickness");
   EXPECT_TRUE(bad.steps.empty());
   EXPECT_TRUE(DeriveLine({"", "", "", ""}).steps.empty());
 }

@@ -128,7 +128,8 @@ TEST(LineRules, AHeadFactorOfSpacesIsTheVesselsOwnAndAtFault) {
                                      {Column::Length, "3000"},
                                      {Column::Thickness, "50"},
                                      {Column::HeadFactor, " "}});
-  EXPECT_EQ(document.ResultsOf(0).errorColumn, "head_factor");
+  ASSERT_TRUE(document.ResultsOf(0).fault);
+  EXPECT_EQ(document.ResultsOf(0).fault->column, "head_factor");
   EXPECT_EQ(linelist::OwnRule(document, 0), (RuleParts{false, false}));
 }
 

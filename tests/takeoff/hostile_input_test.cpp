@@ -153,7 +153,7 @@ TEST_F(HostileInputTest, StrayBytesMarkTheirLineAndSavingAsksFirst) {
   const auto error = [&](int row) {
     return model->index(row, model->ErrorColumn()).data().toString().toStdString();
   };
-  EXPECT_EQ(error(0), "(line): bytes that are not UTF-8, shown as U+FFFD");
+  EXPECT_EQ(error(0), "整行：含有不是 UTF-8 的字节，已显示为 U+FFFD");
   EXPECT_EQ(error(1), "");
   EXPECT_EQ(doc().ErrorCount(), 1);
 
@@ -162,7 +162,7 @@ TEST_F(HostileInputTest, StrayBytesMarkTheirLineAndSavingAsksFirst) {
   model->setData(note, "cafe");
   EXPECT_EQ(error(0), "");
   model->UndoStack()->undo();
-  EXPECT_EQ(error(0), "(line): bytes that are not UTF-8, shown as U+FFFD");
+  EXPECT_EQ(error(0), "整行：含有不是 UTF-8 的字节，已显示为 U+FFFD");
 
   const std::string question =
       "go on: 第 1 行读入时含有不是 UTF-8 的字节，表中显示为 \uFFFD。\n"

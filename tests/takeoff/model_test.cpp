@@ -86,7 +86,8 @@ TEST(SheetModel, AnEditRecomputesItsRowAndTellsTheViewOnlyAboutThatRow) {
   model.setData(model.index(2, doc.IndexOf(Column::Thickness)), "abc");
   const QModelIndex bad = model.index(2, doc.IndexOf(Column::Thickness));
   EXPECT_TRUE(bad.data(Qt::BackgroundRole).isValid());
-  EXPECT_TRUE(model.index(2, model.ResultColumn(6)).data().toString().startsWith("thickness: "));
+  EXPECT_EQ(model.index(2, model.ResultColumn(6)).data().toString(),
+            "绝热层厚度(mm)：“abc”不是有效的数字");
   EXPECT_EQ(bad.data(Qt::ToolTipRole).toString(), model.index(2, model.ResultColumn(6)).data());
   EXPECT_EQ(doc.Totals()[0].shown[0], "9.42");
 

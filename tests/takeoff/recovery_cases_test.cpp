@@ -184,7 +184,7 @@ TEST(SheetRecoveryCases, AnUnreadableCopyIsSaidSoAndKept) {
   ASSERT_EQ(prompts.said.size(), 3u);
   EXPECT_EQ(prompts.said[1], "refused: 无法读取副本“" +
                                  QDir::toNativeSeparators(broken).toStdString() +
-                                 "”：no header line\n副本已保留，未删除。");
+                                 "”：没有表头行\n副本已保留，未删除。");
   EXPECT_TRUE(QFile::exists(broken));
 }
 

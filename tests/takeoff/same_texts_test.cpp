@@ -89,8 +89,16 @@ TEST(SameTexts, TarvalinBatchAndTheSheetGiveTheSameTextsForTheSameList) {
     ASSERT_EQ(batch.size(), 1 + doc.RowCount() + doc.Totals().size());
     for (int row = 0; row < model.rowCount(); ++row) {
       for (int r = 0; r < static_cast<int>(linelist::kResultColumns.size()); ++r) {
-        EXPECT_EQ(model.data(model.index(row, model.ResultColumn(r))).toString().toStdString(),
-                  batch[1 + row][results + r])
+        const std::string shown =
+            model.data(model.index(row, model.ResultColumn(r))).toString().toStdString();
+        if (r == static_cast<int>(linelist::kErrorResult)) {
+          // The same fault: worded in Chinese in the sheet, English in the file.
+          const linelist::Results& own = doc.ResultsOf(row);
+          EXPECT_EQ(linelist::ErrorText(own), batch[1 + row][results + r]) << "line " << row + 1;
+          EXPECT_EQ(shown, linelist::ErrorText(own, linelist::Language::Chinese));
+          continue;
+        }
+        EXPECT_EQ(shown, batch[1 + row][results + r])
             << "line " << row + 1 << ", " << linelist::kResultColumns[r].name;
       }
     }

@@ -84,7 +84,8 @@ TEST_F(SheetWindowTest, TypingInACellRecomputesItsRowAndTheTotals) {
 
   // A bad number marks its row, and the totals leave the line out.
   TypeInto(1, length, "1..0", Qt::Key_Return);
-  EXPECT_TRUE(model()->index(1, model()->ResultColumn(6)).data().toString().startsWith("length: "));
+  EXPECT_EQ(model()->index(1, model()->ResultColumn(6)).data().toString(),
+            "长度(m/mm)：“1..0”不是有效的数字");
   EXPECT_TRUE(Totals().contains("6.28"));
   EXPECT_TRUE(Totals().contains("1 行有错误"));
 
@@ -114,8 +115,8 @@ TEST_F(SheetWindowTest, TheKindIsChosenFromEveryKindTheListsKnow) {
   EXPECT_EQ(doc().Field(0, doc().IndexOf(Column::Kind)), "拱顶");
   // A pipe turned into a dome keeps its diameter and length, which a dome
   // does not read: the line says so.
-  EXPECT_EQ(doc().ResultsOf(0).errorColumn, "diameter");
-  EXPECT_EQ(doc().ResultsOf(0).error, "'100' given, but a dome has no diameter");
+  EXPECT_EQ(linelist::ErrorText(doc().ResultsOf(0)),
+            "diameter: '100' given, but a dome has no diameter");
 }
 
 TEST_F(SheetWindowTest, PastesTabSeparatedBlocksAsRowsAndCopiesWithAHeader) {
@@ -265,9 +266,7 @@ TEST_F(SheetWindowTest, TheListsDefaultsAreSetBesideItsNameAndRefusedWhenUnreada
   QTest::keyClicks(factor, "abc");
   QTest::keyClick(factor, Qt::Key_Return);
   ASSERT_EQ(prompts.said.size(), 1u);
-  EXPECT_EQ(prompts.said[0],
-            "refused: 默认封头系数须为正数：default_head_factor: 'abc' is not a valid floating "
-            "point value");
+  EXPECT_EQ(prompts.said[0], "refused: 默认封头系数须为正数：“abc”不是有效的数字");
   EXPECT_EQ(factor->text(), "");
   EXPECT_FALSE(sheet.IsModified());
 

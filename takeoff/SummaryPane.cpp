@@ -1,0 +1,183 @@
+#include "takeoff/SummaryPane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "linelist/tsv.h"
+#include "takeoff/SheetModel.h"
+#include "ui/Guard.h"
+#include "ui/Questions.h"
+
+namespace tarvalin {
+
+namespace {
+
+const QString kTitle = QStringLiteral("汇总分档");
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// Every kind a line may be, in the kinds' order.
+std::vector<linelist::KindNaming> LineKinds() {
+  const auto kinds = linelist::Kinds();
+  return {kinds.begin(), kinds.end()};
+}
+
+}  // namespace
+
+BracketsDialog::BracketsDialog(const linelist::SummaryBrackets& brackets, char decimalSeparator,
+                               QWidget* parent)
+    : QDialog(parent), separator_(decimalSeparator) {
+  setWindowTitle(kTitle);
+  auto* layout = new QVBoxLayout(this);
+  auto* note = new QLabel(
+      "每类可填若干上限（mm，以空格分隔），每档含其上限，大于最后一个上限的另成一档；"
+      "不填则每个直径、厚度各为一组。",
+      this);
+  note->setWordWrap(true);
+  layout->addWidget(note);
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel("直径上限(mm)", this), 0, 1);
+  grid->addWidget(new QLabel("厚度上限(mm)", this), 0, 2);
+  int row = 1;
+  for (const linelist::KindNaming& k : LineKinds()) {
+    grid->addWidget(new QLabel(Q(std::string(k.caption)), this), row, 0);
+    std::array<QLineEdit*, 2> pair{};
+    const linelist::Brackets& b = brackets.Of(k.kind);
+    const std::vector<quantities::Number>* bounds[] = {&b.diameter, &b.thickness};
+    const linelist::Column columns[] = {linelist::Column::Diameter, linelist::Column::Thickness};
+    for (int i = 0; i < 2; ++i) {
+      pair[i] = new QLineEdit(Q(linelist::BoundsText(*bounds[i], separator_)), this);
+      pair[i]->setObjectName(QString("%1_%2").arg(Q(std::string(k.name))).arg(i == 0 ? "d" : "t"));
+      // A dome has no diameter and a turn-up no thickness.
+      pair[i]->setEnabled(linelist::KindUses(k.kind, columns[i]));
+      grid->addWidget(pair[i], row, 1 + i);
+    }
+    fields_.push_back(pair);
+    ++row;
+  }
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(2, 1);
+  layout->addLayout(grid);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText("确定");
+  buttons->button(QDialogButtonBox::Cancel)->setText("取消");
+  connect(buttons, &QDialogButtonBox::accepted, this, &BracketsDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &BracketsDialog::reject);
+  layout->addWidget(buttons);
+}
+
+std::optional<linelist::SummaryBrackets> BracketsDialog::Brackets() {
+  linelist::SummaryBrackets brackets;
+  const std::vector<linelist::KindNaming> kinds = LineKinds();
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    for (int i = 0; i < 2; ++i) {
+      QLineEdit* field = fields_[k][i];
+      if (!field->isEnabled()) continue;
+      const auto bounds = linelist::ReadBounds(field->text().toStdString(), separator_);
+      if (!bounds) {
+        Ask().Refuse(
+            this, kTitle,
+            QString("%1的%2上限须为正数，以空格分隔：“%3”")
+                .arg(Q(std::string(kinds[k].caption)), i == 0 ? "直径" : "厚度", field->text()));
+        field->setFocus();
+        return std::nullopt;
+      }
+      (i == 0 ? brackets.Of(kinds[k].kind).diameter : brackets.Of(kinds[k].kind).thickness) =
+          *bounds;
+    }
+  }
+  return brackets;
+}
+
+void BracketsDialog::accept() {
+  if (Brackets()) QDialog::accept();
+}
+
+SummaryPane::SummaryPane(SheetModel* model, QWidget* parent)
+    : QDockWidget("汇总", parent), model_(model), table_(new QTableWidget(this)) {
+  setObjectName("SummaryPane");
+  auto* body = new QWidget(this);
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(4, 4, 4, 4);
+  auto* bar = new QHBoxLayout;
+  auto* brackets = new QPushButton("分档…", body);
+  brackets->setObjectName("EditBrackets");
+  auto* copy = new QPushButton("复制", body);
+  copy->setObjectName("CopySummary");
+  bar->addWidget(brackets);
+  bar->addWidget(copy);
+  bar->addStretch(1);
+  layout->addLayout(bar);
+  table_->setObjectName("SummaryTable");
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->verticalHeader()->hide();
+  table_->setColumnCount(static_cast<int>(linelist::kSummaryColumns));
+  QStringList captions;
+  for (const std::string_view caption : linelist::SummaryCaptions()) {
+    captions << Q(std::string(caption));
+  }
+  table_->setHorizontalHeaderLabels(captions);
+  layout->addWidget(table_);
+  setWidget(body);
+
+  const Tell refuse = [this](const QString& message) { Ask().Refuse(this, "汇总", message); };
+  auto* copyAction = new QAction("复制", table_);
+  copyAction->setShortcut(QKeySequence::Copy);
+  copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  table_->addAction(copyAction);
+  const auto toClipboard = [this] { QApplication::clipboard()->setText(Q(Tsv())); };
+  connect(copyAction, &QAction::triggered, this, Guarded(toClipboard, refuse));
+  connect(copy, &QPushButton::clicked, this, Guarded(toClipboard, refuse));
+  connect(brackets, &QPushButton::clicked, this, Guarded([this] { EditBrackets(); }, refuse));
+  connect(model_, &SheetModel::SummaryChanged, this, Guarded([this] { Refresh(); }, refuse));
+  connect(this, &QDockWidget::visibilityChanged, this, Guarded([this] { Refresh(); }, refuse));
+  Refresh();
+}
+
+void SummaryPane::Refresh() {
+  // A hidden pane waits to be shown: a long list's summary costs a pass.
+  if (!isVisible()) return;
+  rows_ = model_->Document().Summary();
+  table_->setRowCount(static_cast<int>(rows_.size()));
+  for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+    const auto cells = linelist::SummaryCells(rows_[r]);
+    for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+      auto* item = new QTableWidgetItem(Q(cells[c]));
+      if (c >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table_->setItem(r, c, item);
+    }
+  }
+  table_->resizeColumnsToContents();
+}
+
+std::string SummaryPane::Tsv() const {
+  std::vector<std::vector<std::string>> records;
+  const auto& captions = linelist::SummaryCaptions();
+  records.emplace_back(captions.begin(), captions.end());
+  for (const linelist::SummaryRow& row : model_->Document().Summary()) {
+    const auto cells = linelist::SummaryCells(row);
+    records.emplace_back(cells.begin(), cells.end());
+  }
+  return linelist::FormatTsv(records);
+}
+
+void SummaryPane::EditBrackets() {
+  const linelist::Document& document = model_->Document();
+  BracketsDialog dialog(document.Brackets(), document.DecimalSeparator(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (const auto brackets = dialog.Brackets()) model_->SetBrackets(*brackets);
+}
+
+}  // namespace tarvalin

@@ -1,0 +1,134 @@
+#include "linelist/summary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The summary for pricing: lines grouped by kind, edition, diameter and
+// thickness, each distinct value a group or gathered into brackets, and how
+// a list keeps its brackets. The figures of each line are those the batch
+// tool shows for it (a 100 mm pipe of 10 m at 50 mm: 3.14, 6.7, 0.25).
+namespace {
+
+const std::vector<std::string> kHeader = {"kind",    "diameter",    "length",    "thickness",
+                                          "edition", "dome_radius", "dome_rise", "turnup_width"};
+
+// kind, edition, diameter, thickness | lines | the three sums; one per group.
+std::vector<std::string> Grouped(const std::vector<std::vector<std::string>>& lines,
+                                 std::string_view brackets = "", char separator = '.') {
+  const linelist::Layout layout = linelist::LayoutOf(kHeader);
+  const auto read = linelist::ReadBrackets(brackets, separator);
+  EXPECT_TRUE(read.has_value()) << brackets;
+  linelist::Summary summary(read.value_or(linelist::SummaryBrackets{}), separator);
+  for (const std::vector<std::string>& fields : lines) {
+    summary.Add(layout, fields, linelist::Compute(layout, fields, separator));
+  }
+  std::vector<std::string> out;
+  for (const linelist::SummaryRow& row : summary.Rows()) {
+    out.push_back(std::string(linelist::KindName(row.kind)) + " " +
+                  std::string(linelist::EditionName(row.edition)) + " " + row.diameter + " " +
+                  row.thickness + " | " + std::to_string(row.totals.lines) + " | " +
+                  row.totals.shown[0] + " " + row.totals.shown[1] + " " + row.totals.shown[2]);
+  }
+  return out;
+}
+
+std::vector<std::string> Pipe(std::string diameter, std::string thickness,
+                              std::string edition = "") {
+  return {"pipe", diameter, "10", thickness, edition, "", "", ""};
+}
+
+TEST(Summary, EachDistinctValueIsAGroupInNumericOrder) {
+  const std::vector<std::vector<std::string>> lines = {
+      Pipe("100", "50"),
+      Pipe("57", "50"),
+      Pipe("100.0", "50"),
+      Pipe("100", "40"),
+      Pipe("100", "50", "2015"),
+      Pipe("219", "50"),
+      Pipe("x", "50"),  // not computed: left out
+      {"dome", "", "", "50", "", "3000", "500", ""},
+      {"turnup", "200", "", "", "", "", "", "50"},
+  };
+  EXPECT_EQ(Grouped(lines), (std::vector<std::string>{
+                                "pipe 2000 57 50 | 1 | 1.79 5.35 0.18",
+                                "pipe 2000 100 40 | 1 | 3.14 6.04 0.18",
+                                "pipe 2000 100 50 | 2 | 6.28 13.4 0.5",
+                                "pipe 2000 219 50 | 1 | 6.88 10.44 0.44",
+                                "pipe 2015 100 50 | 1 | 3.14 6.44 0.25",
+                                "dome 2000  50 | 1 | 9.42 11.4 0.54",
+                                "turnup 2000 200  | 1 | 0.04 0 0",
+                            }));
+}
+
+TEST(Summary, BracketsGatherValuesUpToEachBound) {
+  const std::vector<std::vector<std::string>> lines = {
+      Pipe("57", "50"),
+      Pipe("100", "50"),
+      Pipe("108", "40"),
+      Pipe("219", "50"),
+      {"turnup", "200", "", "", "", "", "", "50"},
+  };
+  // A bound belongs to the bracket it closes; other kinds keep their values.
+  EXPECT_EQ(Grouped(lines, "pipe d 108 57 t 100"),
+            (std::vector<std::string>{
+                "pipe 2000 ≤57 ≤100 | 1 | 1.79 5.35 0.18",
+                "pipe 2000 57~108 ≤100 | 2 | 6.53 12.99 0.44",
+                "pipe 2000 >108 ≤100 | 1 | 6.88 10.44 0.44",
+                "turnup 2000 200  | 1 | 0.04 0 0",
+            }));
+  EXPECT_EQ(Grouped({Pipe("57,5", "50"), Pipe("100", "50")}, "管道 d 57,5", ','),
+            (std::vector<std::string>{"pipe 2000 ≤57,5 50 | 1 | 1,81 5,36 0,18",
+                                      "pipe 2000 >57,5 50 | 1 | 3,14 6,7 0,25"}));
+}
+
+TEST(Summary, BracketsTextReadsBackAndRefusesWhatItCannotRead) {
+  struct Case {
+    const char* text;
+    char separator;
+    const char* written;  // nullptr: refused
+  } cases[] = {
+      {"", '.', ""},
+      {"pipe d 57 108 t 40 60; vessel d 1000", '.', "pipe d 57 108 t 40 60; vessel d 1000"},
+      {" vessel t 50 ;  PIPE d 108 57 57 ", '.', "pipe d 57 108; vessel t 50"},
+      {"法兰翻边 d 200.5", '.', "turnup d 200.5"},
+      {"pipe d 57,5 100", ',', "pipe d 57,5 100"},
+      {"pipe d 57; pipe t 40", '.', "pipe d 57 t 40"},
+      {"pipes d 57", '.', nullptr},
+      {"pipe 57", '.', nullptr},
+      {"pipe d 0", '.', nullptr},
+      {"pipe d -5", '.', nullptr},
+      {"pipe d 57x", '.', nullptr},
+      {"pipe d 57.5", ',', nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto read = linelist::ReadBrackets(c.text, c.separator);
+    ASSERT_EQ(read.has_value(), c.written != nullptr);
+    if (read) EXPECT_EQ(linelist::BracketsText(*read, c.separator), c.written);
+  }
+}
+
+TEST(Summary, BoundsAsTyped) {
+  struct Case {
+    const char* typed;
+    char separator;
+    const char* written;  // nullptr: refused
+  } cases[] = {
+      {"", '.', ""},
+      {"108, 57;219 57", '.', "57 108 219"},
+      {"57,5 20", ',', "20 57,5"},
+      {"57 abc", '.', nullptr},
+      {"0", '.', nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto bounds = linelist::ReadBounds(c.typed, c.separator);
+    ASSERT_EQ(bounds.has_value(), c.written != nullptr);
+    if (bounds) EXPECT_EQ(linelist::BoundsText(*bounds, c.separator), c.written);
+  }
+}
+
+}  // namespace

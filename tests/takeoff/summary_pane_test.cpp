@@ -1,0 +1,111 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+
+#include "SheetTest.h"
+#include "takeoff/SheetWindow.h"
+#include "takeoff/SummaryPane.h"
+
+// The summary for pricing beside the sheet: its groups as the lines change,
+// copied as cells, and its brackets set in their dialog, undone, and kept
+// with the list.
+namespace {
+
+using tarvalin::SheetWindow;
+
+class SummaryPaneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    sheet.ShowSheet();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    table = sheet.findChild<QTableWidget*>("SummaryTable");
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->isVisible());
+  }
+  void AddPipe(const char* diameter, const char* thickness) {
+    sheet.AddLine(
+        {{"kind", "管道"}, {"diameter", diameter}, {"length", "10"}, {"thickness", thickness}});
+  }
+  // Each row as its cells joined by spaces.
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+      rows.push_back(cells.join(' ').toStdString());
+    }
+    return rows;
+  }
+  // Opens the brackets dialog by its button, types the pipe's diameter
+  // bounds and presses OK once per text, the last one accepted.
+  void SetPipeBrackets(const std::vector<QString>& typed) {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = dynamic_cast<tarvalin::BracketsDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* field = dialog->findChild<QLineEdit*>("pipe_d");
+      ASSERT_NE(field, nullptr);
+      for (const QString& text : typed) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+      }
+      if (dialog->isVisible()) dialog->reject();
+    });
+    QTest::mouseClick(sheet.findChild<QPushButton*>("EditBrackets"), Qt::LeftButton);
+  }
+
+  QTemporaryDir dir;
+  RecordingQuestions prompts;
+  SheetWindow sheet;
+  QTableWidget* table = nullptr;
+};
+
+TEST_F(SummaryPaneTest, GroupsFollowTheLinesAndCopyAsCells) {
+  AddPipe("100", "50");
+  AddPipe("57", "50");
+  AddPipe("100", "50");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 57 50 1 1.79 5.35 0.18",
+                                              "管道 2000 100 50 2 6.28 13.4 0.5"}));
+  sheet.Model()->UndoStack()->undo();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 57 50 1 1.79 5.35 0.18",
+                                              "管道 2000 100 50 1 3.14 6.7 0.25"}));
+  QTest::mouseClick(sheet.findChild<QPushButton*>("CopySummary"), Qt::LeftButton);
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "类型\t定额版本\t直径(mm)\t绝热层厚度(mm)\t行数\t防腐面积(m2)\t绝热外表面积(m2)\t"
+            "绝热体积(m3)\n"
+            "管道\t2000\t57\t50\t1\t1.79\t5.35\t0.18\n"
+            "管道\t2000\t100\t50\t1\t3.14\t6.7\t0.25\n");
+}
+
+TEST_F(SummaryPaneTest, BracketsAreSetInTheirDialogUndoneAndSavedWithTheList) {
+  AddPipe("100", "50");
+  AddPipe("57", "50");
+  sheet.Model()->UndoStack()->setClean();
+  // A bound that is not a number is refused and the dialog stays open.
+  SetPipeBrackets({"57 x", "57"});
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_EQ(prompts.said[0], "refused: 管道的直径上限须为正数，以空格分隔：“57 x”");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 ≤57 50 1 1.79 5.35 0.18",
+                                              "管道 2000 >57 50 1 3.14 6.7 0.25"}));
+  EXPECT_TRUE(sheet.IsModified());
+
+  sheet.Model()->UndoStack()->undo();
+  EXPECT_EQ(Rows()[0], "管道 2000 57 50 1 1.79 5.35 0.18");
+  sheet.Model()->UndoStack()->redo();
+
+  prompts.savePath = dir.filePath("list.csv");
+  ASSERT_TRUE(sheet.Save());
+  const std::string saved = ReadFile(prompts.savePath).toStdString();
+  EXPECT_NE(saved.find(",summary_brackets,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find(",pipe d 57,"), std::string::npos) << saved;
+  const linelist::Document read = linelist::Document::Read(prompts.savePath.toStdString(), '.');
+  EXPECT_EQ(read.Brackets(), sheet.Document().Brackets());
+}
+
+}  // namespace
