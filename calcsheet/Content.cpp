@@ -6,6 +6,7 @@
 #include "linelist/derivation.h"
 #include "linelist/document.h"
 #include "linelist/line_rules.h"
+#include "linelist/summary.h"
 #include "linelist/wording.h"
 #include "quantities/shown.h"
 
@@ -88,6 +89,10 @@ QString Shown(const linelist::KindTotals& t, std::size_t i, char separator) {
   return Q(quantities::FormatFixed(t.hundredths[i], 2, separator));
 }
 
+// The grouped summary's columns: kind, edition, diameter, thickness, lines and
+// the three sums.
+constexpr double kGroupedColumns[] = {0.07, 0.11, 0.09, 0.13, 0.06, 0.16, 0.22, 0.16};
+
 Paragraph SummaryRow(const linelist::KindTotals& t, char separator) {
   Paragraph p;
   p.columns = kSummaryColumns;
@@ -134,8 +139,8 @@ bool Content::Next(Block& block) {
       stage_ = Stage::Grouped;
       return true;
     case Stage::Grouped:
-      // The grouped summary (kind × edition × diameter × thickness) goes here.
       stage_ = Stage::Lines;
+      if (Grouped(block)) return true;
       [[fallthrough]];
     case Stage::Lines:
       while (row_ < document_.RowCount()) {
@@ -204,6 +209,35 @@ void Content::Summary(Block& block) const {
          QStringLiteral("未能计算的行：%1 行，不计入合计，见文末。").arg(document_.ErrorCount())});
   }
   block.together = paragraphs.size() < 40;
+}
+
+bool Content::Grouped(Block& block) const {
+  const std::vector<linelist::SummaryRow> rows = document_.Summary();
+  if (rows.empty()) return false;
+  const char separator = document_.DecimalSeparator();
+  auto& paragraphs = block.paragraphs;
+  paragraphs.push_back(
+      {Style::Heading, {}, QStringLiteral("汇总（按类别、定额版本、直径和绝热层厚度）")});
+  Paragraph header(Style::HeaderRow);
+  header.columns = kGroupedColumns;
+  header.leftCells = 4;
+  header.cells << QStringLiteral("类别") << QStringLiteral("定额版本") << QStringLiteral("直径(mm)")
+               << QStringLiteral("绝热层厚度(mm)") << QStringLiteral("行数")
+               << QStringLiteral("防腐面积(m²)") << QStringLiteral("绝热层外表面积(m²)")
+               << QStringLiteral("绝热层体积(m³)");
+  paragraphs.push_back(header);
+  for (const linelist::SummaryRow& row : rows) {
+    Paragraph p(Style::Row);
+    p.columns = kGroupedColumns;
+    p.leftCells = 4;
+    p.cells << Q(linelist::KindCaption(row.kind))
+            << Q(linelist::EditionName(row.edition)) + QStringLiteral(" 年版") << Q(row.diameter)
+            << Q(row.thickness) << QString::number(row.totals.lines);
+    for (std::size_t i = 0; i < 3; ++i) p.cells << Shown(row.totals, i, separator);
+    paragraphs.push_back(std::move(p));
+  }
+  block.together = paragraphs.size() < 40;
+  return true;
 }
 
 bool Content::Failed(std::size_t row, Block& block) {

@@ -55,8 +55,9 @@ struct Block {
 };
 
 // Walks the sheet from the title to the signatures: the title, the summary
-// per kind and edition, every line with its formulas, the lines that could
-// not be computed with their reasons, and the block to sign.
+// per kind and edition, the summary grouped for pricing, every line with its
+// formulas, the lines that could not be computed with their reasons, and the
+// block to sign.
 class Content {
  public:
   Content(const linelist::Document& document, const QDate& date);
@@ -74,6 +75,9 @@ class Content {
 
   void Front(Block& block) const;
   void Summary(Block& block) const;
+  // The summary a pricing program takes, grouped by kind, edition, diameter
+  // and thickness; false when no line was computed.
+  bool Grouped(Block& block) const;
   // A line that could not be computed, with its reason, the first under
   // the list's heading; false for a computed line.
   bool Failed(std::size_t row, Block& block);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "calcsheet/Content.h"
 #include "linelist/document.h"
 #include "support/Process.h"
 
@@ -156,6 +157,37 @@ TEST(CalculationSheet, SummaryFailedLinesAndSignatures) {
   ExpectHolds(last, {"编制：", "审核：", "日期："});
   ExpectHolds(PdfText(path), {"未能计算的行（1 行，不计入合计）",
                               "3. 管道 P-102：管道长度(m)：“1o”不是有效的数字"});
+}
+
+// The summary for pricing: a row per kind, edition, diameter and thickness,
+// its lines' count and sums, with the digits the sheet shows.
+TEST(CalculationSheet, GroupsLinesByKindEditionDiameterAndThickness) {
+  linelist::Document document = Sample();
+  document.InsertRows(3, {LineOf(document, {{"kind", "管道"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"},
+                                            {"edition", "2015"}}),
+                          LineOf(document, {{"kind", "管道"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"}})});
+  calcsheet::Content content(document, QDate(2026, 12, 15));
+  std::vector<QStringList> rows;
+  for (calcsheet::Block block; content.Next(block);) {
+    if (block.paragraphs.front().text != "汇总（按类别、定额版本、直径和绝热层厚度）") continue;
+    for (const calcsheet::Paragraph& p : block.paragraphs) {
+      if (p.style == calcsheet::Style::Row) rows.push_back(p.cells);
+    }
+  }
+  // 2000: S2 = π × 10 × (0.1 + 2.1 × 0.05 + 0.0082) = 6.70; 2015 drops the
+  // 0.0082: 6.44. The failed line (P-102) is in no group.
+  const std::vector<QStringList> expected = {
+      {"管道", "2000 年版", "100", "50", "2", "6.28", "13.40", "0.50"},
+      {"管道", "2015 年版", "100", "50", "1", "3.14", "6.44", "0.25"},
+      {"设备", "2000 年版", "1000", "50", "1", "11.94", "14.17", "0.68"},
+  };
+  EXPECT_EQ(rows, expected);
 }
 
 // The pages are counted before they are painted: "共 N 页" is the page count,
