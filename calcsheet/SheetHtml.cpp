@@ -41,6 +41,7 @@ constexpr Caption kCaptions[] = {
 };
 
 QString InputCaption(const std::string& header, Kind kind) {
+  if (linelist::NamesNominalSizes(header)) return Html(linelist::kNominalCaption);
   const std::optional<Column> column = linelist::ColumnNamed(header);
   if (column) {
     for (const Caption& c : kCaptions) {
@@ -51,12 +52,6 @@ QString InputCaption(const std::string& header, Kind kind) {
     return Html(linelist::ColumnCaption(*column));
   }
   return Html(header);
-}
-
-bool Named(const std::string& header, std::string_view name) {
-  return QString::fromStdString(header).trimmed().compare(
-             QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-             Qt::CaseInsensitive) == 0;
 }
 
 const char* const kResultCaptions[] = {"防腐面积", "绝热层外表面积", "绝热层体积"};
@@ -73,9 +68,11 @@ void AddLine(QString& html, const linelist::Document& document, std::size_t row)
   QString tag, notes, inputs;
   for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c) {
     if (fields[c].empty() || linelist::ColumnNamed(header[c]) == Column::Kind) continue;
-    if (Named(header[c], "line")) {
+    // An estimator's 位号 or 备注 is the line's tag or notes; a second one is an input.
+    const std::optional<std::string_view> free = linelist::FreeColumnNamed(header[c]);
+    if (free == "line" && tag.isEmpty()) {
       tag = Html(fields[c]);
-    } else if (Named(header[c], "notes")) {
+    } else if (free == "notes" && notes.isEmpty()) {
       notes = Html(fields[c]);
     } else {
       if (!inputs.isEmpty()) inputs += QStringLiteral("；");

@@ -8,9 +8,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "linelist/compute.h"
+#include "linelist/line_rules.h"
 #include "linelist/list_file.h"
 #include "linelist/totals.h"
 
@@ -34,9 +36,12 @@ class Document {
   Document(std::vector<std::string> header, char decimalSeparator);
 
   // Reads a line list (UTF-8 with or without BOM, or GB18030). Throws
-  // CsvError (with its line) for a malformed file, std::runtime_error for an
-  // unreadable one or a header that cannot be used.
-  static Document Read(const std::string& path, char decimalSeparator);
+  // CsvError (with its line) for a malformed file, HeaderError for a header
+  // that cannot be used, std::runtime_error for an unreadable file. With a
+  // mapping, reads a file that is no line list as it says, its kind in the
+  // lines that give none.
+  static Document Read(const std::string& path, char decimalSeparator,
+                       const ColumnMapping* mapping = nullptr);
 
   // Writes the header, every line's inputs and results, and the totals rows.
   void Write(Writer& writer) const;
@@ -64,6 +69,8 @@ class Document {
     return rows_[row].fields[column];
   }
   const Results& ResultsOf(std::size_t row) const { return rows_[row].results; }
+  // The sizes of a computed line that look typed wrong (line_rules).
+  const std::vector<SizeDoubt>& DoubtsOf(std::size_t row) const { return rows_[row].doubts; }
 
   // Each change recomputes only the lines it touches and adjusts the totals.
   void SetField(std::size_t row, std::size_t column, std::string text);
@@ -90,11 +97,15 @@ class Document {
   }
   // The rule of the lines that leave their edition or head factor empty.
   const Rule& Defaults() const { return defaults_; }
-  // Sets the texts of the default edition and head factor (empty: the
-  // program's own) and recomputes the lines that follow them. Throws
-  // std::runtime_error naming the property for a text that cannot be read,
-  // and changes nothing then.
-  void SetDefaults(std::string edition, std::string headFactor);
+  // Sets the texts of the default edition, head factor and pipe series
+  // (empty: the program's own) and recomputes the lines that follow them.
+  // Throws std::runtime_error naming the property for a text that cannot be
+  // read, and changes nothing then.
+  void SetDefaults(std::string edition, std::string headFactor, std::string series);
+  // The same, keeping the pipe series.
+  void SetDefaults(std::string edition, std::string headFactor) {
+    SetDefaults(std::move(edition), std::move(headFactor), PropertyText(Property::PipeSeries));
+  }
   // Whether a line leaves its edition or head factor to the defaults.
   bool FollowsDefaults(std::size_t row) const;
 
@@ -102,6 +113,7 @@ class Document {
   struct Row {
     std::vector<std::string> fields;
     Results results;
+    std::vector<SizeDoubt> doubts;
   };
 
   // Takes a new header: every line is fitted to it and recomputed.
