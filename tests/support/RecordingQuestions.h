@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,20 @@ class RecordingQuestions : public tarvalin::Questions {
     said.push_back("print: " + title.toStdString());
     return false;
   }
+  int AskChoice(QWidget*, const QString&, const QString& question, const QStringList&) override {
+    said.push_back("choice: " + question.toStdString());
+    return choice;
+  }
+  // The test answers a dialog by working its controls, as a user would.
+  int RunDialog(QDialog& dialog) override {
+    said.push_back("dialog: " + dialog.windowTitle().toStdString());
+    return answerDialog ? answerDialog(dialog) : 0;
+  }
 
   Unsaved unsaved = Unsaved::Cancel;
   bool restore = true;
   QString openPath, savePath;
+  int choice = 0;
+  std::function<int(QDialog&)> answerDialog;
   std::vector<std::string> said;
 };
