@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUndoStack>
@@ -18,6 +19,7 @@
 #include "linelist/tsv.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/UndoMacro.h"
+#include "ui/Questions.h"
 
 namespace tarvalin {
 
@@ -30,6 +32,16 @@ class KindDelegate : public QStyledItemDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
+    if (index.column() == model_->Document().IndexOf(linelist::Column::Tracing)) {
+      // Chosen by its Chinese name; the file keeps single or wide.
+      auto* box = new QComboBox(parent);
+      box->setObjectName("TracingBox");
+      for (const linelist::TracingNaming& t : linelist::TracingNames()) {
+        box->addItem(QString::fromUtf8(t.caption.data(), t.caption.size()),
+                     QString::fromUtf8(t.name.data(), t.name.size()));
+      }
+      return box;
+    }
     if (index.column() != model_->KindColumn()) {
       return QStyledItemDelegate::createEditor(parent, option, index);
     }
@@ -42,6 +54,23 @@ class KindDelegate : public QStyledItemDelegate {
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
   }
+  // A grey hint after the cell's text: a DN size's outer diameter, a length's unit.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const QString hint = index.data(SheetModel::kHintRole).toString();
+    if (hint.isEmpty()) return;
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const int after = item.text.isEmpty() ? 0 : item.fontMetrics.horizontalAdvance(item.text) + 6;
+    painter->save();
+    painter->setPen(QColor(160, 160, 160));
+    painter->drawText(option.rect.adjusted(margin + after, 0, -margin, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter, hint);
+    painter->restore();
+  }
   // The box is never narrower than its captions, whatever the column.
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override {
@@ -52,6 +81,10 @@ class KindDelegate : public QStyledItemDelegate {
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      if (!box->isEditable()) {
+        box->setCurrentIndex(std::max(0, box->findText(index.data(Qt::DisplayRole).toString())));
+        return;
+      }
       box->setCurrentText(index.data(Qt::EditRole).toString());
       return;
     }
@@ -60,7 +93,7 @@ class KindDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-      model->setData(index, box->currentText());
+      model->setData(index, box->isEditable() ? box->currentText() : box->currentData());
       return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
@@ -78,7 +111,8 @@ std::string S(const QString& text) {
 // the name of the column to be added; refused, before anything changes, when
 // two cells name one column.
 std::vector<std::string> CheckedTargets(const std::vector<std::string>& header,
-                                        const std::vector<int>& target) {
+                                        const std::vector<int>& target,
+                                        const std::vector<std::string>& listHeader) {
   std::vector<std::string> goesTo(target.size());
   for (std::size_t i = 0; i < target.size(); ++i) {
     if (target[i] >= 0) {
@@ -86,7 +120,11 @@ std::vector<std::string> CheckedTargets(const std::vector<std::string>& header,
     } else if (const auto known = linelist::ColumnNamed(header[i])) {
       goesTo[i] = std::string(linelist::ColumnName(*known));
     } else if (const auto name = linelist::FreeColumnNamed(header[i])) {
-      goesTo[i] = std::string(*name);
+      // A second word for the line (位号 beside 名称) keeps a column of its own.
+      const auto names = [&](const std::string& h) { return linelist::FreeColumnNamed(h) == name; };
+      const bool taken = std::any_of(listHeader.begin(), listHeader.end(), names) ||
+                         std::find(goesTo.begin(), goesTo.begin() + i, *name) != goesTo.begin() + i;
+      goesTo[i] = taken ? header[i] : std::string(*name);
     }
     for (std::size_t j = 0; j < i && !goesTo[i].empty(); ++j) {
       if (goesTo[j] == goesTo[i]) {
@@ -174,8 +212,9 @@ int SheetView::PasteTsv(const QString& text) {
   for (int c = first; model_->IsInputColumn(c); ++c) inOrder.push_back(c);
   std::vector<int> target;
   const bool named = linelist::PastedColumns(doc.Header(), block, inOrder, target);
+  if (!named && linelist::LooksLikeHeader(block) && !KeepFirstRecord(block)) return 0;
   const std::vector<std::string> goesTo =
-      named ? CheckedTargets(block.front(), target) : std::vector<std::string>();
+      named ? CheckedTargets(block.front(), target, doc.Header()) : std::vector<std::string>();
   UndoMacro macro(model_->UndoStack(), "粘贴");
   if (named) {
     // A known or free column the list lacks is added rather than its cells
@@ -204,6 +243,23 @@ int SheetView::PasteTsv(const QString& text) {
         QItemSelectionModel::ClearAndSelect);
   }
   return count;
+}
+
+bool SheetView::KeepFirstRecord(std::vector<std::vector<std::string>>& block) {
+  QStringList cells;
+  for (const std::string& cell : block.front()) cells << QString::fromStdString(cell);
+  const QString question =
+      QString("第一行“%1”像是表头，但没有一项是清单认得的列名。\n粘贴时如何处理这一行？")
+          .arg(cells.join("，"));
+  switch (Ask().AskChoice(this, "粘贴", question, {"舍去这一行", "作为一行粘贴", "取消"})) {
+    case 0:
+      block.erase(block.begin());
+      return true;
+    case 1:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void SheetView::Copy() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QTableView>
+#include <string>
+#include <vector>
 
 namespace tarvalin {
 
@@ -36,6 +38,10 @@ class SheetView : public QTableView {
 
  private:
   void MoveDown();
+  // Asks what to do with a pasted first record that looks like a header but
+  // names no column: dropped (true, block without it), pasted as a line
+  // (true), or the paste given up (false).
+  bool KeepFirstRecord(std::vector<std::vector<std::string>>& block);
 
   SheetModel* model_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 #include "linelist/csv_reader.h"
 #include "linelist/line_rules.h"
 #include "quantities/quantities.h"
+#include "takeoff/ColumnMapDialog.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
@@ -65,6 +67,7 @@ SheetWindow::SheetWindow(QWidget* parent)
       project_(new QLineEdit),
       edition_(new QComboBox),
       headFactor_(new QLineEdit),
+      series_(new QComboBox),
       totals_(new QLabel),
       autosave_(new QTimer(this)) {
   setObjectName("SheetWindow");
@@ -99,6 +102,19 @@ SheetWindow::SheetWindow(QWidget* parent)
   top->addSpacing(12);
   top->addWidget(factorLabel);
   top->addWidget(headFactor_);
+  auto* seriesLabel = new QLabel(
+      QString::fromUtf8(linelist::PropertyCaption(linelist::Property::PipeSeries)) + ":");
+  seriesLabel->setBuddy(series_);
+  series_->setObjectName("PipeSeries");
+  for (const linelist::SeriesNaming& s : linelist::PipeSeriesNames()) {
+    series_->addItem(Utf8(s.caption), Utf8(s.name));
+  }
+  series_->setToolTip(
+      "直径写作 DN50 等公称直径时所取的外径：公制系列 DN50 = 57 mm（HG/T 20553 Ⅱ系列），"
+      "ISO 系列 DN50 = 60.3 mm（HG/T 20553 Ⅰa系列、ISO 4200）；随清单保存");
+  top->addSpacing(12);
+  top->addWidget(seriesLabel);
+  top->addWidget(series_);
   layout->addLayout(top);
   layout->addWidget(view_, 1);
   totals_->setObjectName("Totals");
@@ -114,6 +130,11 @@ SheetWindow::SheetWindow(QWidget* parent)
   connect(project_, &QLineEdit::editingFinished, this,
           Guard([this] { model_->SetProject(project_->text()); }));
   connect(edition_, &QComboBox::activated, this, Guard([this] { TakeEdition(); }));
+  connect(series_, &QComboBox::activated, this, Guard([this] {
+            const std::string chosen = series_->currentData().toString().toStdString();
+            if (chosen == linelist::PipeSeriesName(model_->Document().Defaults().series)) return;
+            model_->SetPipeSeries(chosen);
+          }));
   connect(headFactor_, &QLineEdit::editingFinished, this, [this] { TakeHeadFactor(); });
   connect(model_, &SheetModel::SummaryChanged, this, [this] { UpdateSummary(); });
   connect(model_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
@@ -128,10 +149,10 @@ SheetWindow::SheetWindow(QWidget* parent)
 SheetWindow::~SheetWindow() {
   // The children outlive this part of the window (QWidget deletes them later):
   // none of their signals may reach it any more.
-  for (QObject* sender :
-       {static_cast<QObject*>(project_), static_cast<QObject*>(edition_),
-        static_cast<QObject*>(headFactor_), static_cast<QObject*>(model_),
-        static_cast<QObject*>(model_->UndoStack()), static_cast<QObject*>(autosave_)}) {
+  for (QObject* sender : {static_cast<QObject*>(project_), static_cast<QObject*>(edition_),
+                          static_cast<QObject*>(series_), static_cast<QObject*>(headFactor_),
+                          static_cast<QObject*>(model_), static_cast<QObject*>(model_->UndoStack()),
+                          static_cast<QObject*>(autosave_)}) {
     sender->disconnect(this);
   }
 }
@@ -305,6 +326,7 @@ bool SheetWindow::IsModified() const {
 void SheetWindow::Adopt(linelist::Document document, const QString& path, bool modified) {
   model_->Reset(std::move(document));
   path_ = path;
+  mapped_ = false;
   if (modified) {
     // A restored sheet has changes its file lacks: one step that undo cannot
     // take back keeps it marked as modified until saved.
@@ -337,6 +359,31 @@ bool SheetWindow::OpenFile(const QString& path) {
     Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
     UpdateRecent(path_);
     return true;
+  } catch (const linelist::HeaderError&) {
+    return OpenMapped(path);
+  } catch (const linelist::CsvError& e) {
+    // One substitution: a file named "%2.csv" must not take the line number.
+    Refuse(QString("无法打开“%1”：第 %2 行：%3")
+               .arg(QFileInfo(path).fileName(), QString::number(e.line),
+                    QString::fromStdString(e.what())));
+  } catch (const std::exception& e) {
+    Refuse(QString("无法打开“%1”：%2")
+               .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
+  }
+  return false;
+}
+
+bool SheetWindow::OpenMapped(const QString& path) {
+  try {
+    const std::optional<linelist::ColumnMapping> mapping = AskColumnMapping(this, path);
+    if (!mapping) return false;
+    linelist::Document document = linelist::Document::Read(QFile::encodeName(path).toStdString(),
+                                                           DecimalSeparator(), &*mapping);
+    recovery_.Remove();
+    Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
+    mapped_ = true;
+    UpdateRecent(path_);
+    return true;
   } catch (const linelist::CsvError& e) {
     // One substitution: a file named "%2.csv" must not take the line number.
     Refuse(QString("无法打开“%1”：第 %2 行：%3")
@@ -360,6 +407,7 @@ bool SheetWindow::WriteTo(const QString& path) {
     return false;
   }
   path_ = QFileInfo(path).absoluteFilePath();
+  mapped_ = false;
   model_->UndoStack()->setClean();
   recovery_.Remove();
   autosaved_ = true;
@@ -370,13 +418,16 @@ bool SheetWindow::WriteTo(const QString& path) {
 
 bool SheetWindow::Save() {
   if (!TakeTyping()) return false;
-  return path_.isEmpty() ? SaveAs() : WriteTo(path_);
+  return path_.isEmpty() || mapped_ ? SaveAs() : WriteTo(path_);
 }
 
 bool SheetWindow::SaveAs() {
   if (!TakeTyping()) return false;
   QString suggested = path_;
-  if (suggested.isEmpty()) {
+  if (mapped_) {
+    const QFileInfo file(path_);
+    suggested = file.dir().filePath(file.completeBaseName() + "-工程量清单.csv");
+  } else if (suggested.isEmpty()) {
     suggested = ProjectName().isEmpty() ? "工程量清单.csv" : ProjectName() + ".csv";
   }
   QString path = Ask().AskSavePath(this, "保存工程量清单", suggested, kFilter);
@@ -449,7 +500,7 @@ void SheetWindow::Autosave() {
   if (autosaved_) return;
   if (!IsModified()) {
     recovery_.Remove();
-  } else if (!recovery_.Write(model_->Document().CsvText(), path_)) {
+  } else if (!recovery_.Write(model_->Document().CsvText(), mapped_ ? QString() : path_)) {
     statusBar()->showMessage("无法写入自动保存的副本", 5000);
     return;
   }
@@ -497,6 +548,8 @@ void SheetWindow::UpdateSummary() {
   if (project_->text() != project) project_->setText(project);
   const linelist::Document& doc = model_->Document();
   edition_->setCurrentText(QString::fromUtf8(linelist::EditionName(doc.Defaults().edition)));
+  series_->setCurrentIndex(
+      series_->findData(Utf8(linelist::PipeSeriesName(doc.Defaults().series))));
   const QString factor =
       QString::fromStdString(doc.PropertyText(linelist::Property::DefaultHeadFactor));
   if (headFactor_->text() != factor) headFactor_->setText(factor);

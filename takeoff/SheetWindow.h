@@ -83,6 +83,8 @@ class SheetWindow : public QMainWindow {
   // Moves the current line up (by -1) or down (by +1), keeping it current.
   void MoveCurrentLine(int by);
   void Adopt(linelist::Document document, const QString& path, bool modified);
+  // Opens a file that is no line list as the user says its columns are.
+  bool OpenMapped(const QString& path);
   bool WriteTo(const QString& path);
   void DropChanges();
   void Autosave();
@@ -104,12 +106,16 @@ class SheetWindow : public QMainWindow {
   QLineEdit* project_;
   QComboBox* edition_;     // the list's default edition
   QLineEdit* headFactor_;  // the list's default head factor
+  QComboBox* series_;      // the list's pipe series, for its DN sizes
   QLabel* totals_;
   QMenu* recentMenu_ = nullptr;
   QTimer* autosave_;
   Recovery recovery_;
   QString path_;
   bool autosaved_ = true;  // the recovery copy matches the sheet, or none is needed
+  // The list was made from a file that is no line list: saving asks for a new
+  // name, so the file stays as it was.
+  bool mapped_ = false;
 };
 
 }  // namespace tarvalin
