@@ -103,6 +103,13 @@ ColumnMapDialog::ColumnMapDialog(const QString& fileName,
     }
   }
   table->resizeColumnsToContents();
+  int width = 0;
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    const int column = static_cast<int>(c);
+    table->setColumnWidth(column,
+                          std::max(table->columnWidth(column), columns_[c]->sizeHint().width()));
+    width += table->columnWidth(column);
+  }
   layout->addWidget(table, 1);
 
   auto* kindRow = new QHBoxLayout;
@@ -129,7 +136,8 @@ ColumnMapDialog::ColumnMapDialog(const QString& fileName,
   connect(buttons, &QDialogButtonBox::accepted, this, &ColumnMapDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
-  resize(760, 420);
+  // Wide enough for a few columns side by side; a wider file scrolls.
+  resize(std::clamp(width + 60, 480, 1000), 420);
 }
 
 std::vector<std::string> ColumnMapDialog::Targets() const {

@@ -54,6 +54,13 @@ class KindDelegate : public QStyledItemDelegate {
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
   }
+  // Room for the hint when columns are fitted to their contents.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString hint = index.data(SheetModel::kHintRole).toString();
+    if (!hint.isEmpty()) size.rwidth() += option.fontMetrics.horizontalAdvance(hint) + 6;
+    return size;
+  }
   // A grey hint after the cell's text: a DN size's outer diameter, a length's unit.
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
