@@ -29,6 +29,7 @@ struct Options {
   // Empty where not given: the file's defaults, or else the program's.
   std::string edition;
   std::string headFactor;
+  std::string pipeSeries;
 };
 
 // The language of what the tool says: Chinese where the user's locale is
@@ -78,6 +79,7 @@ linelist::Rule DefaultRule(const Options& options, linelist::Rule base) {
                                   : "--head-factor: ") +
                              linelist::Wording(*fault, language));
   }
+  linelist::ReadSeries(options.pipeSeries, base);  // CLI11 checked the name
   return base;
 }
 
@@ -126,13 +128,13 @@ void AtLine(long line, Step step) {
 class OutputColumns {
  public:
   OutputColumns(const Options& options, std::span<const std::string_view> names)
-      : given_{options.edition, options.headFactor},
-        recordRule_(!options.edition.empty() || !options.headFactor.empty()),
+      : given_{options.edition, options.headFactor, options.pipeSeries},
+        recordRule_(!options.edition.empty() || !options.headFactor.empty() ||
+                    !options.pipeSeries.empty()),
         inputs_(names.size()) {
     kept_.assign(names.begin(), names.end());
     for (std::size_t k = 0; k < columns_.size(); ++k) {
-      const linelist::Property property =
-          k == 0 ? linelist::Property::DefaultEdition : linelist::Property::DefaultHeadFactor;
+      const linelist::Property property = linelist::kRuleProperty[k];
       for (std::size_t i = 0; i < names.size() && columns_[k] < 0; ++i) {
         if (linelist::PropertyNamed(names[i]) == property) columns_[k] = static_cast<int>(i);
       }
@@ -166,11 +168,11 @@ class OutputColumns {
   }
 
  private:
-  std::array<std::string_view, 2> given_;
+  std::array<std::string_view, linelist::kRuleProperties> given_;
   bool recordRule_;
   std::size_t inputs_;
   std::size_t width_ = 0;
-  std::array<int, 2> columns_{-1, -1};
+  std::array<int, linelist::kRuleProperties> columns_{-1, -1, -1};
   std::vector<std::string_view> kept_;
 };
 
@@ -314,6 +316,11 @@ void Describe(CLI::App& app, Options& options) {
       "--head-factor", options.headFactor,
       "a vessel's head factor for lines that leave head_factor empty; overrides the "
       "list's default_head_factor and is written into it; default 1.6, the norm prints 1.5");
+  app.add_option("--pipe-series", options.pipeSeries,
+                 "the pipe series a diameter written as DN50 is read in: metric (HG/T 20553 "
+                 "series II, DN50 = 57 mm) or iso (series Ia, ISO 4200, DN50 = 60.3 mm); "
+                 "overrides the list's pipe_series and is written into it; default metric")
+      ->transform(CLI::IsMember({"metric", "iso"}, CLI::ignore_case));
   app.add_flag("--excel-csv", options.excelCsv,
                "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
   app.set_version_flag("--version", "tarvalin-batch " TARVALIN_VERSION);

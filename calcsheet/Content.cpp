@@ -40,6 +40,7 @@ constexpr Caption kCaptions[] = {
 };
 
 QString InputCaption(const std::string& header, Kind kind) {
+  if (linelist::NamesNominalSizes(header)) return Q(linelist::kNominalCaption);
   const std::optional<Column> column = linelist::ColumnNamed(header);
   if (!column) return Q(header);
   for (const Caption& c : kCaptions) {
@@ -59,20 +60,26 @@ QString FaultWording(const linelist::Fault& fault) {
   return Q(linelist::Wording(fault, linelist::Language::Chinese));
 }
 
-bool Named(const std::string& header, std::string_view name) {
-  return Q(header).trimmed().compare(Q(name), Qt::CaseInsensitive) == 0;
-}
-
 const char* const kResultUnits[] = {"m²", "m²", "m³"};
 
 // The summary's columns: kind, edition, lines and the three sums.
 constexpr double kSummaryColumns[] = {0.16, 0.13, 0.09, 0.2, 0.22, 0.2};
 
-QString Tag(const linelist::Document& document, std::size_t row) {
+// The column that tags a line: the first of its line's names (line, 位号, ...)
+// that it fills; a second such column is an input like any other.
+std::optional<std::size_t> TagColumn(const linelist::Document& document, std::size_t row) {
   for (std::size_t c = 0; c < document.Header().size(); ++c) {
-    if (Named(document.Header()[c], "line")) return Q(document.Field(row, c));
+    if (linelist::FreeColumnNamed(document.Header()[c]) == "line" &&
+        !document.Field(row, c).empty()) {
+      return c;
+    }
   }
-  return {};
+  return std::nullopt;
+}
+
+QString Tag(const linelist::Document& document, std::size_t row) {
+  const std::optional<std::size_t> c = TagColumn(document, row);
+  return c ? Q(document.Field(row, *c)) : QString();
 }
 
 // "12. 管道 P-101"
@@ -265,12 +272,12 @@ bool Content::Line(std::size_t row, Block& block) const {
   if (r.kind == Kind::None && !r.fault) return false;  // a line of empty fields
 
   QString notes, inputs;
+  const std::optional<std::size_t> tag = TagColumn(document_, row);
   for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c) {
-    if (fields[c].empty() || linelist::ColumnNamed(header[c]) == Column::Kind ||
-        Named(header[c], "line")) {
+    if (fields[c].empty() || linelist::ColumnNamed(header[c]) == Column::Kind || c == tag) {
       continue;
     }
-    if (Named(header[c], "notes")) {
+    if (linelist::FreeColumnNamed(header[c]) == "notes" && notes.isEmpty()) {
       notes = Q(fields[c]);
     } else {
       if (!inputs.isEmpty()) inputs += QStringLiteral("；");

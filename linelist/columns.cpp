@@ -58,7 +58,7 @@ constexpr Naming kNames[] = {
 constexpr Naming kSheetCaptions[] = {
     {Column::Kind, "类型"},
     {Column::Diameter, "直径(mm)"},
-    {Column::Length, "长度(m/mm)"},
+    {Column::Length, "长度（管道 m／设备 mm）"},
     {Column::Thickness, "绝热层厚度(mm)"},
     {Column::Heads, "封头数量(个)"},
     {Column::TracingDiameter, "伴热管直径(mm)"},
@@ -71,11 +71,123 @@ constexpr Naming kSheetCaptions[] = {
 constexpr std::string_view kFreeColumns[] = {"line", "notes"};
 constexpr std::string_view kFreeCaptions[] = {"管线号/位号", "备注"};
 
+// The words estimators head their own lists with, and what each names: a
+// known column or, with none, one of the free columns. A word may carry its
+// unit in brackets, but only the unit the program reads the column in: a
+// 长度(mm) over pipes, whose lengths are read in metres, names nothing. A
+// nominal diameter column holds sizes, not millimetres: 50 there is DN50.
+struct Word {
+  std::string_view word;
+  std::optional<Column> column;
+  std::string_view unit = {};
+  std::string_view free = {};
+  bool nominal = false;
+};
+constexpr std::string_view kMm = "mm", kM = "m", kPieces = "个";
+constexpr Word kWords[] = {
+    {"类别", Column::Kind},
+    {"外径", Column::Diameter, kMm},
+    {"管径", Column::Diameter, kMm},
+    {"管道外径", Column::Diameter, kMm},
+    {"管外径", Column::Diameter, kMm},
+    {"直径", Column::Diameter, kMm},
+    {"设备外径", Column::Diameter, kMm},
+    {"公称直径", Column::Diameter, {}, {}, true},
+    {"公称通径", Column::Diameter, {}, {}, true},
+    {"dn", Column::Diameter, {}, {}, true},
+    {"长度", Column::Length, kM},
+    {"管长", Column::Length, kM},
+    {"管道长度", Column::Length, kM},
+    {"管线长度", Column::Length, kM},
+    {"长度(m/mm)", Column::Length},
+    {"筒体长度", Column::Length, kMm},
+    {"设备筒体长度", Column::Length, kMm},
+    {"保温厚度", Column::Thickness, kMm},
+    {"绝热厚度", Column::Thickness, kMm},
+    {"保温层厚度", Column::Thickness, kMm},
+    {"绝热层厚度", Column::Thickness, kMm},
+    {"厚度", Column::Thickness, kMm},
+    {"封头数量", Column::Heads, kPieces},
+    {"封头个数", Column::Heads, kPieces},
+    {"伴热管径", Column::TracingDiameter, kMm},
+    {"伴热管直径", Column::TracingDiameter, kMm},
+    {"伴热管外径", Column::TracingDiameter, kMm},
+    {"伴热管间隙", Column::TracingGap, kMm},
+    {"伴热间隙", Column::TracingGap, kMm},
+    {"伴热形式", Column::Tracing},
+    {"管口", Column::Nozzles},
+    {"数量", Column::Count, kPieces},
+    {"个数", Column::Count, kPieces},
+    {"件数", Column::Count, kPieces},
+    {"角度", Column::Angle, "°"},
+    {"弯头角度", Column::Angle, "°"},
+    {"球面半径", Column::DomeRadius, kMm},
+    {"拱顶半径", Column::DomeRadius, kMm},
+    {"翻边宽度", Column::TurnupWidth, kMm},
+    {"名称", std::nullopt, {}, "line"},
+    {"位号", std::nullopt, {}, "line"},
+    {"管线号", std::nullopt, {}, "line"},
+    {"管线编号", std::nullopt, {}, "line"},
+    {"管道编号", std::nullopt, {}, "line"},
+    {"设备位号", std::nullopt, {}, "line"},
+    {"编号", std::nullopt, {}, "line"},
+    {"说明", std::nullopt, {}, "notes"},
+};
+
+// The other ways of writing a unit in a header's brackets.
+constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
+    {"毫米", kMm}, {"米", kM}, {"只", kPieces}, {"度", "°"}};
+
+// A header as its words are compared: without spaces (ASCII and full-width)
+// and with full-width brackets made ASCII.
+std::string WordKey(std::string_view header) {
+  std::string key;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::string_view rest = header.substr(i);
+    if (header[i] == ' ') continue;
+    if (rest.starts_with("\u3000")) {
+      i += 2;
+    } else if (rest.starts_with("\uff08")) {
+      key += '(';
+      i += 2;
+    } else if (rest.starts_with("\uff09")) {
+      key += ')';
+      i += 2;
+    } else {
+      key += header[i];
+    }
+  }
+  return key;
+}
+
+// The word a header is, alone or followed by its unit in brackets.
+const Word* WordNamed(std::string_view header) {
+  const std::string key = WordKey(header);
+  const std::string_view k = key;
+  for (const Word& w : kWords) {
+    if (IsNamed(k, w.word)) return &w;
+    if (w.unit.empty() || !k.starts_with(w.word) || k.size() < w.word.size() + 2) continue;
+    const std::string_view tail = k.substr(w.word.size());
+    if (tail.front() != '(' || tail.back() != ')') continue;
+    const std::string_view unit = tail.substr(1, tail.size() - 2);
+    if (IsNamed(unit, w.unit)) return &w;
+    for (const auto& [other, same] : kUnitWords) {
+      if (same == w.unit && unit == other) return &w;
+    }
+  }
+  return nullptr;
+}
+
 constexpr KindNaming kKinds[] = {
     {Kind::Pipe, "pipe", "管道"},         {Kind::Vessel, "vessel", "设备"},
     {Kind::Valve, "valve", "阀门"},       {Kind::Flange, "flange", "法兰"},
     {Kind::Elbow, "elbow", "弯头"},       {Kind::Dome, "dome", "拱顶"},
     {Kind::Turnup, "turnup", "法兰翻边"},
+};
+
+constexpr TracingNaming kTracings[] = {
+    {quantities::Arrangement::Single, "single", "单管"},
+    {quantities::Arrangement::Wide, "wide", "双管"},
 };
 
 // Length is not among them: a list of valves, flanges and elbows has none.
@@ -127,6 +239,19 @@ std::string_view KindName(Kind kind) {
     if (k.kind == kind) return k.name;
   }
   return {};
+}
+
+std::span<const TracingNaming> TracingNames() {
+  return kTracings;
+}
+
+std::optional<quantities::Arrangement> TracingNamed(std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty()) return quantities::Arrangement::Single;
+  for (const TracingNaming& t : kTracings) {
+    if (IsNamed(text, t.name) || text == t.caption) return t.arrangement;
+  }
+  return std::nullopt;
 }
 
 bool KindUses(Kind kind, Column column) {
@@ -205,16 +330,24 @@ std::optional<Column> ColumnNamed(std::string_view header) {
       if (HeaderNames(header, n.name)) return n.column;
     }
   }
-  return std::nullopt;
+  const Word* word = WordNamed(header);
+  return word != nullptr ? word->column : std::nullopt;
+}
+
+bool NamesNominalSizes(std::string_view header) {
+  const Word* word = WordNamed(header);
+  return word != nullptr && word->nominal;
 }
 
 std::string SheetCaption(std::string_view header) {
+  if (NamesNominalSizes(header)) return std::string(kNominalCaption);
   if (const std::optional<Column> column = ColumnNamed(header)) {
     for (const Naming& n : kSheetCaptions) {
       if (n.column == *column) return std::string(n.name);
     }
     return std::string(ColumnCaption(*column));
   }
+  // An estimator's own word for a free column stays theirs.
   const int free = FreeColumnIndex(header);
   return free >= 0 ? std::string(kFreeCaptions[free]) : std::string(header);
 }
@@ -225,7 +358,10 @@ std::span<const std::string_view> SheetFreeColumns() {
 
 std::optional<std::string_view> FreeColumnNamed(std::string_view header) {
   const int free = FreeColumnIndex(header);
-  return free >= 0 ? std::optional(kFreeColumns[free]) : std::nullopt;
+  if (free >= 0) return kFreeColumns[free];
+  const Word* word = WordNamed(header);
+  if (word != nullptr && !word->column) return word->free;
+  return std::nullopt;
 }
 
 Layout LayoutOf(std::span<const std::string_view> header) {
@@ -236,9 +372,10 @@ Layout LayoutOf(std::span<const std::string_view> header) {
     if (!column) continue;
     int& slot = layout.index[static_cast<std::size_t>(*column)];
     if (slot >= 0) {
-      throw FaultError(Fault{Reason::RepeatedColumn, std::string(ColumnName(*column))});
+      throw HeaderError(Fault{Reason::RepeatedColumn, std::string(ColumnName(*column))});
     }
     slot = static_cast<int>(i);
+    if (*column == Column::Diameter) layout.nominalDiameter = NamesNominalSizes(header[i]);
   }
   for (Column required : kRequired) {
     if (layout[required] < 0) {
@@ -246,7 +383,7 @@ Layout LayoutOf(std::span<const std::string_view> header) {
       const bool oneField = header.size() == 1 && header[0].find_first_of(";\t") != header[0].npos;
       Fault fault{Reason::MissingColumn, std::string(ColumnName(required))};
       fault.count = oneField ? 1 : 0;
-      throw FaultError(std::move(fault));
+      throw HeaderError(std::move(fault));
     }
   }
   return layout;

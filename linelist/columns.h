@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "quantities/quantities.h"
 
 // The columns of a line list and the kinds of line it holds: their names, the
 // captions the windows show, and which kind reads which column.
@@ -32,9 +35,15 @@ enum class Column {
 inline constexpr std::size_t kColumnCount = 16;
 
 std::string_view ColumnName(Column column);
-// The column a header names, by its own name or a window caption, ignoring
-// ASCII case and surrounding spaces.
+// The column a header names, by its own name, a window caption or an
+// estimator's word for it (外径, 保温厚度, 长度(m), ...), ignoring ASCII case and
+// surrounding spaces.
 std::optional<Column> ColumnNamed(std::string_view header);
+// Whether a header names the diameter column as nominal sizes (公称直径, DN),
+// whose plain numbers are DN sizes.
+bool NamesNominalSizes(std::string_view header);
+// The sheet's caption over a diameter column of nominal sizes.
+inline constexpr std::string_view kNominalCaption = "公称直径(DN)";
 // Whether a header cell is name (given in lower case) but for the case of its
 // ASCII letters and the spaces around it.
 bool HeaderNames(std::string_view header, std::string_view name);
@@ -47,9 +56,11 @@ std::string_view Trimmed(std::string_view text);
 // Where each known column sits in the file, -1 where it is absent.
 struct Layout {
   std::array<int, kColumnCount> index;
+  bool nominalDiameter = false;  // the diameter column holds DN sizes: 50 is DN50
   int operator[](Column c) const { return index[static_cast<std::size_t>(c)]; }
 };
-// Throws std::runtime_error for a missing required or a repeated column.
+// Throws HeaderError (linelist/fault.h) for a missing required or a repeated
+// column.
 Layout LayoutOf(std::span<const std::string_view> header);
 Layout LayoutOf(std::span<const std::string> header);
 
@@ -74,6 +85,18 @@ Kind KindNamed(std::string_view text);
 // A kind's own name ("pipe"), empty for Kind::None.
 std::string_view KindName(Kind kind);
 
+// The tracing arrangements, by their names in a file ("single", "wide") and
+// the captions the sheet shows and offers (单管, 双管).
+struct TracingNaming {
+  quantities::Arrangement arrangement;
+  std::string_view name;
+  std::string_view caption;
+};
+std::span<const TracingNaming> TracingNames();
+// The arrangement a field names by its name or caption, ignoring ASCII case
+// (empty: single); none for another text.
+std::optional<quantities::Arrangement> TracingNamed(std::string_view text);
+
 // Whether a line of this kind reads the column.
 bool KindUses(Kind kind, Column column);
 
@@ -83,12 +106,14 @@ std::string_view ColumnCaption(Column column);
 
 // The caption the take-off sheet shows over a column with this header text:
 // its own for the known columns and for `line` and `notes`, or the text
-// itself. ColumnNamed knows the known columns' sheet captions too.
+// itself (an estimator's 位号 stays 位号). ColumnNamed knows the known
+// columns' sheet captions too.
 std::string SheetCaption(std::string_view header);
 
 // The free columns the take-off sheet starts a list with: `line` and `notes`.
 std::span<const std::string_view> SheetFreeColumns();
-// Which of them a header names, by its name or its sheet caption.
+// Which of them a header names, by its name, its sheet caption or an
+// estimator's word for it (名称, 位号, 管线号 name the line; 说明 the notes).
 std::optional<std::string_view> FreeColumnNamed(std::string_view header);
 
 // The text an empty field of an optional column stands for; empty for a

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "linelist/line_rules.h"
+#include "linelist/numbers.h"
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
 
@@ -126,10 +127,28 @@ class Line {
 
   Number Parse(Column column, std::string_view text) const {
     try {
-      return quantities::ParseNumber(text, separator_);
+      return ParseListNumber(text, separator_);
     } catch (const quantities::Error& e) {
       throw FieldError{FaultOf(e, std::string(ColumnName(column)))};
     }
+  }
+
+  // A diameter in mm: as typed, at least least, or the outer diameter its DN
+  // size has in the list's pipe series, whose DN is then put in dn.
+  Number Diameter(Column column, PipeSeries series, int& dn, Least least) const {
+    std::string buffer;
+    const std::string_view text = HalfWidth(Text(column), buffer);
+    const std::optional<int> nominal =
+        NominalOf(text, column == Column::Diameter && layout_.nominalDiameter);
+    if (!nominal) return AtLeast(column, Required(column), least);
+    const std::string_view outer = *nominal < 0 ? "" : OuterDiameterOf(*nominal, series);
+    if (outer.empty()) {
+      Fault fault{Reason::NotDnSize, std::string(ColumnName(column)), std::string(Text(column))};
+      fault.other = PipeSeriesName(series);
+      throw FieldError{std::move(fault)};
+    }
+    dn = *nominal;
+    return quantities::ParseNumber(outer, '.');
   }
 
   char separator() const { return separator_; }
@@ -163,40 +182,42 @@ void ShowQuantities(const Number& S1, const Number& S2, const Number& V, const N
 
 void ComputePipe(const Line& line, Results& out, Used* used) {
   const quantities::Edition edition = out.rule.edition;
-  const Number diameter = line.Positive(Column::Diameter);
+  int dn = 0, tracingDn = 0;
+  const Number diameter = line.Diameter(Column::Diameter, out.rule.series, dn, Least::AboveZero);
   const Number L = line.Size(Column::Length);
   const Number T = line.Size(Column::Thickness);
   Number D = diameter;
   Number d2 = 0, gap = 0;
   if (!line.Text(Column::TracingDiameter).empty()) {
-    d2 = line.Size(Column::TracingDiameter);
+    d2 = line.Diameter(Column::TracingDiameter, out.rule.series, tracingDn, Least::Zero);
     gap = line.AtLeast(Column::TracingGap, line.Optional(Column::TracingGap), Least::Zero);
-    const std::string_view arrangement = Trimmed(line.Text(Column::Tracing));
-    const bool wide = IsNamed(arrangement, "wide");
-    if (!arrangement.empty() && !wide && !IsNamed(arrangement, "single")) {
+    const std::optional<quantities::Arrangement> chosen =
+        TracingNamed(Trimmed(line.Text(Column::Tracing)));
+    if (!chosen) {
       Refuse(Reason::NotTracing, Column::Tracing, line.Text(Column::Tracing));
     }
-    const auto chosen = wide ? quantities::Arrangement::Wide : quantities::Arrangement::Single;
     // The dialog writes the widened diameter into the pipe's field, and the
     // pipe is calculated from that text.
     In({{Column::Diameter, &diameter}, {Column::TracingDiameter, &d2}, {Column::TracingGap, &gap}},
        [&] {
          out.equivalentDiameter = quantities::FormatNumber(
-             quantities::TracedPipeDiameter(diameter, d2, gap, chosen), line.separator());
+             quantities::TracedPipeDiameter(diameter, d2, gap, *chosen), line.separator());
          D = quantities::ParseNumber(out.equivalentDiameter, line.separator());
        });
     if (used != nullptr) {
+      used->tracingDn = tracingDn;
       used->traced = true;
       used->typedD = diameter;
       used->tracingDiameter = d2;
       used->tracingGap = gap;
-      used->arrangement = chosen;
+      used->arrangement = *chosen;
     }
   }
   if (used != nullptr) {
     used->D = D;
     used->L = L;
     used->T = T;
+    used->dn = dn;
   }
   In({{Column::Diameter, &diameter},
       {Column::Length, &L},
@@ -216,7 +237,8 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
 Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
   const char separator = line.separator();
   std::int64_t area = 0, volume = 0;  // thousandths, shown once all are added
-  std::string_view items = line.Text(Column::Nozzles);
+  std::string buffer;
+  std::string_view items = HalfWidth(line.Text(Column::Nozzles), buffer);
   Number greatest = 0;
   while (!items.empty()) {
     const std::size_t end = items.find(';');
@@ -252,7 +274,8 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
 }
 
 void ComputeVessel(const Line& line, Results& out, Used* used) {
-  const Number D = line.Positive(Column::Diameter);
+  int dn = 0;
+  const Number D = line.Diameter(Column::Diameter, out.rule.series, dn, Least::AboveZero);
   const Number L = line.Size(Column::Length);
   const Number T = line.Size(Column::Thickness);
   const Number N = line.Count(Column::Heads);
@@ -262,6 +285,7 @@ void ComputeVessel(const Line& line, Results& out, Used* used) {
     used->L = L;
     used->T = T;
     used->N = N;
+    used->dn = dn;
   }
   const Number nozzle = AddNozzles(line, T, out, used);
   In({{Column::Diameter, &D},
@@ -288,7 +312,8 @@ void RefuseEntry(const Line& line, Column column, Kind kind) {
 // A valve, flange or elbow: counted, not measured, so a length is an error.
 void ComputeFitting(const Line& line, Results& out, Used* used) {
   RefuseEntry(line, Column::Length, out.kind);
-  const Number D = line.Positive(Column::Diameter);
+  int dn = 0;
+  const Number D = line.Diameter(Column::Diameter, out.rule.series, dn, Least::AboveZero);
   const Number T = line.Size(Column::Thickness);
   const Number N = line.Count(Column::Count);
   quantities::Fitting fitting =
@@ -306,6 +331,7 @@ void ComputeFitting(const Line& line, Results& out, Used* used) {
     used->T = T;
     used->N = N;
     used->fitting = fitting;
+    used->dn = dn;
   }
   In({{Column::Diameter, &D}, {Column::Thickness, &T}, {Column::Count, &N}}, [&] {
     Number S1, S2, V;
@@ -343,13 +369,15 @@ void ComputeDome(const Line& line, Results& out, Used* used) {
 void ComputeTurnup(const Line& line, Results& out, Used* used) {
   RefuseEntry(line, Column::Length, out.kind);
   RefuseEntry(line, Column::Thickness, out.kind);
-  const Number D = line.Positive(Column::Diameter);
+  int dn = 0;
+  const Number D = line.Diameter(Column::Diameter, out.rule.series, dn, Least::AboveZero);
   const Number A = line.Positive(Column::TurnupWidth);
   const Number N = line.Count(Column::Count);
   if (used != nullptr) {
     used->D = D;
     used->A = A;
     used->N = N;
+    used->dn = dn;
   }
   In({{Column::Diameter, &D}, {Column::TurnupWidth, &A}, {Column::Count, &N}}, [&] {
     const Number S1 = quantities::TurnupArea(D, A, N);
@@ -405,7 +433,8 @@ std::optional<Fault> ReadRule(std::string_view edition, std::string_view headFac
     return Fault{reason, std::string(ColumnName(column)), std::string(text)};
   };
   Rule read = rule;
-  const std::string_view trimmed = Trimmed(edition);
+  std::string buffer;
+  const std::string_view trimmed = Trimmed(HalfWidth(edition, buffer));
   if (trimmed == "2000") {
     read.edition = quantities::Edition::E2000;
   } else if (trimmed == "2015") {
@@ -415,7 +444,7 @@ std::optional<Fault> ReadRule(std::string_view edition, std::string_view headFac
   }
   if (!headFactor.empty()) {
     try {
-      read.headFactor = quantities::ParseNumber(headFactor, decimalSeparator);
+      read.headFactor = ParseListNumber(headFactor, decimalSeparator);
     } catch (const quantities::Error& e) {
       return FaultOf(e, std::string(ColumnName(Column::HeadFactor)));
     }

@@ -11,16 +11,18 @@
 #include "linelist/columns.h"
 #include "linelist/fault.h"
 #include "linelist/wording.h"
+#include "linelist/pipe_series.h"
 #include "quantities/quantities.h"
 
 // Computing one line of a line list as the calculator's windows would.
 namespace linelist {
 
-// The rule a line is computed by: the norm's edition and, for a vessel, the
-// head factor.
+// The rule a line is computed by: the norm's edition, for a vessel the head
+// factor, and the pipe series its DN sizes are read in (the list's alone).
 struct Rule {
   quantities::Edition edition = quantities::Edition::E2000;
   quantities::Number headFactor = quantities::kHeadFactor;
+  PipeSeries series = PipeSeries::Metric;
   bool operator==(const Rule&) const = default;
 };
 // "2000" or "2015".
@@ -78,7 +80,8 @@ struct Used {
   quantities::Number R = 0, H = 0;                           // a dome's sphere radius and rise, mm
   quantities::Number A = 0;                                  // a turn-up's width, mm
   quantities::Fitting fitting = quantities::Fitting::Valve;  // a valve, flange or elbow
-  bool traced = false;                                       // a pipe widened for tracing
+  int dn = 0, tracingDn = 0;  // the DN sizes the diameters were given as; 0: typed in mm
+  bool traced = false;        // a pipe widened for tracing
   quantities::Number typedD = 0, tracingDiameter = 0, tracingGap = 0;
   quantities::Arrangement arrangement = quantities::Arrangement::Single;
   // A vessel's nozzles and manholes, in the order they were added.

@@ -322,6 +322,16 @@ void WriteTurnup(Writer& w, const Used& u, const Results& r) {
   w.Add(ResultCaption(r.kind, 2), {"V = ", w.Result(r, 2), " m³（法兰翻边无绝热层，不计）"});
 }
 
+// A diameter given as a DN size, and the outer diameter it stands for.
+void WriteNominal(Writer& w, const Used& u, const Rule& rule) {
+  const std::string series(PipeSeriesCaption(rule.series));
+  const auto size = [&](int dn, Number d) {
+    return "DN" + std::to_string(dn) + " → " + w.Mm(d) + "（" + series + "）";
+  };
+  if (u.dn > 0) w.Add("公称直径", {size(u.dn, u.traced ? u.typedD : u.D)});
+  if (u.tracingDn > 0) w.Add("伴热管公称直径", {size(u.tracingDn, u.tracingDiameter)});
+}
+
 // Each kind writes its formulas in one function.
 struct KindSteps {
   Kind kind;
@@ -349,6 +359,7 @@ Derivation Derive(const Layout& layout, std::span<const std::string> fields, cha
   if (out.results.fault || out.results.kind == Kind::None) return out;
   Writer writer(decimalSeparator, out.steps);
   WriteRule(writer, out.results.rule, out.results.kind == Kind::Vessel, decimalSeparator);
+  WriteNominal(writer, used, out.results.rule);
   for (const KindSteps& k : kKinds) {
     if (k.kind == out.results.kind) k.write(writer, used, out.results);
   }

@@ -49,10 +49,11 @@ Document::Document(char decimalSeparator) : Document(NewHeader(), decimalSeparat
 Document::Document(std::vector<std::string> header, char decimalSeparator)
     : separator_(decimalSeparator), header_(std::move(header)), layout_(LayoutOf(header_)) {}
 
-Document Document::Read(const std::string& path, char decimalSeparator) {
+Document Document::Read(const std::string& path, char decimalSeparator,
+                        const ColumnMapping* mapping) {
   // A window cannot wait for a pipe's writer, nor hold what never ends.
   Utf8Input input(path, Encoding::Detect, 1 << 16, true);
-  ListReader reader(input, decimalSeparator);
+  ListReader reader(input, decimalSeparator, mapping);
   Document document('.');
   std::vector<std::size_t> columns;     // the input each of the document's columns is
   std::vector<std::size_t> properties;  // the input each property is
@@ -91,9 +92,9 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
         document.properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
             field(*brackets);
       }
-      for (std::size_t k = 0; k < 2; ++k) {
-        const Property property = k == 0 ? Property::DefaultEdition : Property::DefaultHeadFactor;
-        document.properties_[static_cast<std::size_t>(property)] = reader.Defaults().Texts()[k];
+      for (std::size_t k = 0; k < kRuleProperties; ++k) {
+        document.properties_[static_cast<std::size_t>(kRuleProperty[k])] =
+            reader.Defaults().Texts()[k];
       }
     }
     fields.clear();
@@ -124,7 +125,17 @@ Document Document::Read(const std::string& path, char decimalSeparator) {
                   [](const std::string& f) { return f.empty(); })) {
     rows.clear();
   }
+  const std::size_t kind = static_cast<std::size_t>(document.layout_[Column::Kind]);
   for (Row& row : rows) {
+    // A line of a mapped file that gives no kind is of the mapping's kind;
+    // a short line stays as short as it can.
+    const bool blank = std::all_of(row.fields.begin(), row.fields.end(),
+                                   [](const std::string& f) { return f.empty(); });
+    if (mapping != nullptr && !blank &&
+        (kind >= row.fields.size() || Trimmed(row.fields[kind]).empty())) {
+      if (kind >= row.fields.size()) row.fields.resize(kind + 1);
+      row.fields[kind] = mapping->kind;
+    }
     document.Compute(row);
     document.Count(row, +1);
   }
@@ -305,14 +316,17 @@ std::vector<KindTotals> Document::Totals() const {
   return totals_.Rows(separator_);
 }
 
-void Document::SetDefaults(std::string edition, std::string headFactor) {
-  const Rule rule = ReadDefaults(edition, headFactor, separator_);
+void Document::SetDefaults(std::string edition, std::string headFactor, std::string series) {
+  const Rule rule = ReadDefaults(edition, headFactor, separator_, series);
   properties_[static_cast<std::size_t>(Property::DefaultEdition)] = std::move(edition);
   properties_[static_cast<std::size_t>(Property::DefaultHeadFactor)] = std::move(headFactor);
+  properties_[static_cast<std::size_t>(Property::PipeSeries)] = std::move(series);
   if (rule == defaults_) return;
+  // Every line reads its DN sizes in the list's series.
+  const bool allLines = rule.series != defaults_.series;
   defaults_ = rule;
   for (std::size_t r = 0; r < rows_.size(); ++r) {
-    if (!FollowsDefaults(r)) continue;
+    if (!allLines && !FollowsDefaults(r)) continue;
     Row& row = rows_[r];
     Count(row, -1);
     Compute(row);
@@ -381,9 +395,12 @@ void Document::Compute(Row& row) {
   // mends it computes it, and undoing the edit marks it again.
   if (Marked(row)) {
     row.results = StrayBytesError();
+    row.doubts.clear();
     return;
   }
-  row.results = linelist::Compute(layout_, row.fields, separator_, nullptr, defaults_);
+  Used used;
+  row.results = linelist::Compute(layout_, row.fields, separator_, &used, defaults_);
+  row.doubts = DoubtfulSizes(row.results, used);
 }
 
 void Document::Count(const Row& row, int sign) {

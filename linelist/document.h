@@ -9,9 +9,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "linelist/compute.h"
+#include "linelist/line_rules.h"
 #include "linelist/list_file.h"
 #include "linelist/summary.h"
 #include "linelist/totals.h"
@@ -41,9 +43,12 @@ class Document {
 
   // Reads a line list (UTF-8 with or without BOM, or GB18030) from a regular
   // file. Throws NotAFile for a name that stands for none, CsvError (with its
-  // line) for a malformed file or one of more than kMaxColumns columns, std::runtime_error for an
-  // unreadable one or a header that cannot be used.
-  static Document Read(const std::string& path, char decimalSeparator);
+  // line) for a malformed file or one of more than kMaxColumns columns,
+  // HeaderError for a header that cannot be used, std::runtime_error for an
+  // unreadable one. With a mapping, reads a file that is no line list as it
+  // says, its kind in the lines that give none.
+  static Document Read(const std::string& path, char decimalSeparator,
+                       const ColumnMapping* mapping = nullptr);
 
   // Writes the header, every line's inputs and results with their errors
   // worded in language, the totals rows, and for an output that holds more
@@ -76,6 +81,8 @@ class Document {
     return column < fields.size() ? fields[column] : kNoField;
   }
   const Results& ResultsOf(std::size_t row) const { return rows_[row].results; }
+  // The sizes of a computed line that look typed wrong (line_rules).
+  const std::vector<SizeDoubt>& DoubtsOf(std::size_t row) const { return rows_[row].doubts; }
 
   // Each change recomputes only the lines it touches and adjusts the totals.
   void SetField(std::size_t row, std::size_t column, std::string text);
@@ -112,18 +119,21 @@ class Document {
   }
   // The rule of the lines that leave their edition or head factor empty.
   const Rule& Defaults() const { return defaults_; }
-  // Sets the texts of the default edition and head factor (empty: the
-  // program's own) and recomputes the lines that follow them. Throws
-  // std::runtime_error naming the property for a text that cannot be read,
-  // and changes nothing then.
-  void SetDefaults(std::string edition, std::string headFactor);
+  // Sets the texts of the default edition, head factor and pipe series
+  // (empty: the program's own) and recomputes the lines that follow them.
+  // Throws FaultError naming the property for a text that cannot be
+  // read, and changes nothing then.
+  void SetDefaults(std::string edition, std::string headFactor, std::string series);
+  // The same, keeping the pipe series.
+  void SetDefaults(std::string edition, std::string headFactor) {
+    SetDefaults(std::move(edition), std::move(headFactor), PropertyText(Property::PipeSeries));
+  }
   // The brackets of the summary for pricing, and setting them (none: each
   // distinct diameter and thickness its own group).
   SummaryBrackets Brackets() const;
   void SetBrackets(const SummaryBrackets& brackets);
   // The summary of the computed lines.
   std::vector<SummaryRow> Summary() const;
-
   // Whether a line leaves its edition or head factor to the defaults.
   bool FollowsDefaults(std::size_t row) const;
 
@@ -134,6 +144,7 @@ class Document {
     std::vector<std::string> fields;  // none past the last that is not empty
     Results results;
     bool strayBytes = false;  // read with bytes that are not UTF-8
+    std::vector<SizeDoubt> doubts;
   };
 
   // Takes a new header: every line is fitted to it and recomputed.

@@ -29,6 +29,7 @@ enum class Reason {
   // A line as a whole (column kWholeLine).
   BadBytes,       // bytes that are not UTF-8
   TooManyFields,  // count fields, the header limit
+  NotDnSize,      // text is not a DN size of the pipe series other
   // A totals row's sum, in a result column.
   TotalBeyondRange,
   // A file.
@@ -37,6 +38,7 @@ enum class Reason {
   MissingColumn,   // the header has no column (count 1: it reads as one column of ; or tabs)
   NotListDefault,  // a later line's text in property column differs from the first line's, other
   NotBrackets,     // text in the brackets property is not a list of brackets
+  NotSeries,       // text in the pipe series property is not metric or iso
   StrayQuote,      // malformed CSV: a quote inside a field or text after a closing quote
   UnendedQuote,    // malformed CSV: a quoted field never ends
   RecordTooLong,   // a record longer than limit bytes
@@ -68,6 +70,13 @@ class FaultError : public std::runtime_error {
 
  private:
   Fault fault_;
+};
+
+// A header that cannot be read as a line list's: a required column is
+// missing or one is named twice. The sheet offers to say which column is what.
+class HeaderError : public FaultError {
+ public:
+  using FaultError::FaultError;
 };
 
 }  // namespace linelist

@@ -57,6 +57,24 @@ using NamedFields = std::vector<std::pair<std::string, std::string>>;
 NamedFields PageRuleFields(const NamedFields& fields, const Rule& listDefaults,
                            char decimalSeparator);
 
+// A size a computed line may well have been typed wrong with: the line is
+// computed and counted all the same, and the sheet marks the column for a
+// second look.
+enum class Doubt {
+  LongPipe,             // a pipe longer than 5,000 m in one line
+  ShortShell,           // a vessel shell under 100 mm: metres typed?
+  SmallDiameter,        // under 10 mm
+  LargeDiameter,        // over 6,000 mm
+  ThickInsulation,      // over 500 mm
+  ThickerThanDiameter,  // insulation thicker than the diameter it covers
+};
+struct SizeDoubt {
+  Column column;
+  Doubt doubt;
+};
+// The doubts about a line computed with used; none for a line with an error.
+std::vector<SizeDoubt> DoubtfulSizes(const Results& results, const Used& used);
+
 // The columns the take-off sheet can add to a list that lacks them, by their
 // names in the file: the known columns in order, then `line` and `notes`.
 std::vector<std::string_view> MissingColumns(const Document& document);

@@ -19,10 +19,8 @@ constexpr PropertyNaming kProperties[] = {
     {Property::DefaultEdition, "default_edition", "默认定额版本"},
     {Property::DefaultHeadFactor, "default_head_factor", "默认封头系数"},
     {Property::SummaryBrackets, "summary_brackets", "汇总分档"},
+    {Property::PipeSeries, "pipe_series", "管径系列"},
 };
-
-// The default properties in the order of a rule's parts: edition, head factor.
-constexpr Property kDefaultProperties[] = {Property::DefaultEdition, Property::DefaultHeadFactor};
 
 }  // namespace
 
@@ -42,7 +40,15 @@ std::optional<Property> PropertyNamed(std::string_view header) {
   return std::nullopt;
 }
 
-Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator) {
+bool ReadSeries(std::string_view text, Rule& rule) {
+  if (Trimmed(text).empty()) return true;
+  const std::optional<PipeSeries> series = PipeSeriesNamed(text);
+  if (series) rule.series = *series;
+  return series.has_value();
+}
+
+Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator,
+                  std::string_view series) {
   Rule rule;
   if (auto fault = ReadRule(edition, headFactor, decimalSeparator, rule)) {
     const Property property = fault->column == ColumnName(Column::Edition)
@@ -51,6 +57,10 @@ Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char de
     fault->column = PropertyName(property);
     throw FaultError(std::move(*fault));
   }
+  if (!ReadSeries(series, rule)) {
+    throw FaultError(Fault{Reason::NotSeries, std::string(PropertyName(Property::PipeSeries)),
+                           std::string(series)});
+  }
   return rule;
 }
 
@@ -58,26 +68,28 @@ FileDefaults::FileDefaults(std::span<const std::string_view> header) {
   for (std::size_t i = 0; i < header.size(); ++i) {
     const std::optional<Property> property = PropertyNamed(header[i]);
     for (std::size_t k = 0; k < columns_.size(); ++k) {
-      if (property == kDefaultProperties[k] && columns_[k] < 0) columns_[k] = static_cast<int>(i);
+      if (property == kRuleProperty[k] && columns_[k] < 0) columns_[k] = static_cast<int>(i);
     }
   }
 }
 
 bool FileDefaults::Read(long line, std::span<const std::string_view> record,
                         char decimalSeparator) {
-  if (read_ && columns_[0] < 0 && columns_[1] < 0) return false;  // nothing more to read
-  std::array<std::string_view, 2> texts;
+  if (read_ && std::all_of(columns_.begin(), columns_.end(), [](int c) { return c < 0; })) {
+    return false;  // nothing more to read
+  }
+  std::array<std::string_view, kRuleProperties> texts;
   for (std::size_t k = 0; k < texts.size(); ++k) {
     const int i = columns_[k];
     if (i >= 0 && static_cast<std::size_t>(i) < record.size()) texts[k] = record[i];
   }
   if (!read_) {
     try {
-      ReadDefaults(texts[0], texts[1], decimalSeparator);
+      ReadDefaults(texts[0], texts[1], decimalSeparator, texts[2]);
     } catch (const FaultError& e) {
       throw CsvError(line, e.fault());
     }
-    texts_ = {std::string(texts[0]), std::string(texts[1])};
+    for (std::size_t k = 0; k < texts.size(); ++k) texts_[k] = texts[k];
     separator_ = decimalSeparator;
     read_ = true;
     return true;
@@ -85,7 +97,7 @@ bool FileDefaults::Read(long line, std::span<const std::string_view> record,
   // A value further down would be lost on saving, or taken for the line's own.
   for (std::size_t k = 0; k < texts.size(); ++k) {
     if (texts[k].empty() || texts[k] == texts_[k]) continue;
-    Fault fault{Reason::NotListDefault, std::string(PropertyName(kDefaultProperties[k])),
+    Fault fault{Reason::NotListDefault, std::string(PropertyName(kRuleProperty[k])),
                 std::string(texts[k])};
     fault.other = texts_[k];
     throw CsvError(line, std::move(fault));
@@ -96,6 +108,7 @@ bool FileDefaults::Read(long line, std::span<const std::string_view> record,
 Rule FileDefaults::Over(const Rule& base) const {
   Rule rule = base;
   ReadRule(texts_[0], texts_[1], separator_, rule);  // read once already: no fault
+  ReadSeries(texts_[2], rule);
   return rule;
 }
 
@@ -120,8 +133,8 @@ bool IsTotalsRow(const Layout& layout, std::span<const std::string_view> inputs)
   return true;
 }
 
-ListReader::ListReader(Utf8Input& input, char decimalSeparator)
-    : input_(input), separator_(decimalSeparator) {}
+ListReader::ListReader(Utf8Input& input, char decimalSeparator, const ColumnMapping* mapping)
+    : input_(input), separator_(decimalSeparator), mapping_(mapping) {}
 
 bool ListReader::Read(const HeaderHandler& onHeader, const LineHandler& onLine) {
   CsvReader reader;
@@ -136,8 +149,20 @@ bool ListReader::Read(const HeaderHandler& onHeader, const LineHandler& onLine) 
     if (!layout) {
       inputs = InputColumns(record);
       fileWidth = record.size();
-      whole = inputs.size() == fileWidth;
-      for (int i : inputs) names.push_back(record[i]);
+      for (int i : inputs) {
+        const bool mapped =
+            mapping_ != nullptr && static_cast<std::size_t>(i) < mapping_->header.size();
+        names.push_back(mapped ? std::string_view(mapping_->header[i]) : record[i]);
+      }
+      const bool anyKind = std::any_of(names.begin(), names.end(), [](std::string_view name) {
+        return ColumnNamed(name) == Column::Kind;
+      });
+      if (mapping_ != nullptr && !mapping_->kind.empty() && !anyKind) {
+        // No field in the file: every line's is empty, for the mapping's kind.
+        names.insert(names.begin(), ColumnName(Column::Kind));
+        inputs.insert(inputs.begin(), -1);
+      }
+      whole = inputs.size() == fileWidth && (inputs.empty() || inputs.front() >= 0);
       layout = LayoutOf(names);
       defaults_ = FileDefaults(record);
       onHeader({number, names, *layout});
@@ -147,8 +172,8 @@ bool ListReader::Read(const HeaderHandler& onHeader, const LineHandler& onLine) 
     if (!whole) {
       fields.clear();
       for (int i : inputs) {
-        fields.push_back(static_cast<std::size_t>(i) < record.size() ? record[i]
-                                                                     : std::string_view());
+        fields.push_back(
+            i >= 0 && static_cast<std::size_t>(i) < record.size() ? record[i] : std::string_view());
       }
       for (std::size_t i = fileWidth; i < record.size(); ++i) fields.push_back(record[i]);
       line = fields;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "linelist/column_map.h"
 #include "linelist/columns.h"
 #include "linelist/compute.h"
 #include "linelist/totals.h"
@@ -31,11 +32,15 @@ std::vector<int> InputColumns(std::span<const std::string_view> header);
 bool IsTotalsRow(const Layout& layout, std::span<const std::string_view> inputs);
 
 // The list's own properties, each kept in a column of its own whose value is
-// on the first line: the project name and the rule of the lines that leave
-// their edition or head factor empty.
+// on the first line: the project name, the rule of the lines that leave
+// their edition or head factor empty, and the pipe series of its DN sizes.
 // The brackets of the summary for pricing (BracketsText) are one too.
-enum class Property { Project, DefaultEdition, DefaultHeadFactor, SummaryBrackets };
-inline constexpr std::size_t kPropertyCount = 4;
+enum class Property { Project, DefaultEdition, DefaultHeadFactor, SummaryBrackets, PipeSeries };
+inline constexpr std::size_t kPropertyCount = 5;
+// The properties that make up the list's rule, in the order of their texts.
+inline constexpr std::size_t kRuleProperties = 3;
+inline constexpr Property kRuleProperty[kRuleProperties] = {
+    Property::DefaultEdition, Property::DefaultHeadFactor, Property::PipeSeries};
 // Its column's own name ("default_edition").
 std::string_view PropertyName(Property property);
 // Its column's Chinese caption ("默认定额版本"), or its own name where it has none.
@@ -44,9 +49,13 @@ std::string_view PropertyCaption(Property property);
 // case and surrounding spaces.
 std::optional<Property> PropertyNamed(std::string_view header);
 
-// The rule the texts of a default edition and head factor give (empty: the
-// program's own). Throws FaultError naming the property at fault.
-Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator);
+// The rule the texts of a default edition, head factor and pipe series give
+// (empty: the program's own). Throws FaultError naming the property at fault.
+Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator,
+                  std::string_view series = {});
+// Reads a pipe series text into rule (empty: left as it was); false for a
+// text that names none.
+bool ReadSeries(std::string_view text, Rule& rule);
 
 // The list's defaults as a file holds them, read line by line: the first
 // line read gives them, a later one may only leave them empty or repeat them.
@@ -60,14 +69,14 @@ class FileDefaults {
   // column, for a value that cannot be read or one that differs on a later
   // line.
   bool Read(long line, std::span<const std::string_view> record, char decimalSeparator);
-  // The edition and head factor texts as the file has them.
-  const std::array<std::string, 2>& Texts() const { return texts_; }
+  // The edition, head factor and pipe series texts as the file has them.
+  const std::array<std::string, kRuleProperties>& Texts() const { return texts_; }
   // The file's defaults over base: what the file leaves empty stays base's.
   Rule Over(const Rule& base) const;
 
  private:
-  std::array<int, 2> columns_{-1, -1};
-  std::array<std::string, 2> texts_;
+  std::array<int, kRuleProperties> columns_{-1, -1, -1};
+  std::array<std::string, kRuleProperties> texts_;
   char separator_ = '.';
   bool read_ = false;
 };
@@ -102,7 +111,10 @@ class ListReader {
   using HeaderHandler = std::function<void(const Header&)>;
   using LineHandler = std::function<void(const Line&)>;
 
-  ListReader(Utf8Input& input, char decimalSeparator);
+  // With a mapping, the file's columns are read under the header it gives
+  // them, and a kind column is added before them where it gives a kind and
+  // the file has none.
+  ListReader(Utf8Input& input, char decimalSeparator, const ColumnMapping* mapping = nullptr);
 
   // Reads the whole list; false for a file without a header line. Throws
   // CsvError at a line, std::runtime_error for a header that cannot be used.
@@ -115,6 +127,7 @@ class ListReader {
  private:
   Utf8Input& input_;
   char separator_;
+  const ColumnMapping* mapping_;
   FileDefaults defaults_;
 };
 

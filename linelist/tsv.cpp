@@ -1,6 +1,10 @@
 #include "linelist/tsv.h"
 
+#include <algorithm>
+
 #include "linelist/compute.h"
+#include "linelist/numbers.h"
+#include "linelist/pipe_series.h"
 
 namespace linelist {
 
@@ -69,6 +73,40 @@ std::string FormatTsv(const std::vector<std::vector<std::string>>& records) {
   return out;
 }
 
+namespace {
+
+bool IsFigure(std::string_view cell) {
+  for (const char separator : {'.', ','}) {
+    try {
+      ParseListNumber(cell, separator);
+      return true;
+    } catch (const quantities::Error&) {
+    }
+  }
+  std::string buffer;
+  return NominalOf(HalfWidth(cell, buffer), false).has_value();
+}
+
+}  // namespace
+
+bool LooksLikeHeader(const std::vector<std::vector<std::string>>& block) {
+  if (block.size() < 2) return false;
+  const std::vector<std::string>& first = block.front();
+  bool words = false;
+  for (const std::string& cell : first) {
+    if (Trimmed(cell).empty()) continue;
+    if (IsFigure(cell) || KindNamed(cell) != Kind::None) return false;
+    words = true;
+  }
+  if (!words) return false;
+  for (std::size_t r = 1; r < block.size(); ++r) {
+    for (std::size_t c = 0; c < block[r].size() && c < first.size(); ++c) {
+      if (!Trimmed(first[c]).empty() && IsFigure(block[r][c])) return true;
+    }
+  }
+  return false;
+}
+
 bool PastedColumns(const std::vector<std::string>& header,
                    const std::vector<std::vector<std::string>>& block,
                    const std::vector<int>& inOrder, std::vector<int>& target) {
@@ -78,13 +116,18 @@ bool PastedColumns(const std::vector<std::string>& header,
   for (const std::string& cell : block.front()) {
     int found = -1;
     const std::optional<Column> known = ColumnNamed(cell);
+    // 名称 and 位号 may both name the line: the first takes its column.
+    const std::optional<std::string_view> free = known ? std::nullopt : FreeColumnNamed(cell);
     for (std::size_t i = 0; i < header.size() && found < 0; ++i) {
+      const bool taken =
+          std::find(target.begin(), target.end(), static_cast<int>(i)) != target.end();
       if ((!cell.empty() && (header[i] == cell || SheetCaption(header[i]) == cell)) ||
-          (known && ColumnNamed(header[i]) == known)) {
+          (known && ColumnNamed(header[i]) == known) ||
+          (free && !taken && FreeColumnNamed(header[i]) == free)) {
         found = static_cast<int>(i);
       }
     }
-    named = named || found >= 0;
+    named = named || found >= 0 || known || free;
     target.push_back(found);
   }
   if (named) return true;

@@ -18,6 +18,11 @@ std::string FormatTsv(const std::vector<std::vector<std::string>>& records);
 // a header and each cell goes to the column it names (-1: no such column);
 // otherwise cells fill the given columns in order. Says whether the first
 // record was a header.
+// Whether a block's first record, which names no column, still looks like a
+// header: words only (no figure, DN size or kind) over a later record with a
+// figure beneath one of them. Pasted, it would be a line of errors.
+bool LooksLikeHeader(const std::vector<std::vector<std::string>>& block);
+
 bool PastedColumns(const std::vector<std::string>& header,
                    const std::vector<std::vector<std::string>>& block,
                    const std::vector<int>& inOrder, std::vector<int>& target);

@@ -1,7 +1,10 @@
 #include "linelist/wording.h"
 
+#include <optional>
+
 #include "linelist/compute.h"
 #include "linelist/list_file.h"
+#include "linelist/pipe_series.h"
 
 namespace linelist {
 
@@ -49,6 +52,15 @@ std::string Named(const std::string& column, Language language) {
   return SheetCaption(column);
 }
 
+// The column a line gives its own rule in, for a default property; none for
+// the pipe series, which is the list's alone.
+std::optional<Column> OwnColumn(const std::string& property) {
+  const auto named = PropertyNamed(property);
+  if (named == Property::DefaultEdition) return Column::Edition;
+  if (named == Property::DefaultHeadFactor) return Column::HeadFactor;
+  return std::nullopt;
+}
+
 // Faults of a file as a whole, worded without a column before them.
 bool OfTheFile(Reason reason) {
   switch (reason) {
@@ -84,6 +96,10 @@ std::string English(const Fault& f) {
       return text + " is not a whole number of 0 or more";
     case Reason::NotTracing:
       return text + " is not single or wide";
+    case Reason::NotDnSize:
+      return text + " is not a DN size of the " + f.other + " series";
+    case Reason::NotSeries:
+      return text + " is not metric or iso";
     case Reason::NotNozzleItem:
       return text + " is not an item like 500x200";
     case Reason::NotAngle:
@@ -109,10 +125,11 @@ std::string English(const Fault& f) {
              (f.count == 1 ? " (its columns are not separated by commas)" : "");
     case Reason::NotListDefault: {
       const std::string first = f.other.empty() ? "none" : Quoted(f.other, Language::English);
-      const Column own = PropertyNamed(f.column) == Property::DefaultEdition ? Column::Edition
-                                                                             : Column::HeadFactor;
-      return text + " is not the list's default, which its first line gives (" + first +
-             "); a line's own rule goes in " + std::string(ColumnName(own));
+      const std::string said =
+          text + " is not the list's default, which its first line gives (" + first + ")";
+      // The series is the list's alone; a line may have its own edition and head factor.
+      const auto own = OwnColumn(f.column);
+      return own ? said + "; a line's own rule goes in " + std::string(ColumnName(*own)) : said;
     }
     case Reason::NotBrackets:
       return text + " is not a list of brackets like pipe d 57 108 t 40";
@@ -148,6 +165,13 @@ std::string Chinese(const Fault& f) {
       return text + "不是 0 或更大的整数";
     case Reason::NotTracing:
       return text + "不是 single（单根）或 wide（间隔）";
+    case Reason::NotDnSize: {
+      const auto series = PipeSeriesNamed(f.other);
+      return text + "不是" + std::string(series ? PipeSeriesCaption(*series) : f.other) +
+             "中的 DN 规格";
+    }
+    case Reason::NotSeries:
+      return text + "不是 metric（公制系列）或 iso（ISO 系列）";
     case Reason::NotNozzleItem:
       return text + "不是形如 500x200 的管口";
     case Reason::NotAngle:
@@ -175,10 +199,11 @@ std::string Chinese(const Fault& f) {
              (f.count == 1 ? "（各列之间不是用逗号分隔的）" : "");
     case Reason::NotListDefault: {
       const std::string first = f.other.empty() ? "未填写" : Quoted(f.other, Language::Chinese);
-      const Column own = PropertyNamed(f.column) == Property::DefaultEdition ? Column::Edition
-                                                                             : Column::HeadFactor;
-      return text + "不是清单的默认值（由第一行给出：" + first + "）；一行自己的规则应填在" +
-             Named(std::string(ColumnName(own)), Language::Chinese) + "列";
+      const std::string said = text + "不是清单的默认值（由第一行给出：" + first + "）";
+      const auto own = OwnColumn(f.column);
+      return own ? said + "；一行自己的规则应填在" +
+                       Named(std::string(ColumnName(*own)), Language::Chinese) + "列"
+                 : said;
     }
     case Reason::NotBrackets:
       return text + "不是汇总分档（如 pipe d 57 108 t 40）";

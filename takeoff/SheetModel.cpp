@@ -10,6 +10,7 @@
 
 #include "linelist/line_rules.h"
 #include "linelist/sort_order.h"
+#include "linelist/pipe_series.h"
 #include "quantities/quantities.h"
 #include "ui/Locale.h"
 
@@ -22,6 +23,28 @@ namespace {
 // A calm amber for a line that keeps a rule of its own, apart from the red of
 // errors and the grey of defaults and results.
 const QColor kOwnRuleColor(255, 236, 196);
+// A deeper amber for a size that looks typed wrong: the line still counts.
+const QColor kDoubtColor(255, 204, 112);
+const QColor kGrey(160, 160, 160);
+
+// Why a size looks typed wrong, as the sheet's tooltip says it.
+QString DoubtText(linelist::Doubt doubt) {
+  switch (doubt) {
+    case linelist::Doubt::LongPipe:
+      return "一行管道长于 5000 m（管道长度以 m 计）";
+    case linelist::Doubt::ShortShell:
+      return "设备筒体短于 100 mm（筒体长度以 mm 计，是否填成了 m？）";
+    case linelist::Doubt::SmallDiameter:
+      return "直径小于 10 mm（直径以 mm 计）";
+    case linelist::Doubt::LargeDiameter:
+      return "直径大于 6000 mm（直径以 mm 计）";
+    case linelist::Doubt::ThickInsulation:
+      return "绝热层厚于 500 mm（厚度以 mm 计）";
+    case linelist::Doubt::ThickerThanDiameter:
+      return "绝热层厚度大于直径";
+  }
+  return {};
+}
 
 QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -134,11 +157,25 @@ void SheetModel::SetDefaults(const std::string& edition, const std::string& head
   const linelist::Document& doc = document_;
   const std::string oldEdition = doc.PropertyText(linelist::Property::DefaultEdition);
   const std::string oldFactor = doc.PropertyText(linelist::Property::DefaultHeadFactor);
+  const std::string series = doc.PropertyText(linelist::Property::PipeSeries);
   if (edition == oldEdition && headFactor == oldFactor) return;
   linelist::ReadDefaults(edition, headFactor, doc.DecimalSeparator());  // throws before the command
   undo_->push(new Command(
-      "清单默认值", [this, edition, headFactor] { ApplyDefaults(edition, headFactor); },
-      [this, oldEdition, oldFactor] { ApplyDefaults(oldEdition, oldFactor); }));
+      "清单默认值",
+      [this, edition, headFactor, series] { ApplyDefaults(edition, headFactor, series); },
+      [this, oldEdition, oldFactor, series] { ApplyDefaults(oldEdition, oldFactor, series); }));
+}
+
+void SheetModel::SetPipeSeries(const std::string& series) {
+  const linelist::Document& doc = document_;
+  const std::string edition = doc.PropertyText(linelist::Property::DefaultEdition);
+  const std::string factor = doc.PropertyText(linelist::Property::DefaultHeadFactor);
+  const std::string old = doc.PropertyText(linelist::Property::PipeSeries);
+  if (series == old) return;
+  linelist::ReadDefaults({}, {}, doc.DecimalSeparator(), series);  // throws before the command
+  undo_->push(new Command(
+      "管径系列", [this, edition, factor, series] { ApplyDefaults(edition, factor, series); },
+      [this, edition, factor, old] { ApplyDefaults(edition, factor, old); }));
 }
 
 void SheetModel::SetBrackets(const linelist::SummaryBrackets& brackets) {
@@ -216,8 +253,9 @@ void SheetModel::ApplyProject(const std::string& name) {
   emit SummaryChanged();
 }
 
-void SheetModel::ApplyDefaults(const std::string& edition, const std::string& headFactor) {
-  document_.SetDefaults(edition, headFactor);
+void SheetModel::ApplyDefaults(const std::string& edition, const std::string& headFactor,
+                               const std::string& series) {
+  document_.SetDefaults(edition, headFactor, series);
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   emit SummaryChanged();
 }
@@ -283,6 +321,7 @@ QString SheetModel::DefaultShown(Column column) const {
   if (column == Column::HeadFactor) {
     return Q(quantities::FormatNumber(rule.headFactor, document_.DecimalSeparator()));
   }
+  if (column == Column::Tracing) return Q(linelist::TracingNames().front().caption);
   return Q(std::string(linelist::DefaultText(column)));
 }
 
@@ -303,10 +342,55 @@ QString SheetModel::OwnRule(int row, int column) const {
   return {};
 }
 
+QString SheetModel::Doubt(int row, int column) const {
+  QStringList reasons;
+  for (const linelist::SizeDoubt& d : document_.DoubtsOf(row)) {
+    if (document_.IndexOf(d.column) == column) reasons << DoubtText(d.doubt);
+  }
+  if (reasons.isEmpty()) return {};
+  return "数值似有误，请核对：" + reasons.join("；") + "。此行照常计算并计入合计";
+}
+
+QString SheetModel::Hint(int row, int column) const {
+  const std::optional<Column> known = KnownColumn(column);
+  if (!known) return {};
+  const std::string& text = document_.Field(row, column);
+  const linelist::Kind kind = document_.ResultsOf(row).kind;
+  if (known == Column::Diameter || known == Column::TracingDiameter) {
+    const bool nominal = known == Column::Diameter && document_.ColumnLayout().nominalDiameter;
+    const std::string_view outer =
+        linelist::OuterDiameterOfField(text, nominal, document_.Defaults().series);
+    return outer.empty() ? QString() : Q(outer) + " mm";
+  }
+  if (known == Column::Length && text.empty()) {
+    if (kind == linelist::Kind::Pipe) return "m";
+    if (kind == linelist::Kind::Vessel) return "mm";
+  }
+  return {};
+}
+
+QString SheetModel::HintTip(int row, int column) const {
+  const std::optional<Column> known = KnownColumn(column);
+  const linelist::Kind kind = document_.ResultsOf(row).kind;
+  if (known == Column::Length && kind == linelist::Kind::Pipe) return "管道长度，以 m 计";
+  if (known == Column::Length && kind == linelist::Kind::Vessel) return "设备筒体长度，以 mm 计";
+  const QString hint = Hint(row, column);
+  if (hint.isEmpty()) return {};
+  const linelist::PipeSeries series = document_.Defaults().series;
+  return QString("%1 为公称直径，按%2取外径 %3")
+      .arg(Q(document_.Field(row, column)), Q(linelist::PipeSeriesCaption(series)), hint);
+}
+
 QString SheetModel::Shown(int row, int column) const {
   if (IsInputColumn(column)) {
     const std::string& text = document_.Field(row, column);
     if (ShowsDefault(row, column)) return DefaultShown(*KnownColumn(column));
+    // The sheet shows a tracing arrangement by its Chinese name.
+    if (KnownColumn(column) == Column::Tracing) {
+      for (const linelist::TracingNaming& t : linelist::TracingNames()) {
+        if (linelist::IsNamed(linelist::Trimmed(text), t.name)) return Q(t.caption);
+      }
+    }
     return Q(text);
   }
   const linelist::Results& r = document_.ResultsOf(row);
@@ -325,21 +409,36 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       return Shown(row, column);
     case Qt::EditRole:
       return IsInputColumn(column) ? Q(document_.Field(row, column)) : Shown(row, column);
+    case kHintRole:
+      return Hint(row, column);
     case Qt::ForegroundRole:
-      if (ShowsDefault(row, column)) return QBrush(QColor(160, 160, 160));
+      if (ShowsDefault(row, column)) return QBrush(kGrey);
       if (column == ErrorColumn()) return QBrush(QColor(192, 0, 0));
       return {};
     case Qt::BackgroundRole:
       if (column == ErrorCellColumn(document_.ResultsOf(row))) return QBrush(QColor(255, 200, 200));
       if (!IsInputColumn(column)) return QBrush(QColor(240, 240, 240));
       if (!OwnRule(row, column).isEmpty()) return QBrush(kOwnRuleColor);
+      if (!Doubt(row, column).isEmpty()) return QBrush(kDoubtColor);
       return {};
     case Qt::ToolTipRole: {
       const linelist::Results& r = document_.ResultsOf(row);
-      if (r.fault) return Q(linelist::ErrorText(r, linelist::Language::Chinese));
-      if (const QString own = OwnRule(row, column); !own.isEmpty()) return own;
-      if (ShowsDefault(row, column)) return QString("空白时取默认值 %1").arg(Shown(row, column));
-      return {};
+      QString first;
+      if (r.fault) {
+        first = Q(linelist::ErrorText(r, linelist::Language::Chinese));
+      } else if (const QString own = OwnRule(row, column); !own.isEmpty()) {
+        first = own;
+      } else if (ShowsDefault(row, column)) {
+        first = QString("空白时取默认值 %1").arg(Shown(row, column));
+      } else {
+        first = Doubt(row, column);
+      }
+      // What a cell's grey hint means is said under the rest.
+      QStringList tips;
+      for (const QString& tip : {first, HintTip(row, column)}) {
+        if (!tip.isEmpty()) tips << tip;
+      }
+      return tips.isEmpty() ? QVariant() : QVariant(tips.join("\n"));
     }
     case Qt::TextAlignmentRole:
       if (!IsInputColumn(column) && column != ErrorColumn()) {
@@ -386,9 +485,12 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
         IsInputColumn(section) ? linelist::ColumnNamed(document_.Header()[section]) : std::nullopt;
     if (known == Column::Length) tip += "\n管道长度以 m 计，设备筒体长度以 mm 计";
     if (known == Column::TracingDiameter) {
-      tip += "\n两根规格不同的伴热管夹角≤90°时，填较大一根的直径，伴热方式取 single";
+      tip += "\n两根规格不同的伴热管夹角≤90°时，填较大一根的直径，伴热方式取单管";
     }
-    if (known == Column::Tracing) tip += "\nsingle: 单管伴热或双管夹角≤90°；wide: 双管间隙＞90°";
+    if (known == Column::Diameter) tip += "\n可写作 DN50 等公称直径，按清单的管径系列取外径";
+    if (known == Column::Tracing) {
+      tip += "\n单管（文件中为 single）: 单管伴热或双管夹角≤90°；双管（wide）: 双管夹角＞90°";
+    }
     if (known == Column::Nozzles) tip += "\n每项“直径x长度”(mm)，以 ; 分隔，如 500x200;100x150";
     return tip;
   }

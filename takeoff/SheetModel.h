@@ -21,6 +21,9 @@ class SheetModel : public QAbstractTableModel {
 
  public:
   using Lines = std::vector<std::vector<std::string>>;
+  // Grey text the view draws after a cell's own: the outer diameter a DN
+  // size stands for, the unit an empty length is in.
+  static constexpr int kHintRole = Qt::UserRole + 1;
 
   // An empty list, its numbers in the user's locale.
   explicit SheetModel(QObject* parent = nullptr);
@@ -55,6 +58,8 @@ class SheetModel : public QAbstractTableModel {
   void SetDefaults(const std::string& edition, const std::string& headFactor);
   // The brackets of the summary for pricing.
   void SetBrackets(const linelist::SummaryBrackets& brackets);
+  // The list's pipe series ("metric", "iso"; empty: metric), undoable.
+  void SetPipeSeries(const std::string& series);
   // A column the document does not have yet (a known column, or free text).
   int AddColumn(const QString& name);
   // After saving: lines read with stray bytes now hold U+FFFD as their own
@@ -87,7 +92,8 @@ class SheetModel : public QAbstractTableModel {
   void ApplyMove(int from, int to);
   void ApplyOrder(const std::vector<std::size_t>& order);
   void ApplyProject(const std::string& name);
-  void ApplyDefaults(const std::string& edition, const std::string& headFactor);
+  void ApplyDefaults(const std::string& edition, const std::string& headFactor,
+                     const std::string& series);
   void ApplyBrackets(const linelist::SummaryBrackets& brackets);
   void ApplyAddColumn(const std::string& name);
   void ApplyRemoveLastColumn();
@@ -101,6 +107,11 @@ class SheetModel : public QAbstractTableModel {
   // Why a computed line's edition or head factor cell is marked: the rule it
   // uses and the document's, where they differ; empty otherwise.
   QString OwnRule(int row, int column) const;
+  // Why a size of a computed line looks typed wrong; empty where it does not.
+  QString Doubt(int row, int column) const;
+  // The grey hint after a cell's text, and what its tooltip says of it.
+  QString Hint(int row, int column) const;
+  QString HintTip(int row, int column) const;
 
   linelist::Document document_;
   QUndoStack* undo_;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUndoStack>
@@ -23,6 +24,7 @@
 #include "takeoff/FrozenColumns.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/UndoMacro.h"
+#include "ui/Questions.h"
 
 namespace tarvalin {
 
@@ -41,6 +43,16 @@ class KindDelegate : public QStyledItemDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
+    if (index.column() == model_->Document().IndexOf(linelist::Column::Tracing)) {
+      // Chosen by its Chinese name; the file keeps single or wide.
+      auto* box = new QComboBox(parent);
+      box->setObjectName("TracingBox");
+      for (const linelist::TracingNaming& t : linelist::TracingNames()) {
+        box->addItem(QString::fromUtf8(t.caption.data(), t.caption.size()),
+                     QString::fromUtf8(t.name.data(), t.name.size()));
+      }
+      return box;
+    }
     if (index.column() != model_->KindColumn()) {
       QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
       if (auto* line = qobject_cast<QLineEdit*>(editor)) Unlimited(line);
@@ -56,6 +68,30 @@ class KindDelegate : public QStyledItemDelegate {
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
   }
+  // Room for the hint when columns are fitted to their contents.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString hint = index.data(SheetModel::kHintRole).toString();
+    if (!hint.isEmpty()) size.rwidth() += option.fontMetrics.horizontalAdvance(hint) + 6;
+    return size;
+  }
+  // A grey hint after the cell's text: a DN size's outer diameter, a length's unit.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const QString hint = index.data(SheetModel::kHintRole).toString();
+    if (hint.isEmpty()) return;
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const int after = item.text.isEmpty() ? 0 : item.fontMetrics.horizontalAdvance(item.text) + 6;
+    painter->save();
+    painter->setPen(QColor(160, 160, 160));
+    painter->drawText(option.rect.adjusted(margin + after, 0, -margin, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter, hint);
+    painter->restore();
+  }
   // The box is never narrower than its captions, whatever the column.
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override {
@@ -66,6 +102,10 @@ class KindDelegate : public QStyledItemDelegate {
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      if (!box->isEditable()) {
+        box->setCurrentIndex(std::max(0, box->findText(index.data(Qt::DisplayRole).toString())));
+        return;
+      }
       box->setCurrentText(index.data(Qt::EditRole).toString());
       // Typed text replaces the kind, as in every other column (the view
       // selects a plain line editor's text itself, not a combo box's).
@@ -77,7 +117,7 @@ class KindDelegate : public QStyledItemDelegate {
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-      model->setData(index, box->currentText());
+      model->setData(index, box->isEditable() ? box->currentText() : box->currentData());
       return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
@@ -103,7 +143,8 @@ std::string S(const QString& text) {
 // the name of the column to be added; refused, before anything changes, when
 // two cells name one column.
 std::vector<std::string> CheckedTargets(const std::vector<std::string>& header,
-                                        const std::vector<int>& target) {
+                                        const std::vector<int>& target,
+                                        const std::vector<std::string>& listHeader) {
   std::vector<std::string> goesTo(target.size());
   for (std::size_t i = 0; i < target.size(); ++i) {
     if (target[i] >= 0) {
@@ -111,7 +152,11 @@ std::vector<std::string> CheckedTargets(const std::vector<std::string>& header,
     } else if (const auto known = linelist::ColumnNamed(header[i])) {
       goesTo[i] = std::string(linelist::ColumnName(*known));
     } else if (const auto name = linelist::FreeColumnNamed(header[i])) {
-      goesTo[i] = std::string(*name);
+      // A second word for the line (位号 beside 名称) keeps a column of its own.
+      const auto names = [&](const std::string& h) { return linelist::FreeColumnNamed(h) == name; };
+      const bool taken = std::any_of(listHeader.begin(), listHeader.end(), names) ||
+                         std::find(goesTo.begin(), goesTo.begin() + i, *name) != goesTo.begin() + i;
+      goesTo[i] = taken ? header[i] : std::string(*name);
     }
     for (std::size_t j = 0; j < i && !goesTo[i].empty(); ++j) {
       if (goesTo[j] == goesTo[i]) {
@@ -221,8 +266,9 @@ int SheetView::PasteTsv(const QString& text) {
   for (int c = first; model_->IsInputColumn(c); ++c) inOrder.push_back(c);
   std::vector<int> target;
   const bool named = linelist::PastedColumns(doc.Header(), block, inOrder, target);
+  if (!named && linelist::LooksLikeHeader(block) && !KeepFirstRecord(block)) return 0;
   const std::vector<std::string> goesTo =
-      named ? CheckedTargets(block.front(), target) : std::vector<std::string>();
+      named ? CheckedTargets(block.front(), target, doc.Header()) : std::vector<std::string>();
   UndoMacro macro(model_->UndoStack(), "粘贴");
   if (named) {
     // A known or free column the list lacks is added rather than its cells
@@ -355,6 +401,23 @@ int SheetView::Visual(int column) const {
 
 int SheetView::Logical(int visual) const {
   return horizontalHeader()->logicalIndex(visual);
+}
+
+bool SheetView::KeepFirstRecord(std::vector<std::vector<std::string>>& block) {
+  QStringList cells;
+  for (const std::string& cell : block.front()) cells << QString::fromStdString(cell);
+  const QString question =
+      QString("第一行“%1”像是表头，但没有一项是清单认得的列名。\n粘贴时如何处理这一行？")
+          .arg(cells.join("，"));
+  switch (Ask().AskChoice(this, "粘贴", question, {"舍去这一行", "作为一行粘贴", "取消"})) {
+    case 0:
+      block.erase(block.begin());
+      return true;
+    case 1:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void SheetView::Copy() {

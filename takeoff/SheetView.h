@@ -80,6 +80,10 @@ class SheetView : public QTableView {
   // A column's place as shown, and the column shown at a place.
   int Visual(int column) const;
   int Logical(int visual) const;
+  // Asks what to do with a pasted first record that looks like a header but
+  // names no column: dropped (true, block without it), pasted as a line
+  // (true), or the paste given up (false).
+  bool KeepFirstRecord(std::vector<std::vector<std::string>>& block);
 
   SheetModel* model_ = nullptr;
   FrozenColumns* frozen_ = nullptr;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +26,7 @@
 #include "linelist/wording.h"
 #include "quantities/quantities.h"
 #include "takeoff/FindDialog.h"
+#include "takeoff/ColumnMapDialog.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
@@ -42,6 +42,10 @@
 namespace tarvalin {
 
 namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 constexpr int kAutosaveMs = 3000;
 const QString kPlacementKey = "takeoff/window";
@@ -65,6 +69,7 @@ SheetWindow::SheetWindow(QWidget* parent)
       project_(new QLineEdit),
       edition_(new QComboBox),
       headFactor_(new QLineEdit),
+      series_(new QComboBox),
       totals_(new TotalsTable),
       totalsNote_(new QLabel),
       autosave_(new QTimer(this)) {
@@ -104,6 +109,19 @@ SheetWindow::SheetWindow(QWidget* parent)
   top->addSpacing(12);
   top->addWidget(factorLabel);
   top->addWidget(headFactor_);
+  auto* seriesLabel = new QLabel(
+      QString::fromUtf8(linelist::PropertyCaption(linelist::Property::PipeSeries)) + ":");
+  seriesLabel->setBuddy(series_);
+  series_->setObjectName("PipeSeries");
+  for (const linelist::SeriesNaming& s : linelist::PipeSeriesNames()) {
+    series_->addItem(Utf8(s.caption), Utf8(s.name));
+  }
+  series_->setToolTip(
+      "直径写作 DN50 等公称直径时所取的外径：公制系列 DN50 = 57 mm（HG/T 20553 Ⅱ系列），"
+      "ISO 系列 DN50 = 60.3 mm（HG/T 20553 Ⅰa系列、ISO 4200）；随清单保存");
+  top->addSpacing(12);
+  top->addWidget(seriesLabel);
+  top->addWidget(series_);
   layout->addLayout(top);
   layout->addWidget(view_, 1);
   layout->addWidget(totals_);
@@ -122,6 +140,11 @@ SheetWindow::SheetWindow(QWidget* parent)
   connect(project_, &QLineEdit::editingFinished, this,
           Guard([this] { model_->SetProject(project_->text()); }));
   connect(edition_, &QComboBox::activated, this, Guard([this] { TakeEdition(); }));
+  connect(series_, &QComboBox::activated, this, Guard([this] {
+            const std::string chosen = series_->currentData().toString().toStdString();
+            if (chosen == linelist::PipeSeriesName(model_->Document().Defaults().series)) return;
+            model_->SetPipeSeries(chosen);
+          }));
   connect(headFactor_, &QLineEdit::editingFinished, this, [this] { TakeHeadFactor(); });
   connect(model_, &SheetModel::SummaryChanged, this, [this] { UpdateSummary(); });
   connect(model_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
@@ -136,10 +159,10 @@ SheetWindow::SheetWindow(QWidget* parent)
 SheetWindow::~SheetWindow() {
   // The children outlive this part of the window (QWidget deletes them later):
   // none of their signals may reach it any more.
-  for (QObject* sender :
-       {static_cast<QObject*>(project_), static_cast<QObject*>(edition_),
-        static_cast<QObject*>(headFactor_), static_cast<QObject*>(model_),
-        static_cast<QObject*>(model_->UndoStack()), static_cast<QObject*>(autosave_)}) {
+  for (QObject* sender : {static_cast<QObject*>(project_), static_cast<QObject*>(edition_),
+                          static_cast<QObject*>(series_), static_cast<QObject*>(headFactor_),
+                          static_cast<QObject*>(model_), static_cast<QObject*>(model_->UndoStack()),
+                          static_cast<QObject*>(autosave_)}) {
     sender->disconnect(this);
   }
 }
@@ -246,6 +269,8 @@ void SheetWindow::UpdateSummary() {
   if (project_->text() != project) project_->setText(project);
   const linelist::Document& doc = model_->Document();
   edition_->setCurrentText(QString::fromUtf8(linelist::EditionName(doc.Defaults().edition)));
+  series_->setCurrentIndex(
+      series_->findData(Utf8(linelist::PipeSeriesName(doc.Defaults().series))));
   const QString factor =
       QString::fromStdString(doc.PropertyText(linelist::Property::DefaultHeadFactor));
   if (headFactor_->text() != factor) headFactor_->setText(factor);

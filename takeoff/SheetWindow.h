@@ -102,6 +102,8 @@ class SheetWindow : public QMainWindow {
   // Moves the current line up (by -1) or down (by +1), keeping it current.
   void MoveCurrentLine(int by);
   void Adopt(linelist::Document document, const QString& path, bool modified);
+  // Opens a file that is no line list as the user says its columns are.
+  bool OpenMapped(const QString& path);
   bool WriteTo(const QString& path);
   // Writes over the sheet's own file, asking first if others changed it.
   bool WriteOver(const QString& path);
@@ -132,6 +134,7 @@ class SheetWindow : public QMainWindow {
   QLineEdit* project_;
   QComboBox* edition_;     // the list's default edition
   QLineEdit* headFactor_;  // the list's default head factor
+  QComboBox* series_;  // the list's pipe series, for its DN sizes
   TotalsTable* totals_;
   QLabel* totalsNote_;  // no line computed yet, or how many lines have errors
   QMenu* recentMenu_ = nullptr;
@@ -140,6 +143,9 @@ class SheetWindow : public QMainWindow {
   QString path_;
   linelist::FileStamp stamp_;  // path_ as it was when read or last saved
   bool autosaved_ = true;      // the recovery copy matches the sheet, or none is needed
+  // The list was made from a file that is no line list: saving asks for a new
+  // name, so the file stays as it was.
+  bool mapped_ = false;
 };
 
 // A handler's failure is told over the sheet, which stays as the handler left it.

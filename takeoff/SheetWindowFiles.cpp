@@ -16,6 +16,7 @@
 #include "linelist/input.h"
 #include "linelist/wording.h"
 #include "linelist/writers.h"
+#include "takeoff/ColumnMapDialog.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetWindow.h"
 #include "ui/Guard.h"
@@ -87,6 +88,7 @@ linelist::FileStamp StampOf(const QString& path) {
 void SheetWindow::Adopt(linelist::Document document, const QString& path, bool modified) {
   model_->Reset(std::move(document));
   path_ = path;
+  mapped_ = false;
   if (modified) {
     // A restored sheet has changes its file lacks: one step that undo cannot
     // take back keeps it marked as modified until saved.
@@ -149,6 +151,34 @@ bool SheetWindow::OpenFile(const QString& path) {
     return true;
   } catch (const linelist::NotAFile& e) {
     Refuse(QString("无法打开“%1”：%2").arg(QFileInfo(path).fileName(), NotAFileReason(e.kind)));
+  } catch (const linelist::HeaderError&) {
+    return OpenMapped(path);
+  } catch (const linelist::CsvError& e) {
+    // One substitution: a file named "%2.csv" must not take the line number.
+    Refuse(QString("无法打开“%1”：第 %2 行：%3")
+               .arg(QFileInfo(path).fileName(), QString::number(e.line), Chinese(e.fault)));
+  } catch (const linelist::FaultError& e) {
+    Refuse(QString("无法打开“%1”：%2").arg(QFileInfo(path).fileName(), Chinese(e.fault())));
+  } catch (const std::exception& e) {
+    Refuse(QString("无法打开“%1”：%2")
+               .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
+  }
+  return false;
+}
+
+bool SheetWindow::OpenMapped(const QString& path) {
+  try {
+    const linelist::FileStamp stamp = StampOf(path);
+    const std::optional<linelist::ColumnMapping> mapping = AskColumnMapping(this, path);
+    if (!mapping) return false;
+    linelist::Document document = linelist::Document::Read(QFile::encodeName(path).toStdString(),
+                                                           DecimalSeparator(), &*mapping);
+    recovery_.Remove();
+    Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
+    mapped_ = true;
+    stamp_ = stamp;
+    UpdateRecent(path_);
+    return true;
   } catch (const linelist::CsvError& e) {
     // One substitution: a file named "%2.csv" must not take the line number.
     Refuse(QString("无法打开“%1”：第 %2 行：%3")
@@ -186,6 +216,7 @@ bool SheetWindow::WriteTo(const QString& path) {
       [&](const QString& why) { Refuse(QString("无法保存“%1”：%2").arg(path, why)); });
   if (!written) return false;
   path_ = QFileInfo(path).absoluteFilePath();
+  mapped_ = false;
   stamp_ = StampOf(path_);
   model_->ForgetStrayBytes();
   model_->UndoStack()->setClean();
@@ -198,7 +229,7 @@ bool SheetWindow::WriteTo(const QString& path) {
 
 bool SheetWindow::Save() {
   if (!TakeTyping()) return false;
-  return path_.isEmpty() ? SaveAs() : WriteOver(path_);
+  return path_.isEmpty() || mapped_ ? SaveAs() : WriteOver(path_);
 }
 
 bool SheetWindow::WriteOver(const QString& path) {
@@ -232,7 +263,10 @@ void SheetWindow::Reload() {
 bool SheetWindow::SaveAs() {
   if (!TakeTyping()) return false;
   QString suggested = path_;
-  if (suggested.isEmpty()) {
+  if (mapped_) {
+    const QFileInfo file(path_);
+    suggested = file.dir().filePath(file.completeBaseName() + "-工程量清单.csv");
+  } else if (suggested.isEmpty()) {
     suggested = ProjectName().isEmpty() ? "工程量清单.csv" : ProjectName() + ".csv";
   }
   QString path = Ask().AskSavePath(this, "保存工程量清单", suggested, kFilter);
@@ -327,7 +361,8 @@ void SheetWindow::Autosave() {
   if (autosaved_) return;
   if (!IsModified()) {
     recovery_.Remove();
-  } else if (!recovery_.Write(model_->Document().CsvText(), path_, linelist::StampText(stamp_))) {
+  } else if (!recovery_.Write(model_->Document().CsvText(), mapped_ ? QString() : path_,
+                                   linelist::StampText(stamp_))) {
     statusBar()->showMessage("无法写入自动保存的副本", 5000);
     return;
   }

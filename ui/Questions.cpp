@@ -177,6 +177,20 @@ class Dialogs : public Questions {
     dialog.setWindowTitle(title);
     return dialog.exec() == QDialog::Accepted;
   }
+  int AskChoice(QWidget* parent, const QString& title, const QString& question,
+                const QStringList& answers) override {
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, parent);
+    QList<QPushButton*> buttons;
+    for (const QString& answer : answers)
+      buttons.push_back(box.addButton(answer, QMessageBox::AcceptRole));
+    if (!buttons.isEmpty()) {
+      box.setDefaultButton(buttons.front());
+      box.setEscapeButton(buttons.back());
+    }
+    box.exec();
+    return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+  }
+  int RunDialog(QDialog& dialog) override { return dialog.exec(); }
 };
 
 Questions* installed = nullptr;

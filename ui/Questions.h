@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QPrinter;
+class QDialog;
 class QWidget;
 
 // Every modal box and file dialog the windows show goes through one
@@ -54,6 +55,11 @@ class Questions {
                               const QString& filter) = 0;
   // The system's print dialog for printer; false when the user cancels.
   virtual bool AskPrinter(QWidget* parent, const QString& title, QPrinter& printer) = 0;
+  // One of several answers, by its index; the last is what Escape gives.
+  virtual int AskChoice(QWidget* parent, const QString& title, const QString& question,
+                        const QStringList& answers) = 0;
+  // A dialog of the feature's own, run modally: QDialog::Accepted or Rejected.
+  virtual int RunDialog(QDialog& dialog) = 0;
 };
 
 // The questions installed, or the real boxes and dialogs.

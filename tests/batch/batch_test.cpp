@@ -425,7 +425,7 @@ TEST_F(Batch, SaysWhyInTheLanguageOfTheLocale) {
   const fs::path input = dir / "list.csv";
   WriteFile(input, kHeader + "pipe,100,1o,50\n");
   const std::string english = "list.csv:2: length: '1o' is not a valid floating point value\n";
-  const std::string chinese = "list.csv:2: 长度(m/mm)：“1o”不是有效的数字\n";
+  const std::string chinese = "list.csv:2: 长度（管道 m／设备 mm）：“1o”不是有效的数字\n";
   struct Case {
     std::vector<std::pair<std::string, std::string>> environment;
     const std::string& said;

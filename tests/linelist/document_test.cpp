@@ -25,10 +25,10 @@ class DocumentTest : public ::testing::Test {
     return path.string();
   }
   // tarvalin-batch --excel-csv on a file, its output file.
-  std::string Batch(const std::string& input) {
+  std::string Batch(const std::string& input, std::vector<std::string> options = {}) {
     const fs::path out = dir_ / "batch-out.csv";
-    const support::ProcessResult run =
-        support::RunProgram(TARVALIN_BATCH_EXE, {"--excel-csv", input, "-o", out.string()});
+    options.insert(options.end(), {"--excel-csv", input, "-o", out.string()});
+    const support::ProcessResult run = support::RunProgram(TARVALIN_BATCH_EXE, options);
     EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << input << ": " << run.err;
     return support::ReadFile(out);
   }
@@ -267,6 +267,58 @@ TEST_F(DocumentTest, AWorkbookHoldsTheResultsAsNumbers) {
   EXPECT_NE(unzip.out.find("<v>6.7</v>"), std::string::npos);
   EXPECT_NE(unzip.out.find("P-101"), std::string::npos);
   EXPECT_NE(unzip.out.find("一号装置"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Replaced(std::string text,
+                     const std::vector<std::pair<std::string, std::string>>& all) {
+  for (const auto& [from, to] : all) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+      text.replace(at, from.size(), to);
+      at += to.size();
+    }
+  }
+  return text;
+}
+
+// A list in an estimator's words with DN sizes computes in the sheet and in
+// tarvalin-batch, byte for byte alike, as the outer diameters of the list's
+// series typed in mm would.
+TEST_F(DocumentTest, DnSizesAreTheSeriesOuterDiametersInTheSheetAndTheBatchAlike) {
+  const std::string header = "类型,名称,外径,长度(m),保温厚度\r\n";
+  const auto lines = [&](const char* a, const char* b, const char* c) {
+    return header + "管道,P-1," + a + ",10,50\r\n管道,P-2," + b + ",10,50\r\n管道,P-3," + c +
+           ",5,40\r\n";
+  };
+  const std::string dn = Write("dn.csv", lines("DN50", "dn200", "DN 300"));
+  const std::vector<std::pair<std::string, std::string>> typed = {
+      {",DN50,", ",@50,"}, {",dn200,", ",@200,"}, {",DN 300,", ",@300,"}};
+  const std::string metric = Batch(Write("metric.csv", lines("57", "219", "325")));
+  const std::string iso =
+      Batch(Write("iso.csv", lines("60.3", "219.1", "323.9")), {"--pipe-series", "iso"});
+  EXPECT_NE(metric, iso);
+
+  const auto asMm = [&](const std::string& text, std::vector<std::string> outer) {
+    return Replaced(Replaced(text, typed), {{",@50,", "," + outer[0] + ","},
+                                            {",@200,", "," + outer[1] + ","},
+                                            {",@300,", "," + outer[2] + ","}});
+  };
+  const std::string byBatch = Batch(dn);
+  EXPECT_EQ(asMm(byBatch, {"57", "219", "325"}), metric);
+  const std::string isoByBatch = Batch(dn, {"--pipe-series", "iso"});
+  EXPECT_EQ(asMm(isoByBatch, {"60.3", "219.1", "323.9"}), iso);
+
+  // The sheet's document: the file keeps DN50 as typed.
+  Document doc = Document::Read(dn, '.');
+  EXPECT_EQ(doc.CsvText(), byBatch);
+  doc.SetDefaults("", "", "iso");
+  EXPECT_EQ(doc.CsvText(), isoByBatch);
+  EXPECT_EQ(Document::Read(Write("saved.csv", doc.CsvText()), '.').Defaults().series,
+            linelist::PipeSeries::Iso);
+  EXPECT_THROW(doc.SetDefaults("", "", "imperial"), std::runtime_error);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,15 @@ class RecordingQuestions : public tarvalin::Questions {
     said.push_back("print: " + title.toStdString());
     return false;
   }
+  int AskChoice(QWidget*, const QString&, const QString& question, const QStringList&) override {
+    said.push_back("choice: " + question.toStdString());
+    return choice;
+  }
+  // The test answers a dialog by working its controls, as a user would.
+  int RunDialog(QDialog& dialog) override {
+    said.push_back("dialog: " + dialog.windowTitle().toStdString());
+    return answerDialog ? answerDialog(dialog) : 0;
+  }
 
   Unsaved unsaved = Unsaved::Cancel;
   Changed changed = Changed::Cancel;
@@ -66,5 +77,7 @@ class RecordingQuestions : public tarvalin::Questions {
   std::vector<Choice> recovery;
   bool goOn = false;
   QString openPath, savePath;
+  int choice = 0;
+  std::function<int(QDialog&)> answerDialog;
   std::vector<std::string> said;
 };

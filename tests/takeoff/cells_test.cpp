@@ -144,7 +144,7 @@ TEST_F(CellsTest, ABlockThatWouldReachTheResultsIsRefusedWhole) {
   EXPECT_EQ(Undo()->count(), 0);
   ASSERT_EQ(prompts.said.size(), 1u);
   EXPECT_EQ(prompts.said[0],
-            "refused: 无法粘贴：粘贴的 3 列从“长度(m/mm)”起会落到计算结果的列上，结果列不能填写");
+            "refused: 无法粘贴：粘贴的 3 列从“长度（管道 m／设备 mm）”起会落到计算结果的列上，结果列不能填写");
 }
 
 TEST_F(CellsTest, PasteAsNewLinesKeepsTheLinesThere) {
@@ -262,7 +262,7 @@ TEST_F(CellsTest, SortingByAColumnComparesNumbersAndIsOneStep) {
   QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->actions().size(), 2);
-  EXPECT_EQ(menu->actions()[0]->text(), "按“长度(m/mm)”升序排序");
+  EXPECT_EQ(menu->actions()[0]->text(), "按“长度（管道 m／设备 mm）”升序排序");
   menu->actions()[0]->trigger();
   menu->close();
   EXPECT_EQ(Grid(), "pipe,P-3,100,5,50|pipe,P-1,100,10,50|pipe,P-2,100,20,50");

@@ -38,13 +38,13 @@ TEST(Placement, TheSheetOpensWhereItWasAndAlwaysOnTheScreen) {
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     sheet.move(30, 40);
-    sheet.resize(500, 400);
+    sheet.resize(700, 400);
     ASSERT_TRUE(sheet.close());
   }
   {
     SheetWindow sheet;
     EXPECT_EQ(sheet.pos(), QPoint(30, 40));
-    EXPECT_EQ(sheet.size(), QSize(500, 400));
+    EXPECT_EQ(sheet.size(), QSize(700, 400));
   }
   // Kept on a larger screen, or one since taken away.
   {

@@ -85,7 +85,7 @@ TEST_F(SheetWindowTest, TypingInACellRecomputesItsRowAndTheTotals) {
   // A bad number marks its row, and the totals leave the line out.
   TypeInto(1, length, "1..0", Qt::Key_Return);
   EXPECT_EQ(model()->index(1, model()->ResultColumn(6)).data().toString(),
-            "长度(m/mm)：“1..0”不是有效的数字");
+            "长度（管道 m／设备 mm）：“1..0”不是有效的数字");
   EXPECT_TRUE(Totals().contains("6.28"));
   EXPECT_TRUE(Totals().contains("1 行有错误"));
 
