@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QSaveFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include <memory>
 
 #include "app/SingleInstance.h"
+#include "ui/Settings.h"
 
 namespace {
 
@@ -185,6 +188,65 @@ TEST_F(SingleInstanceTest, WhatIsNotARequestIsDropped) {
     EXPECT_EQ(requested.at(0).at(0).toStringList(), QStringList{Path("good.csv")});
     EXPECT_EQ(Inbox(Folder()), QStringList());
   }
+}
+
+// The program itself, started twice in one session (the test's folders, see
+// main.cpp): the later start leaves its work to the first and ends; a file
+// written without a window is written by the later start alone.
+TEST(StartedTwice, TheLaterStartHandsOverAndEnds) {
+  QTemporaryDir dir;
+  const QString list = dir.filePath("清单.csv");
+  QFile csv(list);
+  ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write("kind,line,diameter,length,thickness,heads,nozzles\npipe,P-1,100,10,50,,\n");
+  csv.close();
+  const auto recent = [] {
+    QSettings settings = tarvalin::UserSettings();
+    settings.sync();
+    return settings.value("takeoff/recentFiles").toStringList();
+  };
+
+  QProcess first;
+  first.start(TARVALIN_EXE, {});
+  ASSERT_TRUE(first.waitForStarted());
+  // Serving once it holds the lock.
+  QLockFile lock(SingleInstance::LockOf(SingleInstance::UserFolder()));
+  QElapsedTimer waited;
+  waited.start();
+  qint64 holder = 0;
+  QString host, application;
+  while (!(lock.getLockInfo(&holder, &host, &application) && holder == first.processId())) {
+    ASSERT_LT(waited.elapsed(), 30000) << first.readAllStandardError().toStdString();
+    QThread::msleep(20);
+  }
+
+  const struct {
+    const char* name;
+    QStringList arguments;
+    QString opened;   // at the top of the first's recent files
+    QString written;  // by the later start itself
+  } cases[] = {
+      {"a line list", {list}, list, {}},
+      {"nothing: the first shows itself", {}, list, {}},
+      {"a calculation sheet without a window",
+       {"--pdf", dir.filePath("计算书.pdf"), list},
+       list,
+       dir.filePath("计算书.pdf")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QProcess later;
+    later.start(TARVALIN_EXE, c.arguments);
+    ASSERT_TRUE(later.waitForFinished(20000));
+    EXPECT_EQ(later.exitCode(), 0);
+    EXPECT_EQ(later.readAllStandardError(), QByteArray());
+    if (!c.written.isEmpty()) EXPECT_TRUE(QFile::exists(c.written));
+    waited.restart();
+    while (recent().value(0) != c.opened && waited.elapsed() < 10000) QThread::msleep(20);
+    EXPECT_EQ(recent(), QStringList{c.opened});
+  }
+  first.kill();
+  first.waitForFinished();
 }
 
 }  // namespace
