@@ -35,6 +35,12 @@ constexpr auto kPoll = 1s;
 // How often a waiting start looks whether its request was taken.
 constexpr auto kLook = 20ms;
 
+// Whether a lock's machine is this one: Qt writes the host name, or on
+// Windows the computer's name.
+bool ThisMachine(const QString& host) {
+  return host == QSysInfo::machineHostName() || host == qEnvironmentVariable("COMPUTERNAME");
+}
+
 bool MakePrivateFolder(const QString& folder) {
   return QDir().mkpath(folder) && QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
 }
@@ -78,7 +84,7 @@ bool SingleInstance::Lock() {
     QString host, application;
     if (lock_.error() != QLockFile::LockFailedError ||
         !lock_.getLockInfo(&pid, &host, &application) ||
-        pid != QCoreApplication::applicationPid() || host != QSysInfo::machineHostName() ||
+        pid != QCoreApplication::applicationPid() || !ThisMachine(host) ||
         !lock_.removeStaleLockFile() || !lock_.tryLock(0)) {
       return false;
     }

@@ -5,13 +5,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
@@ -89,15 +87,22 @@ TEST_F(SingleInstanceTest, ALockLeftBehindIsTakenOver) {
       // A container restarted: the same id, and Qt would take it for ours.
       {"by an earlier program with this one's id", QCoreApplication::applicationPid()},
   };
+  // A lock as Qt writes it here (process, program, machine), for another process.
+  QByteArray written;
+  {
+    QLockFile sample(Path("sample.lock"));
+    ASSERT_TRUE(sample.tryLock(0));
+    QFile read(Path("sample.lock"));
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    written = read.readAll();
+  }
+  ASSERT_TRUE(written.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
+  ASSERT_TRUE(QDir().mkpath(Folder()));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(QDir().mkpath(Folder()));
     QFile left(SingleInstance::LockOf(Folder()));
     ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    // As Qt writes it: the process, its program's name and the machine.
-    left.write(QByteArray::number(c.pid) + "\n" +
-               QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n" +
-               QSysInfo::machineHostName().toUtf8() + "\n");
+    left.write(QByteArray::number(c.pid) + written.mid(written.indexOf('\n')));
     left.close();
 
     SingleInstance first(Folder());
