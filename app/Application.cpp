@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QWidget>
 
 #include "calculator/Toolkit.h"
 #include "calculator/Unit1c.h"
@@ -31,6 +32,14 @@ class LentApplicationFont {
   QFont own_;
 };
 
+// Shown, out of the task bar when minimized, in front and with the keyboard.
+void BringForward(QWidget* window) {
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 std::unique_ptr<TForm1> MakeMainWindow() {
   LentApplicationFont pagesFont(KaiFont(13));  // as PageControl1 has
   return std::make_unique<TForm1>();
@@ -47,6 +56,9 @@ Application::Application()
   form1_->SetCloseGuard([this] { return !sheet_ || sheet_->MayClose(); });
   form1_->SetSheet([this](const linelist::PageLine& line) { Sheet()->AddLine(line.fields); },
                    [this] { ShowSheet(); });
+  retry_.setSingleShot(true);
+  retry_.setInterval(300);
+  retry_.callOnTimeout(&retry_, [this] { ServeRequests(); });
 }
 
 Application::~Application() = default;
@@ -73,6 +85,31 @@ bool Application::OpenInSheet(const QString& path) {
 void Application::OfferRecovery() {
   // Listing one folder costs nothing; the sheet is made only when needed.
   if (!Recovery::LeftBehind().empty()) Sheet()->OfferRecovery();
+}
+
+void Application::TakeRequest(const QStringList& files) {
+  requests_.append(files);
+  ServeRequests();
+}
+
+void Application::ServeRequests() {
+  // A file opened under an open dialog would change the sheet beneath it: the
+  // dialog comes forward and the request waits for its answer.
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (dialog != nullptr) BringForward(dialog);
+  // The question is one of a file being opened below: that loop goes on.
+  if (serving_) return;
+  if (dialog != nullptr) {
+    retry_.start();
+    return;
+  }
+  serving_ = true;
+  while (!requests_.isEmpty()) {
+    const QStringList files = requests_.takeFirst();
+    if (files.isEmpty()) BringForward(form1_.get());
+    for (const QString& file : files) OpenInSheet(file);
+  }
+  serving_ = false;
 }
 
 TForm1* Application::Form1() const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <memory>
 
 namespace tarvalin {
@@ -41,12 +44,22 @@ class Application {
   // After the main window is up: offers a sheet a killed program left behind.
   void OfferRecovery();
 
+  // What a later start of the program asked for: its files opened as
+  // OpenInSheet opens them, or, with none, the main window brought forward.
+  // While a question or a dialog is open it waits for the answer.
+  void TakeRequest(const QStringList& files);
+
  private:
   // Declared first, destroyed last: the dialogs refer to it.
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;
   std::unique_ptr<TForm3> form3_;
   std::unique_ptr<SheetWindow> sheet_;
+
+  void ServeRequests();
+  QList<QStringList> requests_;
+  bool serving_ = false;
+  QTimer retry_;
 };
 
 }  // namespace tarvalin

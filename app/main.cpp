@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/Chinese.h"
 #include "app/CommandLine.h"
+#include "app/SingleInstance.h"
 #include "platform/platform.h"
 
 namespace {
@@ -76,11 +77,17 @@ int main(int argc, char** argv) {
   tarvalin::UseChinese();
   if (fileOnly) return tarvalin::WriteRequestedFile(QApplication::arguments());
 
+  // tarvalin FILE.csv: the file manager's "open with" passes one line list.
+  const QStringList files = QApplication::arguments().mid(1, 1);
+  // A calculator already running in this session opens it instead.
+  tarvalin::SingleInstance instance(tarvalin::SingleInstance::UserFolder());
+  if (instance.Begin(files) == tarvalin::SingleInstance::Start::HandedOver) return 0;
+
   tarvalin::Application windows;
+  QObject::connect(&instance, &tarvalin::SingleInstance::Requested, &instance,
+                   [&windows](const QStringList& asked) { windows.TakeRequest(asked); });
   windows.ShowMainWindow();
   windows.OfferRecovery();
-  // tarvalin FILE.csv: the file manager's "open with" passes one line list.
-  const QStringList arguments = QApplication::arguments();
-  if (arguments.size() > 1) windows.OpenInSheet(arguments.at(1));
+  for (const QString& file : files) windows.OpenInSheet(file);
   return application.exec();
 }

@@ -92,6 +92,11 @@ char UserDecimalSeparator();
 // Whether a window system may be there to open windows on.
 bool HasWindowSystem();
 
+// Lets the process with this id bring its window to the front when this one
+// hands it work: Windows gives the foreground only to a process the one that
+// has it allows. Other systems leave that to the window manager.
+void LetTakeForeground(std::int64_t processId);
+
 // While it lives, what the process writes to standard error goes nowhere:
 // a library that prints its own complaints (libxlsxwriter's [ERROR] lines)
 // keeps them off a window program's terminal, which says them in its own

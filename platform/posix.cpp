@@ -257,6 +257,8 @@ QuietStandardError::~QuietStandardError() {
   close(saved_);
 }
 
+void LetTakeForeground(std::int64_t) {}
+
 void ReuseFreedMemory() {
   // Setting these fixes glibc's thresholds, which it would otherwise move.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);

@@ -335,6 +335,10 @@ bool HasWindowSystem() {
   return true;
 }
 
+void LetTakeForeground(std::int64_t processId) {
+  AllowSetForegroundWindow(static_cast<DWORD>(processId));
+}
+
 // The Windows heap keeps freed blocks for reuse by itself.
 void ReuseFreedMemory() {}
 

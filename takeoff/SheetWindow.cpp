@@ -177,6 +177,7 @@ void SheetWindow::MoveCurrentLine(int by) {
 }
 
 void SheetWindow::ShowSheet() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+  // And the calculator started here finds no other but those it starts.
+  qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
   // Where Windows has no XDG folders.
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + "/config");
   QApplication application(argc, argv);

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -69,6 +72,37 @@ TEST(SheetAndMainWindow, AFileNamedAtStartOpensInTheSheet) {
   EXPECT_EQ(app.Sheet()->Document().RowCount(), 1u);
   ASSERT_EQ(prompts.said.size(), 1u);
   EXPECT_EQ(prompts.said[0].rfind("refused: 无法打开“missing.csv”", 0), 0u) << prompts.said[0];
+}
+
+// What a later start of the program hands over: a list waits while a dialog
+// is open, as opening it beneath would change the sheet behind the dialog.
+TEST(SheetAndMainWindow, WhatALaterStartAsksForWaitsForAnOpenDialog) {
+  QTemporaryDir dir;
+  RecordingQuestions prompts;
+  tarvalin::Application app;
+  app.ShowMainWindow();
+  QWidget* main = app.Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  // Nothing named: the main window, closed meanwhile, is shown again.
+  ASSERT_TRUE(main->close());
+  app.TakeRequest({});
+  EXPECT_TRUE(main->isVisible());
+
+  const QString path =
+      WriteFile(dir, "lines.csv", "kind,diameter,length,thickness,project\npipe,100,10,50,Plant\n");
+  QDialog dialog(main);
+  dialog.setModal(true);
+  dialog.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+  app.TakeRequest({path});
+  QTest::qWait(500);
+  EXPECT_TRUE(app.Sheet()->FilePath().isEmpty());
+  dialog.accept();
+  for (int i = 0; i < 100 && app.Sheet()->FilePath().isEmpty(); ++i) QTest::qWait(50);
+  EXPECT_EQ(app.Sheet()->FilePath(), QFileInfo(path).absoluteFilePath());
+  EXPECT_EQ(app.Sheet()->ProjectName(), "Plant");
+  EXPECT_TRUE(app.Sheet()->isVisible());
+  EXPECT_TRUE(prompts.said.empty());
 }
 
 }  // namespace

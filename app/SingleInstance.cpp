@@ -1,0 +1,198 @@
+#include "app/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QSysInfo>
+#include <QThread>
+
+#include "platform/platform.h"
+
+namespace tarvalin {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The first line of every request: anything else in the inbox is not ours.
+const QByteArray kHeader = "tarvalin open\n";
+// Far more than any list of paths a start is given.
+constexpr qint64 kMostBytes = 64 * 1024;
+// A start waits a few seconds at most; a request older than this was left by
+// one that was killed while waiting, and opening it now would surprise.
+constexpr auto kOrphaned = 60s;
+// How often the inbox is looked at besides what the watcher reports.
+constexpr auto kPoll = 1s;
+// How often a waiting start looks whether its request was taken.
+constexpr auto kLook = 20ms;
+
+// Whether a lock's machine is this one: Qt writes the host name, or on
+// Windows the computer's name.
+bool ThisMachine(const QString& host) {
+  return host == QSysInfo::machineHostName() || host == qEnvironmentVariable("COMPUTERNAME");
+}
+
+bool MakePrivateFolder(const QString& folder) {
+  return QDir().mkpath(folder) && QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(QString folder, std::chrono::milliseconds wait)
+    : folder_(std::move(folder)),
+      inbox_(InboxOf(folder_)),
+      wait_(wait),
+      // Qt's stale-lock check stays on: a lock whose process is gone, or has
+      // become another program, is taken over.
+      lock_(LockOf(folder_)) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::UserFolder() {
+  // Windows has no session folder; Qt's runtime location there is the home
+  // folder, whatever XDG_RUNTIME_DIR Wine or MSYS pass on.
+  if (QSysInfo::productType() != "windows" && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/tarvalin";
+  }
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/instance";
+}
+
+QString SingleInstance::LockOf(const QString& folder) {
+  return folder + "/running.lock";
+}
+
+QString SingleInstance::InboxOf(const QString& folder) {
+  return folder + "/inbox";
+}
+
+bool SingleInstance::Lock() {
+  if (!MakePrivateFolder(folder_) || !MakePrivateFolder(inbox_)) return false;
+  if (!lock_.tryLock(0)) {
+    // A lock naming this very process was left by an earlier one that had the
+    // same id (a container or a machine restarted): Qt would take it for ours,
+    // so it is removed here, which the system refuses while a holder lives.
+    qint64 pid = 0;
+    QString host, application;
+    if (lock_.error() != QLockFile::LockFailedError ||
+        !lock_.getLockInfo(&pid, &host, &application) ||
+        pid != QCoreApplication::applicationPid() || !ThisMachine(host) ||
+        !lock_.removeStaleLockFile() || !lock_.tryLock(0)) {
+      return false;
+    }
+  }
+  QFile::setPermissions(LockOf(folder_), kOwnerOnly);
+  return true;
+}
+
+SingleInstance::Start SingleInstance::Begin(const QStringList& files) {
+  if (Lock()) {
+    Watch();
+    return Start::First;
+  }
+  // No folder or lock to be had at all: nobody else can be reached either.
+  if (lock_.error() != QLockFile::LockFailedError) return Start::Alone;
+
+  QByteArray request = kHeader;
+  for (const QString& file : files) {
+    const QString path = QFileInfo(file).absoluteFilePath();
+    // One path a line: a name with a line break in it cannot be sent.
+    if (path.contains('\n') || path.contains('\r')) return Start::Alone;
+    request += path.toUtf8() + '\n';
+  }
+  if (request.size() > kMostBytes) return Start::Alone;
+
+  qint64 pid = 0;
+  QString host, application;
+  if (lock_.getLockInfo(&pid, &host, &application)) platform::LetTakeForeground(pid);
+
+  const QString name = QString("%1/%2-%3.request")
+                           .arg(inbox_)
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'));
+  QSaveFile out(name);
+  if (!out.open(QIODevice::WriteOnly) || out.write(request) != request.size() || !out.commit()) {
+    return Start::Alone;
+  }
+
+  // Taking a request is removing it, and a start that stops waiting withdraws
+  // its request the same way: of the two removals only one succeeds, so the
+  // files are opened once. Windows refuses to remove a file someone is
+  // reading, hence the second's moment of grace.
+  const QDeadlineTimer taken(wait_);
+  const QDeadlineTimer withdrawn(wait_ + 1s);
+  while (QFileInfo::exists(name)) {
+    if (taken.hasExpired()) {
+      if (QFile::remove(name)) {
+        // The running one may have just ended, leaving the lock to be had.
+        if (!Lock()) return Start::Alone;
+        Watch();
+        return Start::First;
+      }
+      if (withdrawn.hasExpired()) return Start::Alone;
+    }
+    QThread::msleep(kLook.count());
+  }
+  return Start::HandedOver;
+}
+
+void SingleInstance::Watch() {
+  watcher_ = std::make_unique<QFileSystemWatcher>(QStringList{inbox_});
+  connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this,
+          &SingleInstance::TakeRequests);
+  // Watchers miss changes on some file systems, and under Wine.
+  poll_ = std::make_unique<QTimer>();
+  poll_->setInterval(kPoll);
+  connect(poll_.get(), &QTimer::timeout, this, &SingleInstance::TakeRequests);
+  poll_->start();
+  // What came before the watcher started.
+  QTimer::singleShot(0, this, &SingleInstance::TakeRequests);
+}
+
+void SingleInstance::TakeRequests() {
+  const QDateTime orphaned = QDateTime::currentDateTimeUtc().addSecs(-kOrphaned.count());
+  QList<QStringList> requests;
+  // Oldest first: the order the starts came in.
+  for (const QFileInfo& info : QDir(inbox_).entryInfoList(
+           {"*.request"}, QDir::Files | QDir::NoSymLinks, QDir::Time | QDir::Reversed)) {
+    const bool old = info.lastModified() < orphaned;  // asked before it goes
+    QByteArray bytes;
+    {
+      QFile in(info.filePath());
+      if (!in.open(QIODevice::ReadOnly)) continue;
+      bytes = in.read(kMostBytes + 1);
+    }
+    if (!QFile::remove(info.filePath())) continue;  // withdrawn meanwhile
+    if (old) continue;
+    if (std::optional<QStringList> files = Read(bytes)) requests.append(*files);
+  }
+  // After the loop: opening a file may ask a question, whose own event loop
+  // comes back here.
+  for (const QStringList& files : requests) emit Requested(files);
+}
+
+std::optional<QStringList> SingleInstance::Read(const QByteArray& bytes) {
+  if (bytes.size() > kMostBytes || !bytes.startsWith(kHeader) || !bytes.endsWith('\n') ||
+      bytes.contains('\0')) {
+    return std::nullopt;
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(bytes.mid(kHeader.size()));
+  if (utf8.hasError()) return std::nullopt;
+  QStringList files = text.split('\n');
+  files.removeLast();  // what follows the last line break
+  for (const QString& file : files) {
+    if (file.isEmpty() || file.contains('\r') || !QDir::isAbsolutePath(file)) return std::nullopt;
+  }
+  return files;
+}
+
+}  // namespace tarvalin
