@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "platform/platform.h"
+#include "ui/Lock.h"
 
 namespace tarvalin {
 
@@ -34,12 +35,6 @@ constexpr auto kOrphaned = 60s;
 constexpr auto kPoll = 1s;
 // How often a waiting start looks whether its request was taken.
 constexpr auto kLook = 20ms;
-
-// Whether a lock's machine is this one: Qt writes the host name, or on
-// Windows the computer's name.
-bool ThisMachine(const QString& host) {
-  return host == QSysInfo::machineHostName() || host == qEnvironmentVariable("COMPUTERNAME");
-}
 
 bool MakePrivateFolder(const QString& folder) {
   return QDir().mkpath(folder) && QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
@@ -76,19 +71,7 @@ QString SingleInstance::InboxOf(const QString& folder) {
 
 bool SingleInstance::Lock() {
   if (!MakePrivateFolder(folder_) || !MakePrivateFolder(inbox_)) return false;
-  if (!lock_.tryLock(0)) {
-    // A lock naming this very process was left by an earlier one that had the
-    // same id (a container or a machine restarted): Qt would take it for ours,
-    // so it is removed here, which the system refuses while a holder lives.
-    qint64 pid = 0;
-    QString host, application;
-    if (lock_.error() != QLockFile::LockFailedError ||
-        !lock_.getLockInfo(&pid, &host, &application) ||
-        pid != QCoreApplication::applicationPid() || !ThisMachine(host) ||
-        !lock_.removeStaleLockFile() || !lock_.tryLock(0)) {
-      return false;
-    }
-  }
+  if (!TakeLock(lock_)) return false;
   QFile::setPermissions(LockOf(folder_), kOwnerOnly);
   return true;
 }

@@ -57,6 +57,13 @@ QLineEdit* MakeNozzleBox(QWidget* page, const char* name, QRect geometry, const 
   label->setToolTip(tooltip);
   label->adjustSize();
   label->move(geometry.x(), geometry.y() - label->height() - 1);
+  // A system whose font is wider than ours brings the results' captions up to
+  // the box: the caption then starts after them.
+  for (const QLabel* other : page->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (other != label && other->geometry().intersects(label->geometry())) {
+      label->move(other->geometry().right() + 3, label->y());
+    }
+  }
   return box;
 }
 

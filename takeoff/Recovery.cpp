@@ -8,8 +8,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QSysInfo>
 #include <algorithm>
+
+#include "ui/Lock.h"
 
 namespace tarvalin {
 
@@ -29,21 +30,10 @@ bool MakeFolder() {
   return QDir().mkpath(folder) && QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
 }
 
-// Takes the lock of a copy whose program has ended. A lock naming this very
-// process was left by an earlier one that had the same id (a container or a
-// machine restarted): Qt would take it for ours, so it is removed here, which
-// the system's lock on the file refuses while a live holder has it.
+// Takes the lock of a copy whose program has ended.
 std::unique_ptr<QLockFile> LockAbandoned(const QString& path) {
   auto lock = std::make_unique<QLockFile>(path);
-  if (!lock->tryLock(0)) {
-    qint64 pid = 0;
-    QString host, application;
-    if (!lock->getLockInfo(&pid, &host, &application) ||
-        pid != QCoreApplication::applicationPid() || host != QSysInfo::machineHostName() ||
-        !lock->removeStaleLockFile() || !lock->tryLock(0)) {
-      return nullptr;
-    }
-  }
+  if (!TakeLock(*lock)) return nullptr;
   QFile::setPermissions(path, kOwnerOnly);
   return lock;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/Process.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ Ran Tarvalin(const std::vector<std::string>& arguments) {
   const support::ProcessResult run = support::RunProgram(
       TARVALIN_EXE, arguments, {.environment = {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}}});
   return {run.exitCode, run.err};
+}
+
+// The first bytes of a file: what it is, where its contents cannot be read back.
+std::string Head(const std::string& path, qint64 length) {
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) ? file.read(length).toStdString() : std::string();
 }
 
 std::string Output(const std::string& program, const std::vector<std::string>& arguments) {
@@ -49,6 +56,8 @@ class CommandLine : public testing::Test {
 TEST_F(CommandLine, PdfWithoutAWindow) {
   const Ran run = Tarvalin({"--pdf", Path("sheet.pdf"), Path("lines.csv")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Head(Path("sheet.pdf"), 5), "%PDF-");
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the PDF's text is read with pdftotext";
   std::string text = Output("pdftotext", {"-enc", "UTF-8", Path("sheet.pdf"), "-"});
   std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
   for (const char* expected :
@@ -65,6 +74,8 @@ TEST_F(CommandLine, PdfWithoutAWindow) {
 TEST_F(CommandLine, WorkbookWithoutAWindow) {
   const Ran run = Tarvalin({"--xlsx", Path("lines.xlsx"), Path("lines.csv")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(Head(Path("lines.xlsx"), 2), "PK");
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the workbook's parts are read with unzip";
   const std::string sheet = Output("unzip", {"-p", Path("lines.xlsx"), "xl/worksheets/sheet1.xml"});
   for (const char* expected : {"<v>10.68</v>", "<v>12.64</v>", "pipe total"}) {
     EXPECT_NE(sheet.find(expected), std::string::npos) << expected;

@@ -78,7 +78,9 @@ TEST_F(MainWindow, TheNozzleTotalsSayWhatTheyHold) {
     EXPECT_EQ(caption->toolTip(), QString::fromUtf8(c.tip));
     EXPECT_LT(caption->font().pixelSize(), Field(form1(), "LabeledEdit12")->font().pixelSize());
     const QRect at = caption->geometry();
-    EXPECT_EQ(at.left(), box->geometry().left());
+    // Above its box, moved right only as far as a wider font makes room.
+    EXPECT_GE(at.left(), box->geometry().left());
+    EXPECT_LT(at.left(), box->geometry().center().x());
     EXPECT_LT(at.bottom(), box->geometry().top());
     EXPECT_TRUE(page->rect().contains(at));
     for (QWidget* other : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -8,6 +8,7 @@
 #include "linelist/writers.h"
 #include "support/Files.h"
 #include "support/Process.h"
+#include "support/Tools.h"
 
 // The workbook an estimator sums in Excel: numbers as numbers wherever the
 // text reads back the same, Chinese captions, a sheet named after the
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Unzipped(const fs::path& book, const char* member) {
-  const support::ProcessResult unzip = support::RunProgram("unzip", {"-p", book.string(), member});
+  const support::ProcessResult unzip = support::ZipMember(book, member);
   EXPECT_EQ(unzip.exitCode, 0) << member << ": " << unzip.err;
   return unzip.out;
 }
@@ -77,6 +78,7 @@ TEST(Workbook, AWorksheetIsNamedAfterTheProjectAsExcelAllows) {
 }
 
 TEST(Workbook, TheSheetsExportHoldsNumbersCaptionsAndTheSummary) {
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the workbook's parts are read with unzip";
   support::TempDir temp("workbook");
   const fs::path list = temp / "list.csv";
   support::WriteFile(list,

@@ -15,6 +15,7 @@
 
 #include "SheetTest.h"
 #include "support/Process.h"
+#include "support/Tools.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetWindow.h"
 
@@ -114,6 +115,7 @@ TEST(CalculationSheet, ThePageSetUpIsRememberedAndUsedByPdfAndPreview) {
   EXPECT_EQ(kept.orientation(), QPageLayout::Landscape);
   EXPECT_EQ(kept.margins(QPageLayout::Millimeter), QMarginsF(20, 25, 20, 25));
 
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the PDF's pages are read with pdfinfo";
   RecordingQuestions questions;
   questions.savePath = dir.filePath("a3.pdf");
   later->ExportPdf();
