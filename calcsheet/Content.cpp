@@ -98,7 +98,7 @@ QString Shown(const linelist::KindTotals& t, std::size_t i, char separator) {
 
 // The grouped summary's columns: kind, edition, diameter, thickness, lines and
 // the three sums.
-constexpr double kGroupedColumns[] = {0.07, 0.11, 0.09, 0.13, 0.06, 0.16, 0.22, 0.16};
+constexpr double kGroupedColumns[] = {0.08, 0.12, 0.1, 0.1, 0.08, 0.16, 0.2, 0.16};
 
 Paragraph SummaryRow(const linelist::KindTotals& t, char separator) {
   Paragraph p;
@@ -229,7 +229,7 @@ bool Content::Grouped(Block& block) const {
   header.columns = kGroupedColumns;
   header.leftCells = 4;
   header.cells << QStringLiteral("类别") << QStringLiteral("定额版本") << QStringLiteral("直径(mm)")
-               << QStringLiteral("绝热层厚度(mm)") << QStringLiteral("行数")
+               << QStringLiteral("厚度(mm)") << QStringLiteral("行数")
                << QStringLiteral("防腐面积(m²)") << QStringLiteral("绝热层外表面积(m²)")
                << QStringLiteral("绝热层体积(m³)");
   paragraphs.push_back(header);

@@ -132,6 +132,8 @@ SheetWindow::SheetWindow(QWidget* parent)
 
   auto* summary = new SummaryPane(model_, this);
   addDockWidget(Qt::BottomDockWidgetArea, summary);
+  // A few groups in view: the lines keep most of the window.
+  resizeDocks({summary}, {fontMetrics().height() * 10}, Qt::Vertical);
   const Actions actions = MakeActions();
   BuildMenus(actions);
   menuBar()->addMenu("查看(&V)")->addAction(summary->toggleViewAction());

@@ -123,6 +123,8 @@ SummaryPane::SummaryPane(SheetModel* model, QWidget* parent)
   table_->setObjectName("SummaryTable");
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
+  // Rows as close as the totals' below the sheet, whatever the style's default.
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->setColumnCount(static_cast<int>(linelist::kSummaryColumns));
   QStringList captions;
   for (const std::string_view caption : linelist::SummaryCaptions()) {

@@ -98,6 +98,14 @@ long PeakKilobytes() {
   return 0;
 }
 
+// What opening may cost: AddressSanitizer's shadow and red zones about double
+// what the program itself holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kOpeningBudgetKb = 200 * 1024;
+#else
+constexpr long kOpeningBudgetKb = 100 * 1024;
+#endif
+
 // One line as wide as a list may be among 66,000 short ones, 1 MB in all:
 // each line keeps its own fields, so opening it costs megabytes, not the
 // gigabytes of every line padded to the widest.
@@ -111,7 +119,7 @@ TEST_F(HostileInputTest, OneWideLineWidensNoOther) {
   const long before = PeakKilobytes();
   ASSERT_TRUE(sheet.OpenFile(path)) << prompts.said.front();
   QCoreApplication::processEvents();
-  EXPECT_LT(PeakKilobytes() - before, 100 * 1024);
+  EXPECT_LT(PeakKilobytes() - before, kOpeningBudgetKb);
   EXPECT_EQ(doc().ColumnCount(), 1000u);
   EXPECT_EQ(doc().Field(0, 999), "wide");
   EXPECT_EQ(doc().Fields(1).size(), 4u);
