@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "linelist/columns.h"
 #include "linelist/derivation.h"
 #include "linelist/document.h"
 #include "linelist/line_rules.h"
@@ -29,6 +30,7 @@ struct Caption {
   const char* vessel;
 };
 constexpr Caption kCaptions[] = {
+    {Column::Kind, "类型", "类型"},  // named only by a fault: "tank" is no kind
     {Column::Diameter, "管道直径(mm)", "设备直径(mm)"},
     {Column::Length, "管道长度(m)", "设备筒体长度(mm)"},
     {Column::Thickness, "绝热层厚度(mm)", "保温层厚度(mm)"},
@@ -47,6 +49,17 @@ QString InputCaption(const std::string& header, Kind kind) {
     if (c.column == *column) return QString::fromUtf8(kind == Kind::Vessel ? c.vessel : c.pipe);
   }
   return Q(linelist::ColumnCaption(*column));
+}
+
+// An input as the sheet shows it: a tracing as 单管 or 双管, not the file's
+// single or wide.
+QString InputText(const std::string& header, const std::string& field) {
+  if (linelist::ColumnNamed(header) == Column::Tracing) {
+    for (const linelist::TracingNaming& t : linelist::TracingNames()) {
+      if (linelist::IsNamed(linelist::Trimmed(field), t.name)) return Q(t.caption);
+    }
+  }
+  return Q(field);
 }
 
 // "管道长度(m)：“1o”不是有效的数字": a line's fault under the captions its
@@ -281,7 +294,7 @@ bool Content::Line(std::size_t row, Block& block) const {
       notes = Q(fields[c]);
     } else {
       if (!inputs.isEmpty()) inputs += QStringLiteral("；");
-      inputs += InputCaption(header[c], r.kind) + QStringLiteral(" ") + Q(fields[c]);
+      inputs += InputCaption(header[c], r.kind) + QStringLiteral(" ") + InputText(header[c], fields[c]);
     }
   }
   auto& paragraphs = block.paragraphs;

@@ -123,6 +123,40 @@ TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
   }
 }
 
+// What the file keeps in English reads in the sheet's words: a tracing as
+// 单管 or 双管, an unknown kind's fault under 类型.
+TEST(CalculationSheet, TracingAndAKindsFaultInTheSheetsWords) {
+  linelist::Document document('.');
+  document.InsertRows(0, {LineOf(document, {{"kind", "管道"},
+                                            {"line", "T-1"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"},
+                                            {"tracing_diameter", "25"},
+                                            {"tracing", "wide"}}),
+                          LineOf(document, {{"kind", "管道"},
+                                            {"line", "T-2"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"},
+                                            {"tracing_diameter", "25"},
+                                            {"tracing", " Single "}}),
+                          LineOf(document, {{"kind", "tank"},
+                                            {"line", "K-1"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"}})});
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sheet.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), path));
+  const std::string text = Squeezed(PdfText(path));
+  ExpectHolds(text, {"伴热管直径(mm) 25；伴热方式 双管", "伴热管直径(mm) 25；伴热方式 单管",
+                     "错误（类型）：“tank”不是管道"});
+  for (const char* english : {"single", "Single", "wide", "（kind）", "kind："}) {
+    EXPECT_EQ(text.find(english), std::string::npos) << english;
+  }
+}
+
 // The summary at the front: per kind and edition, a kind's sub-total where it
 // has both, the grand totals; the lines left out named at the end with their
 // reasons; the signatures on the last page.
