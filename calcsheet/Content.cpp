@@ -110,8 +110,8 @@ QString Shown(const linelist::KindTotals& t, std::size_t i, char separator) {
 }
 
 // The grouped summary's columns: kind, edition, diameter, thickness, lines and
-// the three sums.
-constexpr double kGroupedColumns[] = {0.07, 0.11, 0.09, 0.13, 0.06, 0.16, 0.22, 0.16};
+// the three sums; wide enough on A4 for 法兰翻边 and for 绝热层厚度(mm) before 行数.
+constexpr double kGroupedColumns[] = {0.10, 0.11, 0.09, 0.16, 0.05, 0.14, 0.19, 0.16};
 
 Paragraph SummaryRow(const linelist::KindTotals& t, char separator) {
   Paragraph p;
