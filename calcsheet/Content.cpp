@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "linelist/columns.h"
 #include "linelist/derivation.h"
 #include "linelist/document.h"
 #include "linelist/line_rules.h"
@@ -29,6 +30,7 @@ struct Caption {
   const char* vessel;
 };
 constexpr Caption kCaptions[] = {
+    {Column::Kind, "类型", "类型"},  // named only by a fault: "tank" is no kind
     {Column::Diameter, "管道直径(mm)", "设备直径(mm)"},
     {Column::Length, "管道长度(m)", "设备筒体长度(mm)"},
     {Column::Thickness, "绝热层厚度(mm)", "保温层厚度(mm)"},
@@ -47,6 +49,17 @@ QString InputCaption(const std::string& header, Kind kind) {
     if (c.column == *column) return QString::fromUtf8(kind == Kind::Vessel ? c.vessel : c.pipe);
   }
   return Q(linelist::ColumnCaption(*column));
+}
+
+// An input as the sheet shows it: a tracing as 单管 or 双管, not the file's
+// single or wide.
+QString InputText(const std::string& header, const std::string& field) {
+  if (linelist::ColumnNamed(header) == Column::Tracing) {
+    for (const linelist::TracingNaming& t : linelist::TracingNames()) {
+      if (linelist::IsNamed(linelist::Trimmed(field), t.name)) return Q(t.caption);
+    }
+  }
+  return Q(field);
 }
 
 // "管道长度(m)：“1o”不是有效的数字": a line's fault under the captions its
@@ -97,8 +110,8 @@ QString Shown(const linelist::KindTotals& t, std::size_t i, char separator) {
 }
 
 // The grouped summary's columns: kind, edition, diameter, thickness, lines and
-// the three sums.
-constexpr double kGroupedColumns[] = {0.08, 0.12, 0.1, 0.1, 0.08, 0.16, 0.2, 0.16};
+// the three sums; wide enough on A4 for 法兰翻边 and for 绝热层厚度(mm) before 行数.
+constexpr double kGroupedColumns[] = {0.10, 0.11, 0.09, 0.16, 0.05, 0.14, 0.19, 0.16};
 
 Paragraph SummaryRow(const linelist::KindTotals& t, char separator) {
   Paragraph p;
@@ -229,7 +242,7 @@ bool Content::Grouped(Block& block) const {
   header.columns = kGroupedColumns;
   header.leftCells = 4;
   header.cells << QStringLiteral("类别") << QStringLiteral("定额版本") << QStringLiteral("直径(mm)")
-               << QStringLiteral("厚度(mm)") << QStringLiteral("行数")
+               << QStringLiteral("绝热层厚度(mm)") << QStringLiteral("行数")
                << QStringLiteral("防腐面积(m²)") << QStringLiteral("绝热层外表面积(m²)")
                << QStringLiteral("绝热层体积(m³)");
   paragraphs.push_back(header);
@@ -281,7 +294,7 @@ bool Content::Line(std::size_t row, Block& block) const {
       notes = Q(fields[c]);
     } else {
       if (!inputs.isEmpty()) inputs += QStringLiteral("；");
-      inputs += InputCaption(header[c], r.kind) + QStringLiteral(" ") + Q(fields[c]);
+      inputs += InputCaption(header[c], r.kind) + QStringLiteral(" ") + InputText(header[c], fields[c]);
     }
   }
   auto& paragraphs = block.paragraphs;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "linelist/numbers.h"
+#include "linelist/pipe_series.h"
+
 namespace linelist {
 
 using quantities::Number;
@@ -18,6 +21,19 @@ std::vector<std::string_view> Words(std::string_view text, std::string_view sepa
     at = end + 1;
   }
   return words;
+}
+
+// A line's diameter as the number it was computed with: a DN size is the
+// outer diameter of the series the line was read in, so DN50 is grouped
+// with 57 and never left without a diameter.
+std::string_view DiameterOf(std::string_view field, const Layout& layout, const Results& results,
+                            char decimalSeparator, std::string& buffer) {
+  const std::string_view outer =
+      OuterDiameterOfField(field, layout.nominalDiameter, results.rule.series);
+  if (outer.empty()) return field;
+  buffer.assign(outer);
+  std::replace(buffer.begin(), buffer.end(), '.', decimalSeparator);
+  return buffer;
 }
 
 std::optional<Number> Bound(std::string_view word, char decimalSeparator) {
@@ -106,7 +122,7 @@ Summary::Place Summary::PlaceOf(Kind kind, Column column, std::string_view text)
   Place place;
   if (!KindUses(kind, column)) return place;
   try {
-    place.value = quantities::ParseNumber(text, separator_);
+    place.value = ParseListNumber(text, separator_);
   } catch (const quantities::Error&) {
     return place;  // a computed line read it; only a caller's mistake lands here
   }
@@ -146,7 +162,9 @@ void Summary::Add(const Layout& layout, std::span<const std::string_view> fields
     const int i = layout[column];
     return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? fields[i] : std::string_view();
   };
-  Add(field(Column::Diameter), field(Column::Thickness), results);
+  std::string buffer;
+  Add(DiameterOf(field(Column::Diameter), layout, results, separator_, buffer),
+      field(Column::Thickness), results);
 }
 
 void Summary::Add(const Layout& layout, std::span<const std::string> fields,
@@ -156,7 +174,9 @@ void Summary::Add(const Layout& layout, std::span<const std::string> fields,
     return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? std::string_view(fields[i])
                                                                  : std::string_view();
   };
-  Add(field(Column::Diameter), field(Column::Thickness), results);
+  std::string buffer;
+  Add(DiameterOf(field(Column::Diameter), layout, results, separator_, buffer),
+      field(Column::Thickness), results);
 }
 
 std::vector<SummaryRow> Summary::Rows() const {

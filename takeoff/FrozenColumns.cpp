@@ -82,12 +82,13 @@ FrozenColumns::FrozenColumns(SheetView* sheet, SheetModel* model)
               if (sheet_->columnWidth(column) != width) sheet_->setColumnWidth(column, width);
             });
   }
+  // Any column widened moves the results where the whole table fits.
   connect(sheet->horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int column, int, int width) {
             if (FrozenBand* band = BandOf(column)) {
               if (band->columnWidth(column) != width) band->setColumnWidth(column, width);
-              Place();
             }
+            Place();
           });
 }
 
@@ -173,8 +174,14 @@ void FrozenColumns::Place() {
     rightColumns_ = frozen;
     Show(right_, rightColumns_);
   }
+  // At the right edge, or over the sheet's own results where the whole table
+  // fits in the window: never a second copy of them beside the first.
+  int rightLeft = view.right() + 1 - rightWidth;
+  if (!frozen.empty()) {
+    rightLeft = std::min(rightLeft, view.left() + sheet_->columnViewportPosition(frozen.front()));
+  }
   left_->setGeometry(view.left(), top, leftWidth, height);
-  right_->setGeometry(view.right() + 1 - rightWidth, top, rightWidth, height);
+  right_->setGeometry(rightLeft, top, rightWidth, height);
   left_->setVisible(!leftColumns_.empty() && leftWidth < view.width());
   right_->setVisible(!rightColumns_.empty());
   for (FrozenBand* band : {left_, right_}) {

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -121,6 +123,82 @@ TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
     ASSERT_GE(words.size(), 6u) << line;
     EXPECT_EQ(words[words.size() - 5], "yes") << line;
   }
+}
+
+// What the file keeps in English reads in the sheet's words: a tracing as
+// 单管 or 双管, an unknown kind's fault under 类型.
+TEST(CalculationSheet, TracingAndAKindsFaultInTheSheetsWords) {
+  linelist::Document document('.');
+  document.InsertRows(0, {LineOf(document, {{"kind", "管道"},
+                                            {"line", "T-1"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"},
+                                            {"tracing_diameter", "25"},
+                                            {"tracing", "wide"}}),
+                          LineOf(document, {{"kind", "管道"},
+                                            {"line", "T-2"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"},
+                                            {"tracing_diameter", "25"},
+                                            {"tracing", " Single "}}),
+                          LineOf(document, {{"kind", "tank"},
+                                            {"line", "K-1"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"}})});
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sheet.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), path));
+  const std::string text = Squeezed(PdfText(path));
+  ExpectHolds(text, {"伴热管直径(mm) 25；伴热方式 双管", "伴热管直径(mm) 25；伴热方式 单管",
+                     "错误（类型）：“tank”不是管道"});
+  for (const char* english : {"single", "Single", "wide", "（kind）", "kind："}) {
+    EXPECT_EQ(text.find(english), std::string::npos) << english;
+  }
+}
+
+// The grouped summary's captions and a 法兰翻边 row each stand clear of
+// their neighbours on the page: no word's box runs into the next one's.
+TEST(CalculationSheet, TheGroupedSummarysCellsDoNotOverlap) {
+  linelist::Document document('.');
+  document.InsertRows(0, {LineOf(document, {{"kind", "法兰翻边"},
+                                            {"diameter", "219"},
+                                            {"count", "4"},
+                                            {"turnup_width", "50"}}),
+                          LineOf(document, {{"kind", "管道"},
+                                            {"diameter", "108"},
+                                            {"length", "10"},
+                                            {"thickness", "50"}})});
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sheet.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), path));
+  const std::string boxes = Output("pdftotext", {"-f", "1", "-l", "1", "-bbox", path.toStdString(), "-"});
+  // Each line of the page by its top, its words left to right.
+  struct Word {
+    double left, right;
+    std::string text;
+  };
+  std::map<std::string, std::vector<Word>> rows;
+  const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator();
+       ++it) {
+    rows[(*it)[2]].push_back({std::stod((*it)[1]), std::stod((*it)[3]), (*it)[4]});
+  }
+  int checked = 0;
+  for (auto& [top, words] : rows) {
+    const bool grouped = std::any_of(words.begin(), words.end(), [](const Word& w) {
+      return w.text == "法兰翻边" || w.text.starts_with("绝热层厚度(mm)");
+    });
+    if (!grouped) continue;
+    ++checked;
+    std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.left < b.left; });
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      EXPECT_LE(words[i - 1].right, words[i].left) << words[i - 1].text << " | " << words[i].text;
+    }
+  }
+  EXPECT_GE(checked, 2) << boxes;
 }
 
 // The summary at the front: per kind and edition, a kind's sub-total where it

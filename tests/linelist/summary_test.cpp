@@ -63,6 +63,44 @@ TEST(Summary, EachDistinctValueIsAGroupInNumericOrder) {
                             }));
 }
 
+// A diameter typed as a DN size or in full-width figures is grouped under
+// the outer diameter the line was computed with, in the list's series.
+TEST(Summary, DnSizesAndFullWidthFiguresGroupUnderTheDiameterComputed) {
+  const linelist::Layout layout = linelist::LayoutOf(kHeader);
+  struct Case {
+    linelist::PipeSeries series;
+    char separator;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {linelist::PipeSeries::Metric, '.',
+       {"57 40 | 3 | 5.37 14.07 0.39", "219 50 | 1 | 6.88 10.44 0.44"}},
+      {linelist::PipeSeries::Iso, '.',
+       {"57 40 | 2 | 3.58 9.38 0.26", "60.3 40 | 1 | 1.89 4.79 0.13",
+        "219.1 50 | 1 | 6.88 10.44 0.44"}},
+      {linelist::PipeSeries::Iso, ',',
+       {"57 40 | 2 | 3,58 9,38 0,26", "60,3 40 | 1 | 1,89 4,79 0,13",
+        "219,1 50 | 1 | 6,88 10,44 0,44"}},
+  };
+  for (const Case& c : cases) {
+    linelist::Rule rule;
+    rule.series = c.series;
+    linelist::Summary summary({}, c.separator);
+    for (const std::vector<std::string>& fields :
+         {Pipe("57", "40"), Pipe("DN50", "40"), Pipe("\xEF\xBC\x95\xEF\xBC\x97", "40"),
+          Pipe("dn 200", "50")}) {
+      summary.Add(layout, fields, linelist::Compute(layout, fields, c.separator, nullptr, rule));
+    }
+    std::vector<std::string> rows;
+    for (const linelist::SummaryRow& row : summary.Rows()) {
+      rows.push_back(row.diameter + " " + row.thickness + " | " +
+                     std::to_string(row.totals.lines) + " | " + row.totals.shown[0] + " " +
+                     row.totals.shown[1] + " " + row.totals.shown[2]);
+    }
+    EXPECT_EQ(rows, c.rows) << linelist::PipeSeriesName(c.series) << " " << c.separator;
+  }
+}
+
 TEST(Summary, BracketsGatherValuesUpToEachBound) {
   const std::vector<std::vector<std::string>> lines = {
       Pipe("57", "50"),

@@ -147,3 +147,24 @@ TEST_F(FrozenTest, TheBandsFollowTheWindowsSizeAndFreezeWhatANarrowOneHasRoomFor
 }
 
 }  // namespace
+
+// A window wider than all its columns: the results band lies over the
+// sheet's own results, so none of them shows twice, and follows them when an
+// input column is widened.
+TEST_F(FrozenTest, AWindowWiderThanTheTableShowsEachResultOnce) {
+  int total = 0;
+  for (int c = 0; c < sheet.Model()->columnCount(); ++c) total += view()->columnWidth(c);
+  sheet.resize(total + 400, 420);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(view()->horizontalScrollBar()->maximum(), 0);
+  const int first = sheet.Model()->ResultColumn(0);
+  ASSERT_FALSE(right->isColumnHidden(first));
+  const auto ownPlace = [&] {
+    return view()->viewport()->geometry().left() + view()->columnViewportPosition(first);
+  };
+  EXPECT_EQ(right->geometry().left(), ownPlace());
+  EXPECT_LT(right->geometry().right(), view()->viewport()->geometry().right());
+  view()->setColumnWidth(LineColumn() + 1, view()->columnWidth(LineColumn() + 1) + 100);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(right->geometry().left(), ownPlace());
+}
