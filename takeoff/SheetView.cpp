@@ -88,8 +88,10 @@ class KindDelegate : public QStyledItemDelegate {
     const int after = item.text.isEmpty() ? 0 : item.fontMetrics.horizontalAdvance(item.text) + 6;
     painter->save();
     painter->setPen(QColor(160, 160, 160));
-    painter->drawText(option.rect.adjusted(margin + after, 0, -margin, 0),
-                      Qt::AlignLeft | Qt::AlignVCenter, hint);
+    const QRect room = option.rect.adjusted(margin + after, 0, -margin, 0);
+    // Cut short with an ellipsis, never at a letter: "219.1 m" would read as metres.
+    painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                      item.fontMetrics.elidedText(hint, Qt::ElideRight, room.width()));
     painter->restore();
   }
   // The box is never narrower than its captions, whatever the column.

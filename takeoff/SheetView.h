@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,6 +19,12 @@ QAbstractItemDelegate* MakeSheetDelegate(SheetModel* model, QObject* parent);
 // selection cell by cell, and the clipboard speaks tab-separated cells.
 class SheetView : public QTableView {
  public:
+  // The width a column's cells ask for, grey hints included; WidenToContents
+  // gives a column at least that.
+  int ContentWidth(int column) const { return sizeHintForColumn(column); }
+  void WidenToContents(int column) {
+    setColumnWidth(column, std::max(columnWidth(column), ContentWidth(column)));
+  }
   explicit SheetView(QWidget* parent = nullptr);
   void SetSheetModel(SheetModel* model);
   using QTableView::edit;

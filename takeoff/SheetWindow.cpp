@@ -146,6 +146,12 @@ SheetWindow::SheetWindow(QWidget* parent)
             const std::string chosen = series_->currentData().toString().toStdString();
             if (chosen == linelist::PipeSeriesName(model_->Document().Defaults().series)) return;
             model_->SetPipeSeries(chosen);
+            // The outer diameters shown in grey change length with the series.
+            for (const linelist::Column c :
+                 {linelist::Column::Diameter, linelist::Column::TracingDiameter}) {
+              const int column = model_->Document().IndexOf(c);
+              if (column >= 0) view_->WidenToContents(column);
+            }
           }));
   connect(headFactor_, &QLineEdit::editingFinished, this, [this] { TakeHeadFactor(); });
   connect(model_, &SheetModel::SummaryChanged, this, [this] { UpdateSummary(); });

@@ -217,6 +217,26 @@ TEST(SheetWords, TheSheetShowsUnitsOuterDiametersAndDoubtfulSizes) {
   EXPECT_EQ(doc.Totals()[0].lines, 5);  // the pipe with no length is the one left out
 }
 
+// Another series gives longer outer diameters in grey; the diameter column
+// widens to show them whole rather than cut to "219.1 m", which reads as metres.
+TEST_F(EstimatorsFileTest, AnotherSeriesWidensTheDiameterColumnToItsHints) {
+  const QString path =
+      WriteFile(dir, "dn.csv", "kind,diameter,length,thickness\r\npipe,DN200,10,50\r\n");
+  ASSERT_TRUE(sheet.OpenFile(path));
+  sheet.ShowSheet();
+  tarvalin::SheetView* view = sheet.View();
+  const int d = sheet.Document().IndexOf(Column::Diameter);
+  view->setColumnWidth(d, view->ContentWidth(d));
+  auto* series = sheet.findChild<QComboBox*>("PipeSeries");
+  const int iso = series->findData("iso");
+  series->setCurrentIndex(iso);
+  emit series->activated(iso);
+  EXPECT_EQ(sheet.Document().Defaults().series, linelist::PipeSeries::Iso);
+  EXPECT_GE(view->columnWidth(d), view->ContentWidth(d));
+  EXPECT_EQ(view->model()->index(0, d).data(tarvalin::SheetModel::kHintRole).toString(),
+            "219.1 mm");
+}
+
 TEST(SheetWords, TracingIsShownAndChosenInChineseAndWrittenAsBefore) {
   tarvalin::SheetModel model;
   const linelist::Document& doc = model.Document();
