@@ -104,6 +104,9 @@ class SheetWindow : public QMainWindow {
   void Adopt(linelist::Document document, const QString& path, bool modified);
   // Opens a file that is no line list as the user says its columns are.
   bool OpenMapped(const QString& path);
+  // Reads a list (as mapping says, for a file that is no line list) into the
+  // sheet; throws what Document::Read throws.
+  bool ReadList(const QString& path, const linelist::ColumnMapping* mapping);
   bool WriteTo(const QString& path);
   // Writes over the sheet's own file, asking first if others changed it.
   bool WriteOver(const QString& path);

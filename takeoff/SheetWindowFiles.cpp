@@ -79,6 +79,24 @@ QString NotAFileReason(platform::FileKind kind) {
   }
 }
 
+// Why a file could not be opened, from the exception being handled.
+QString WhyNotOpened(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  try {
+    throw;
+  } catch (const linelist::NotAFile& e) {
+    return QString("无法打开“%1”：%2").arg(name, NotAFileReason(e.kind));
+  } catch (const linelist::CsvError& e) {
+    // One substitution: a file named "%2.csv" must not take the line number.
+    return QString("无法打开“%1”：第 %2 行：%3")
+        .arg(name, QString::number(e.line), Chinese(e.fault));
+  } catch (const linelist::FaultError& e) {
+    return QString("无法打开“%1”：%2").arg(name, Chinese(e.fault()));
+  } catch (const std::exception& e) {
+    return QString("无法打开“%1”：%2").arg(name, QString::fromStdString(e.what()));
+  }
+}
+
 linelist::FileStamp StampOf(const QString& path) {
   return linelist::StampOf(QFile::encodeName(path).toStdString());
 }
@@ -140,56 +158,36 @@ SheetWindow* SheetWindow::Holding(const QString& path) {
 
 bool SheetWindow::OpenFile(const QString& path) {
   try {
-    // Stamped before it is read: a change made while reading shows as one.
-    const linelist::FileStamp stamp = StampOf(path);
-    linelist::Document document =
-        linelist::Document::Read(QFile::encodeName(path).toStdString(), DecimalSeparator());
-    recovery_.Remove();
-    Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
-    stamp_ = stamp;
-    UpdateRecent(path_);
-    return true;
-  } catch (const linelist::NotAFile& e) {
-    Refuse(QString("无法打开“%1”：%2").arg(QFileInfo(path).fileName(), NotAFileReason(e.kind)));
+    return ReadList(path, nullptr);
   } catch (const linelist::HeaderError&) {
     return OpenMapped(path);
-  } catch (const linelist::CsvError& e) {
-    // One substitution: a file named "%2.csv" must not take the line number.
-    Refuse(QString("无法打开“%1”：第 %2 行：%3")
-               .arg(QFileInfo(path).fileName(), QString::number(e.line), Chinese(e.fault)));
-  } catch (const linelist::FaultError& e) {
-    Refuse(QString("无法打开“%1”：%2").arg(QFileInfo(path).fileName(), Chinese(e.fault())));
-  } catch (const std::exception& e) {
-    Refuse(QString("无法打开“%1”：%2")
-               .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
+  } catch (const std::exception&) {
+    Refuse(WhyNotOpened(path));
   }
   return false;
 }
 
 bool SheetWindow::OpenMapped(const QString& path) {
   try {
-    const linelist::FileStamp stamp = StampOf(path);
     const std::optional<linelist::ColumnMapping> mapping = AskColumnMapping(this, path);
-    if (!mapping) return false;
-    linelist::Document document = linelist::Document::Read(QFile::encodeName(path).toStdString(),
-                                                           DecimalSeparator(), &*mapping);
-    recovery_.Remove();
-    Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
-    mapped_ = true;
-    stamp_ = stamp;
-    UpdateRecent(path_);
-    return true;
-  } catch (const linelist::CsvError& e) {
-    // One substitution: a file named "%2.csv" must not take the line number.
-    Refuse(QString("无法打开“%1”：第 %2 行：%3")
-               .arg(QFileInfo(path).fileName(), QString::number(e.line), Chinese(e.fault)));
-  } catch (const linelist::FaultError& e) {
-    Refuse(QString("无法打开“%1”：%2").arg(QFileInfo(path).fileName(), Chinese(e.fault())));
-  } catch (const std::exception& e) {
-    Refuse(QString("无法打开“%1”：%2")
-               .arg(QFileInfo(path).fileName(), QString::fromStdString(e.what())));
+    return mapping && ReadList(path, &*mapping);
+  } catch (const std::exception&) {
+    Refuse(WhyNotOpened(path));
   }
   return false;
+}
+
+bool SheetWindow::ReadList(const QString& path, const linelist::ColumnMapping* mapping) {
+  // Stamped before it is read: a change made while reading shows as one.
+  const linelist::FileStamp stamp = StampOf(path);
+  linelist::Document document = linelist::Document::Read(QFile::encodeName(path).toStdString(),
+                                                         DecimalSeparator(), mapping);
+  recovery_.Remove();
+  Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
+  mapped_ = mapping != nullptr;
+  stamp_ = stamp;
+  UpdateRecent(path_);
+  return true;
 }
 
 bool SheetWindow::MayReplaceStrayBytes() {
