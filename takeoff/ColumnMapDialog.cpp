@@ -18,16 +18,13 @@
 #include "linelist/line_rules.h"
 #include "ui/Settings.h"
 #include "ui/Questions.h"
+#include "ui/Text.h"
 
 namespace tarvalin {
 
 namespace {
 
 constexpr std::size_t kPreviewLines = 5;
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The columns a list cannot do without, and whether one is chosen once.
 QString RequiredProblem(const std::vector<std::string>& targets, bool kindGiven) {

@@ -13,6 +13,7 @@
 #include "linelist/pipe_series.h"
 #include "quantities/quantities.h"
 #include "ui/Locale.h"
+#include "ui/Text.h"
 
 namespace tarvalin {
 
@@ -44,10 +45,6 @@ QString DoubtText(linelist::Doubt doubt) {
       return "绝热层厚度大于直径";
   }
   return {};
-}
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

@@ -38,14 +38,11 @@
 #include "ui/Placement.h"
 #include "ui/Questions.h"
 #include "ui/Settings.h"
+#include "ui/Text.h"
 
 namespace tarvalin {
 
 namespace {
-
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 constexpr int kAutosaveMs = 3000;
 const QString kPlacementKey = "takeoff/window";
@@ -114,7 +111,7 @@ SheetWindow::SheetWindow(QWidget* parent)
   seriesLabel->setBuddy(series_);
   series_->setObjectName("PipeSeries");
   for (const linelist::SeriesNaming& s : linelist::PipeSeriesNames()) {
-    series_->addItem(Utf8(s.caption), Utf8(s.name));
+    series_->addItem(Q(s.caption), Q(s.name));
   }
   series_->setToolTip(
       "直径写作 DN50 等公称直径时所取的外径：公制系列 DN50 = 57 mm（HG/T 20553 Ⅱ系列），"
@@ -279,7 +276,7 @@ void SheetWindow::UpdateSummary() {
   const linelist::Document& doc = model_->Document();
   edition_->setCurrentText(QString::fromUtf8(linelist::EditionName(doc.Defaults().edition)));
   series_->setCurrentIndex(
-      series_->findData(Utf8(linelist::PipeSeriesName(doc.Defaults().series))));
+      series_->findData(Q(linelist::PipeSeriesName(doc.Defaults().series))));
   const QString factor =
       QString::fromStdString(doc.PropertyText(linelist::Property::DefaultHeadFactor));
   if (headFactor_->text() != factor) headFactor_->setText(factor);

@@ -13,14 +13,11 @@
 #include "linelist/document.h"
 #include "linelist/line_rules.h"
 #include "linelist/tsv.h"
+#include "ui/Text.h"
 
 namespace tarvalin {
 
 namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The totals add up the area and volume results, in the result columns' order.
 constexpr std::size_t kFirstSummed = 3;
