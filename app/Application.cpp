@@ -8,7 +8,7 @@
 #include "calculator/Unit1c.h"
 #include "calculator/Unit2d.h"
 #include "calculator/Unit3d.h"
-#include "linelist/page_line.h"
+#include "linelist/lines/page_line.h"
 #include "takeoff/Recovery.h"
 #include "takeoff/SheetWindow.h"
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "calcsheet/CalcSheet.h"
-#include "linelist/csv_reader.h"
-#include "linelist/document.h"
+#include "linelist/file/csv_reader.h"
+#include "linelist/document/document.h"
 #include "ui/Locale.h"
 
 namespace tarvalin {
@@ -43,7 +43,7 @@ int WriteRequestedFile(const QStringList& arguments) {
   std::optional<linelist::Document> document;
   try {
     document = linelist::Document::Read(QFile::encodeName(list).toStdString(), DecimalSeparator());
-  } catch (const linelist::CsvError& e) {
+  } catch (const linelist::ListError& e) {
     return Fail(QStringLiteral("无法打开“%1”：第 %2 行：%3")
                     .arg(list)
                     .arg(e.line)

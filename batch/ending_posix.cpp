@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "batch/ending.h"
-#include "linelist/writers.h"
+#include "linelist/file/writers.h"
 
 namespace batch {
 

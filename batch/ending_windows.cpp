@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "batch/ending.h"
-#include "linelist/writers.h"
+#include "linelist/file/writers.h"
 
 namespace batch {
 

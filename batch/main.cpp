@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "batch/ending.h"
-#include "linelist/compute.h"
-#include "linelist/csv_reader.h"
-#include "linelist/input.h"
-#include "linelist/list_file.h"
-#include "linelist/summary.h"
-#include "linelist/wording.h"
-#include "linelist/writers.h"
+#include "linelist/lines/compute.h"
+#include "linelist/file/csv_reader.h"
+#include "linelist/file/input.h"
+#include "linelist/file/list_file.h"
+#include "linelist/lines/summary.h"
+#include "linelist/words/wording.h"
+#include "linelist/file/writers.h"
 #include "platform/platform.h"
 
 namespace {
@@ -117,7 +117,7 @@ void AtLine(long line, Step step) {
   try {
     step();
   } catch (const std::runtime_error& e) {
-    throw linelist::CsvError(line, e.what());
+    throw linelist::ListError(line, e.what());
   }
 }
 
@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
               : "tarvalin-batch: " + inputName + " 不是 UTF-8，按 GB18030 读取");
     }
     return RunInto(options, input, inputName) ? 0 : 1;
-  } catch (const linelist::CsvError& e) {
+  } catch (const linelist::ListError& e) {
     Say(inputName + ":" + std::to_string(e.line) + ": " + linelist::FaultText(e.fault, language));
   } catch (const linelist::FaultError& e) {
     Say(std::string("tarvalin-batch: ") + linelist::FaultText(e.fault(), language));

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "linelist/document.h"
+#include "linelist/document/document.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/SheetWindow.h"

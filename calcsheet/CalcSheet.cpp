@@ -12,8 +12,8 @@
 
 #include "calcsheet/Content.h"
 #include "calcsheet/Pager.h"
-#include "linelist/document.h"
-#include "linelist/writers.h"
+#include "linelist/document/document.h"
+#include "linelist/file/writers.h"
 
 namespace calcsheet {
 

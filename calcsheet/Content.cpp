@@ -3,12 +3,12 @@
 #include <optional>
 #include <string_view>
 
-#include "linelist/columns.h"
-#include "linelist/derivation.h"
-#include "linelist/document.h"
-#include "linelist/line_rules.h"
-#include "linelist/summary.h"
-#include "linelist/wording.h"
+#include "linelist/words/columns.h"
+#include "linelist/lines/derivation.h"
+#include "linelist/document/document.h"
+#include "linelist/document/sheet_rules.h"
+#include "linelist/lines/summary.h"
+#include "linelist/words/wording.h"
 #include "quantities/shown.h"
 
 namespace calcsheet {

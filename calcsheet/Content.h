@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "linelist/totals.h"
+#include "linelist/lines/totals.h"
 
 namespace linelist {
 class Document;

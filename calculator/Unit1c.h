@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "linelist/page_line.h"
+#include "linelist/lines/page_line.h"
 #include "quantities/quantities.h"
 
 class QLabel;

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "linelist/page_line.h"
+#include "linelist/lines/page_line.h"
 
 class QLabel;
 class QPushButton;

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "linelist/columns.h"
-#include "linelist/line_rules.h"
+#include "linelist/words/columns.h"
+#include "linelist/document/sheet_rules.h"
 #include "ui/Settings.h"
 #include "ui/Questions.h"
 #include "ui/Text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "linelist/column_map.h"
+#include "linelist/file/column_map.h"
 
 class QComboBox;
 class QLabel;

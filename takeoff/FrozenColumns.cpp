@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "linelist/columns.h"
+#include "linelist/words/columns.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
 

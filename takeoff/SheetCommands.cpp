@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "calcsheet/CalcSheet.h"
-#include "linelist/document.h"
+#include "linelist/document/document.h"
 #include "platform/platform.h"
 #include "ui/Settings.h"
 #include "ui/Guard.h"

@@ -7,7 +7,7 @@
 #include <QUndoStack>
 #include <algorithm>
 
-#include "linelist/line_rules.h"
+#include "linelist/document/sheet_rules.h"
 #include "takeoff/FindDialog.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"

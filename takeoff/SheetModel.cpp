@@ -8,9 +8,9 @@
 #include <tuple>
 #include <utility>
 
-#include "linelist/line_rules.h"
-#include "linelist/sort_order.h"
-#include "linelist/pipe_series.h"
+#include "linelist/document/sheet_rules.h"
+#include "linelist/document/sort_order.h"
+#include "linelist/words/pipe_series.h"
 #include "quantities/quantities.h"
 #include "ui/Locale.h"
 #include "ui/Text.h"
@@ -394,7 +394,7 @@ QString SheetModel::Shown(int row, int column) const {
   const auto result = static_cast<std::size_t>(column) - document_.ColumnCount();
   if (result == linelist::kErrorResult)
     return Q(linelist::ErrorText(r, linelist::Language::Chinese));
-  return Q(r.*linelist::kResultColumns[result].text);
+  return Q(linelist::ResultText(r, result));
 }
 
 QVariant SheetModel::data(const QModelIndex& index, int role) const {

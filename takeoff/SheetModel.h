@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "linelist/document.h"
+#include "linelist/document/document.h"
 
 class QUndoStack;
 

@@ -19,8 +19,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "linelist/compute.h"
-#include "linelist/tsv.h"
+#include "linelist/lines/compute.h"
+#include "linelist/document/tsv.h"
 #include "takeoff/FrozenColumns.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/UndoMacro.h"

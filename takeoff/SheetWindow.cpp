@@ -21,9 +21,10 @@
 #include <exception>
 #include <limits>
 
-#include "linelist/csv_reader.h"
-#include "linelist/line_rules.h"
-#include "linelist/wording.h"
+#include "linelist/file/csv_reader.h"
+#include "linelist/document/sheet_rules.h"
+#include "linelist/lines/page_line.h"
+#include "linelist/words/wording.h"
 #include "quantities/quantities.h"
 #include "takeoff/FindDialog.h"
 #include "takeoff/ColumnMapDialog.h"

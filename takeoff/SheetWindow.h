@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "linelist/document.h"
-#include "linelist/file_stamp.h"
+#include "linelist/document/document.h"
+#include "linelist/file/file_stamp.h"
 #include "takeoff/Recovery.h"
 #include "ui/Guard.h"
 

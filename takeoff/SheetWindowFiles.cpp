@@ -11,11 +11,11 @@
 #include <optional>
 #include <vector>
 
-#include "linelist/csv_reader.h"
-#include "linelist/file_stamp.h"
-#include "linelist/input.h"
-#include "linelist/wording.h"
-#include "linelist/writers.h"
+#include "linelist/file/csv_reader.h"
+#include "linelist/file/file_stamp.h"
+#include "linelist/file/input.h"
+#include "linelist/words/wording.h"
+#include "linelist/file/writers.h"
 #include "takeoff/ColumnMapDialog.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetWindow.h"
@@ -53,7 +53,7 @@ RecoveryOffer ReadCopy(Recovery::Left left) {
   try {
     offer.document = linelist::Document::Read(QFile::encodeName(offer.left.csvPath).toStdString(),
                                               DecimalSeparator());
-  } catch (const linelist::CsvError& e) {
+  } catch (const linelist::ListError& e) {
     offer.error = QString("第 %1 行：%2").arg(QString::number(e.line), Chinese(e.fault));
   } catch (const linelist::FaultError& e) {
     offer.error = Chinese(e.fault());
@@ -86,7 +86,7 @@ QString WhyNotOpened(const QString& path) {
     throw;
   } catch (const linelist::NotAFile& e) {
     return QString("无法打开“%1”：%2").arg(name, NotAFileReason(e.kind));
-  } catch (const linelist::CsvError& e) {
+  } catch (const linelist::ListError& e) {
     // One substitution: a file named "%2.csv" must not take the line number.
     return QString("无法打开“%1”：第 %2 行：%3")
         .arg(name, QString::number(e.line), Chinese(e.fault));

@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "linelist/tsv.h"
+#include "linelist/document/tsv.h"
 #include "takeoff/SheetModel.h"
 #include "ui/Guard.h"
 #include "ui/Questions.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "linelist/summary.h"
+#include "linelist/lines/summary.h"
 
 class QLineEdit;
 class QTableWidget;

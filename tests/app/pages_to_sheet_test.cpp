@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../calculator/WindowTest.h"
-#include "linelist/document.h"
+#include "linelist/document/document.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/Tools.h"

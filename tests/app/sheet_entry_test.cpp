@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "../calculator/WindowTest.h"
-#include "linelist/compute.h"
+#include "linelist/lines/compute.h"
 
 // "加入清单" on the real pages: the line it hands to the sheet recomputes to
 // exactly what the page shows.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "calcsheet/Content.h"
-#include "linelist/document.h"
+#include "linelist/document/document.h"
 #include "support/Process.h"
 
 namespace {

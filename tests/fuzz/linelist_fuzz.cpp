@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "linelist/csv_reader.h"
-#include "linelist/input.h"
-#include "linelist/compute.h"
-#include "linelist/writers.h"
+#include "linelist/file/csv_reader.h"
+#include "linelist/file/input.h"
+#include "linelist/lines/compute.h"
+#include "linelist/file/writers.h"
 
 // Any file is read to its end or rejected with an error; lines that cannot
 // be computed come back with their error, and nothing crashes.
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         },
         chunk);
     writer.Finish();
-  } catch (const linelist::CsvError& e) {
+  } catch (const linelist::ListError& e) {
     if (e.line < 1) std::abort();
   } catch (const std::runtime_error&) {
   }

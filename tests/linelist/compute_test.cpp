@@ -1,4 +1,4 @@
-#include "linelist/compute.h"
+#include "linelist/lines/compute.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "linelist/derivation.h"
+#include "linelist/lines/derivation.h"
 
 #include <gtest/gtest.h>
 

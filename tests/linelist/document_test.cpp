@@ -1,4 +1,4 @@
-#include "linelist/document.h"
+#include "linelist/document/document.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "linelist/csv_reader.h"
+#include "linelist/file/csv_reader.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/Tools.h"
@@ -101,7 +101,7 @@ TEST_F(DocumentTest, EncodingsAndMalformedFiles) {
     Document::Read(
         Write("bad.csv", "kind,diameter,length,thickness\npipe,1,2,3\npipe,\"1\"x,2,3\n"), '.');
     FAIL() << "a malformed file was read";
-  } catch (const linelist::CsvError& e) {
+  } catch (const linelist::ListError& e) {
     EXPECT_EQ(e.line, 3);
   }
   EXPECT_THROW(Document::Read(Write("nohead.csv", "kind,length\n"), '.'), std::runtime_error);
@@ -231,7 +231,7 @@ TEST_F(DocumentTest, DefaultsThatCannotBeReadAreRefusedAtTheirLine) {
     try {
       Document::Read(path, '.');
       ADD_FAILURE() << "read: " << c.lines;
-    } catch (const linelist::CsvError& e) {
+    } catch (const linelist::ListError& e) {
       EXPECT_EQ(e.line, c.line) << c.lines;
       EXPECT_EQ(e.what(), c.message);
     }

@@ -1,4 +1,4 @@
-#include "linelist/file_stamp.h"
+#include "linelist/file/file_stamp.h"
 
 #include <gtest/gtest.h>
 

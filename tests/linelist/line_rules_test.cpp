@@ -1,4 +1,6 @@
-#include "linelist/line_rules.h"
+#include "linelist/document/sheet_rules.h"
+#include "linelist/lines/doubts.h"
+#include "linelist/lines/page_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "linelist/document.h"
+#include "linelist/document/document.h"
 
 namespace {
 

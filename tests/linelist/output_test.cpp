@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "linelist/writers.h"
+#include "linelist/file/writers.h"
 #include "support/Files.h"
 
 // The output file of a line list: whole or not at all, whatever ends the run.

@@ -1,4 +1,4 @@
-#include "linelist/page_line.h"
+#include "linelist/lines/page_line.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "linelist/writers.h"
+#include "linelist/file/writers.h"
 #include "support/Files.h"
 
 // A signal may come at any instant. Whenever it comes, every temporary file

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "linelist/csv_reader.h"
-#include "linelist/input.h"
+#include "linelist/file/csv_reader.h"
+#include "linelist/file/input.h"
 #include "support/Encoding.h"
 #include "support/Files.h"
 

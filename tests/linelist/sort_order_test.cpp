@@ -1,4 +1,4 @@
-#include "linelist/sort_order.h"
+#include "linelist/document/sort_order.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "linelist/summary.h"
+#include "linelist/lines/summary.h"
 
 #include <gtest/gtest.h>
 

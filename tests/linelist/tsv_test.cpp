@@ -1,4 +1,4 @@
-#include "linelist/tsv.h"
+#include "linelist/document/tsv.h"
 
 #include <gtest/gtest.h>
 

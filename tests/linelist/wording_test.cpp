@@ -1,13 +1,13 @@
-#include "linelist/wording.h"
+#include "linelist/words/wording.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "linelist/compute.h"
-#include "linelist/csv_reader.h"
-#include "linelist/document.h"
+#include "linelist/lines/compute.h"
+#include "linelist/file/csv_reader.h"
+#include "linelist/document/document.h"
 #include "support/Files.h"
 
 // Faults worded in both languages from the same facts: the English words are
@@ -104,7 +104,7 @@ TEST(Wording, AFilesFaultInEnglishAndChinese) {
     try {
       linelist::Document::Read(path.string(), '.');
       ADD_FAILURE() << "read";
-    } catch (const linelist::CsvError& e) {
+    } catch (const linelist::ListError& e) {
       EXPECT_EQ(e.line, c.line);
       EXPECT_EQ(e.what(), std::string(c.english));
       EXPECT_EQ(linelist::FaultText(e.fault, linelist::Language::Chinese), c.chinese);

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "linelist/columns.h"
-#include "linelist/compute.h"
-#include "linelist/derivation.h"
-#include "linelist/pipe_series.h"
-#include "linelist/tsv.h"
+#include "linelist/words/columns.h"
+#include "linelist/lines/compute.h"
+#include "linelist/lines/derivation.h"
+#include "linelist/words/pipe_series.h"
+#include "linelist/document/tsv.h"
 
 // Estimators' own words: the captions they head their lists with, the
 // full-width figures a Chinese input method types, and DN sizes.

@@ -4,8 +4,8 @@
 #include <regex>
 #include <string>
 
-#include "linelist/document.h"
-#include "linelist/writers.h"
+#include "linelist/document/document.h"
+#include "linelist/file/writers.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/Tools.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "linelist/document.h"
+#include "linelist/document/document.h"
 #include "takeoff/SheetModel.h"
 #include "tests/support/RecordingQuestions.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "SheetTest.h"
-#include "linelist/file_stamp.h"
+#include "linelist/file/file_stamp.h"
 #include "takeoff/Recovery.h"
 #include "takeoff/SheetWindow.h"
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "SheetTest.h"
-#include "linelist/csv_reader.h"
-#include "linelist/input.h"
+#include "linelist/file/csv_reader.h"
+#include "linelist/file/input.h"
 #include "support/Process.h"
 
 // The same line lists through tarvalin-batch and through the sheet (the

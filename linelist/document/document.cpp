@@ -1,0 +1,411 @@
+#include "linelist/document/document.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "linelist/file/csv_reader.h"
+#include "linelist/file/input.h"
+#include "linelist/document/sheet_rules.h"
+#include "linelist/file/writers.h"
+#include "quantities/quantities.h"
+
+namespace linelist {
+
+namespace {
+
+std::vector<std::string> NewHeader() {
+  std::vector<std::string> header;
+  header.emplace_back(ColumnName(Column::Kind));
+  header.emplace_back("line");
+  for (std::size_t c = 0; c < kColumnCount; ++c) {
+    if (static_cast<Column>(c) != Column::Kind) {
+      header.emplace_back(ColumnName(static_cast<Column>(c)));
+    }
+  }
+  header.emplace_back("notes");
+  return header;
+}
+
+// The columns are counted on reading, before a line is kept.
+void CheckWidth(long line, std::size_t columns) {
+  if (columns <= Document::kMaxColumns) return;
+  throw ListError(line, std::to_string(columns) + " columns; a list holds at most " +
+                           std::to_string(Document::kMaxColumns));
+}
+
+// A line's empty fields at its end are not kept: they read as empty anyway.
+void TrimEnd(std::vector<std::string>& fields) {
+  while (!fields.empty() && fields.back().empty()) fields.pop_back();
+}
+
+}  // namespace
+
+const std::string Document::kNoField;
+
+Document::Document(char decimalSeparator) : Document(NewHeader(), decimalSeparator) {}
+
+Document::Document(std::vector<std::string> header, char decimalSeparator)
+    : separator_(decimalSeparator), header_(std::move(header)), layout_(LayoutOf(header_)) {}
+
+Document Document::Read(const std::string& path, char decimalSeparator,
+                        const ColumnMapping* mapping) {
+  // A window cannot wait for a pipe's writer, nor hold what never ends.
+  Utf8Input input(path, Encoding::Detect, 1 << 16, true);
+  ListReader reader(input, decimalSeparator, mapping);
+  Document document('.');
+  std::vector<std::size_t> columns;     // the input each of the document's columns is
+  std::vector<std::size_t> properties;  // the input each property is
+  std::optional<std::size_t> project, brackets;
+  long firstLine = 0;
+  std::vector<std::string_view> fields;
+  const auto onHeader = [&](const ListReader::Header& header) {
+    CheckWidth(header.number, header.names.size());
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < header.names.size(); ++i) {
+      const std::optional<Property> property = PropertyNamed(header.names[i]);
+      const auto same = [&](const Placed& p) { return p.property == property; };
+      if (property && std::none_of(document.placed_.begin(), document.placed_.end(), same)) {
+        if (*property == Property::Project) project = i;
+        if (*property == Property::SummaryBrackets) brackets = i;
+        properties.push_back(i);
+        document.placed_.push_back({names.size(), *property, std::string(header.names[i])});
+        continue;
+      }
+      columns.push_back(i);
+      names.emplace_back(header.names[i]);
+    }
+    std::vector<Placed> placed = std::move(document.placed_);
+    document = Document(std::move(names), decimalSeparator);
+    document.placed_ = std::move(placed);
+  };
+  const auto onLine = [&](const ListReader::Line& line) {
+    const auto field = [&](std::size_t i) {
+      return i < line.fields.size() ? line.fields[i] : std::string_view();
+    };
+    std::string& name = document.properties_[static_cast<std::size_t>(Property::Project)];
+    if (name.empty() && project) name = field(*project);
+    if (line.first) {
+      firstLine = line.number;
+      if (brackets) {
+        document.properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
+            field(*brackets);
+      }
+      for (std::size_t k = 0; k < kRuleProperties; ++k) {
+        document.properties_[static_cast<std::size_t>(kRuleProperty[k])] =
+            reader.Defaults().Texts()[k];
+      }
+    }
+    fields.clear();
+    for (std::size_t i : columns) fields.push_back(field(i));
+    // Fields past the header's end are kept, under columns without a name.
+    const std::size_t inputs = columns.size() + properties.size();
+    for (std::size_t i = inputs; i < line.fields.size(); ++i) fields.push_back(line.fields[i]);
+    while (!fields.empty() && fields.back().empty()) fields.pop_back();
+    CheckWidth(line.number, fields.size());
+    if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
+    Row& row = document.rows_.emplace_back();
+    row.fields.assign(fields.begin(), fields.end());
+    row.strayBytes = line.badBytes;
+  };
+  if (!reader.Read(onHeader, onLine)) throw FaultError(Fault{Reason::NoHeader});
+  document.defaults_ = reader.Defaults().Over({});
+  const std::string& bracketsText = document.PropertyText(Property::SummaryBrackets);
+  if (!ReadBrackets(bracketsText, decimalSeparator)) {
+    throw ListError(firstLine,
+                   Fault{Reason::NotBrackets, std::string(PropertyName(Property::SummaryBrackets)),
+                         bracketsText});
+  }
+
+  std::deque<Row>& rows = document.rows_;
+  // The line an empty list writes to hold its properties is no line.
+  if (!properties.empty() && rows.size() == 1 &&
+      std::all_of(rows[0].fields.begin(), rows[0].fields.end(),
+                  [](const std::string& f) { return f.empty(); })) {
+    rows.clear();
+  }
+  const std::size_t kind = static_cast<std::size_t>(document.layout_[Column::Kind]);
+  for (Row& row : rows) {
+    // A line of a mapped file that gives no kind is of the mapping's kind;
+    // a short line stays as short as it can.
+    const bool blank = std::all_of(row.fields.begin(), row.fields.end(),
+                                   [](const std::string& f) { return f.empty(); });
+    if (mapping != nullptr && !blank &&
+        (kind >= row.fields.size() || Trimmed(row.fields[kind]).empty())) {
+      if (kind >= row.fields.size()) row.fields.resize(kind + 1);
+      row.fields[kind] = mapping->kind;
+    }
+    document.Compute(row);
+    document.Count(row, +1);
+  }
+  return document;
+}
+
+void Document::Write(Writer& out, Language language) const {
+  out.Title(Project());
+  // The property columns in the order written, each before its document
+  // column; one the file lacked goes at the end once it has a value.
+  std::vector<Placed> placed = placed_;
+  for (std::size_t p = 0; p < kPropertyCount; ++p) {
+    const auto property = static_cast<Property>(p);
+    const bool there = std::any_of(placed.begin(), placed.end(),
+                                   [&](const Placed& at) { return at.property == property; });
+    if (!there && !PropertyText(property).empty()) {
+      placed.push_back({header_.size(), property, std::string(PropertyName(property))});
+    }
+  }
+  for (Placed& p : placed) p.before = std::min(p.before, header_.size());
+  std::vector<Cell> cells;
+  const auto inputs = [&](auto cellOf, auto propertyCell) {
+    cells.clear();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= header_.size(); ++i) {
+      for (; next < placed.size() && placed[next].before == i; ++next) {
+        cells.push_back(propertyCell(placed[next]));
+      }
+      if (i < header_.size()) cells.push_back(cellOf(i));
+    }
+    return std::span<const Cell>(cells);
+  };
+  const auto value = [&](const Placed& p) { return Cell{PropertyText(p.property)}; };
+  const auto none = [](const Placed&) { return Cell{}; };
+
+  ListWriter writer(out, separator_, language);
+  writer.Header(inputs([&](std::size_t i) { return Cell{header_[i]}; },
+                       [](const Placed& p) { return Cell{p.header}; }));
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    const Row& row = rows_[r];
+    const auto field = [&](std::size_t i) { return Cell{Field(r, i)}; };
+    writer.Line(r == 0 ? inputs(field, value) : inputs(field, none), row.results);
+  }
+  // With no line to hold them, the properties get a line of their own.
+  const bool anyValue = std::any_of(properties_.begin(), properties_.end(),
+                                    [](const std::string& p) { return !p.empty(); });
+  if (rows_.empty() && anyValue) {
+    writer.Line(inputs([&](std::size_t) { return Cell{}; }, value), Results{});
+  }
+
+  const std::size_t kind = static_cast<std::size_t>(layout_[Column::Kind]);
+  const auto kindColumn =
+      kind + static_cast<std::size_t>(std::count_if(
+                 placed.begin(), placed.end(), [&](const Placed& p) { return p.before <= kind; }));
+  for (const KindTotals& t : Totals()) writer.Totals(t, kindColumn);
+  WriteSummary(out, Summary());
+  writer.Finish();
+}
+
+std::string Document::CsvText() const {
+  platform::MemoryStream memory;
+  CsvWriter writer(memory.File(), "memory", true);
+  Write(writer);
+  return memory.Take();
+}
+
+namespace {
+
+// Passes everything on, telling progress how many lines have gone now and
+// then.
+class CountingWriter : public Writer {
+ public:
+  struct Stopped {};
+  CountingWriter(Writer& out, std::size_t lines, const std::function<bool(double)>& progress)
+      : out_(out), lines_(lines), progress_(progress) {}
+  void Row(std::span<const Cell> cells, RowStyle style) override {
+    out_.Row(cells, style);
+    if (++rows_ % 512 == 0 && progress_ &&
+        !progress_(static_cast<double>(rows_) / static_cast<double>(lines_ + 1))) {
+      throw Stopped{};
+    }
+  }
+  bool TakesVerbatim() const override { return out_.TakesVerbatim(); }
+  bool ForPeople() const override { return out_.ForPeople(); }
+  void Title(std::string_view project) override { out_.Title(project); }
+  bool NewTable(std::string_view name) override { return out_.NewTable(name); }
+  void Finish() override { out_.Finish(); }
+
+ private:
+  Writer& out_;
+  std::size_t lines_;
+  const std::function<bool(double)>& progress_;
+  std::size_t rows_ = 0;
+};
+
+}  // namespace
+
+bool WriteWorkbook(const Document& document, const std::string& path,
+                   const std::function<bool(double done)>& progress) {
+  AtomicOutput output(path);
+  output.Close();
+  try {
+    XlsxWriter writer(output.TemporaryPath(), document.DecimalSeparator());
+    CountingWriter counting(writer, document.RowCount(), progress);
+    document.Write(counting, Language::Chinese);
+  } catch (const CountingWriter::Stopped&) {
+    return false;  // the temporary file goes with output
+  }
+  output.Commit();
+  return true;
+}
+
+int Document::AddColumn(std::string name) {
+  std::vector<std::string> header = header_;
+  header.push_back(std::move(name));
+  Relayout(std::move(header));
+  return static_cast<int>(header_.size() - 1);
+}
+
+void Document::RemoveLastColumn() {
+  Relayout(std::vector<std::string>(header_.begin(), header_.end() - 1));
+}
+
+void Document::Relayout(std::vector<std::string> header) {
+  layout_ = LayoutOf(header);  // throws before anything changed
+  header_ = std::move(header);
+  for (Row& row : rows_) {
+    Count(row, -1);
+    if (row.fields.size() > header_.size()) row.fields.resize(header_.size());
+    TrimEnd(row.fields);
+    Compute(row);
+    Count(row, +1);
+  }
+}
+
+void Document::SetField(std::size_t row, std::size_t column, std::string text) {
+  Row& r = rows_[row];
+  Count(r, -1);
+  if (column >= r.fields.size()) r.fields.resize(column + 1);
+  r.fields[column] = std::move(text);
+  TrimEnd(r.fields);
+  Compute(r);
+  Count(r, +1);
+}
+
+void Document::InsertRows(std::size_t row, std::vector<std::vector<std::string>> lines) {
+  std::vector<Row> added(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    added[i].fields = std::move(lines[i]);
+    if (added[i].fields.size() > header_.size()) added[i].fields.resize(header_.size());
+    TrimEnd(added[i].fields);
+    Compute(added[i]);
+    Count(added[i], +1);
+  }
+  rows_.insert(rows_.begin() + row, std::make_move_iterator(added.begin()),
+               std::make_move_iterator(added.end()));
+}
+
+std::vector<std::vector<std::string>> Document::RemoveRows(std::size_t row, std::size_t count) {
+  std::vector<std::vector<std::string>> removed;
+  for (std::size_t i = row; i < row + count; ++i) {
+    Count(rows_[i], -1);
+    removed.push_back(std::move(rows_[i].fields));
+  }
+  rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
+  return removed;
+}
+
+void Document::MoveRow(std::size_t from, std::size_t to) {
+  if (from < to) {
+    std::rotate(rows_.begin() + from, rows_.begin() + from + 1, rows_.begin() + to + 1);
+  } else if (to < from) {
+    std::rotate(rows_.begin() + to, rows_.begin() + from, rows_.begin() + from + 1);
+  }
+}
+
+std::vector<KindTotals> Document::Totals() const {
+  return totals_.Rows(separator_);
+}
+
+void Document::SetDefaults(std::string edition, std::string headFactor, std::string series) {
+  const Rule rule = ReadDefaults(edition, headFactor, separator_, series);
+  properties_[static_cast<std::size_t>(Property::DefaultEdition)] = std::move(edition);
+  properties_[static_cast<std::size_t>(Property::DefaultHeadFactor)] = std::move(headFactor);
+  properties_[static_cast<std::size_t>(Property::PipeSeries)] = std::move(series);
+  if (rule == defaults_) return;
+  // Every line reads its DN sizes in the list's series.
+  const bool allLines = rule.series != defaults_.series;
+  defaults_ = rule;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (!allLines && !FollowsDefaults(r)) continue;
+    Row& row = rows_[r];
+    Count(row, -1);
+    Compute(row);
+    Count(row, +1);
+  }
+}
+
+SummaryBrackets Document::Brackets() const {
+  // Read when the text was set: it reads.
+  return ReadBrackets(PropertyText(Property::SummaryBrackets), separator_)
+      .value_or(SummaryBrackets{});
+}
+
+void Document::SetBrackets(const SummaryBrackets& brackets) {
+  properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
+      BracketsText(brackets, separator_);
+}
+
+std::vector<SummaryRow> Document::Summary() const {
+  linelist::Summary summary(Brackets(), separator_);
+  for (const Row& row : rows_) summary.Add(layout_, row.fields, row.results);
+  return summary.Rows();
+}
+
+bool Document::FollowsDefaults(std::size_t row) const {
+  const auto field = [&](Column column) {
+    const int i = layout_[column];
+    return i < 0 ? std::string_view() : std::string_view(Field(row, i));
+  };
+  const RuleParts taken =
+      TakenFromList(rows_[row].results.kind, field(Column::Edition), field(Column::HeadFactor));
+  return taken.edition || taken.headFactor;
+}
+
+bool Document::Marked(const Row& row) {
+  return row.strayBytes &&
+         std::any_of(row.fields.begin(), row.fields.end(), [](const std::string& f) {
+           return f.find("\xEF\xBF\xBD") != std::string::npos;  // U+FFFD
+         });
+}
+
+bool Document::HasStrayBytes(std::size_t row) const {
+  return Marked(rows_[row]);
+}
+
+std::vector<std::size_t> Document::StrayByteRows() const {
+  std::vector<std::size_t> rows;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (HasStrayBytes(r)) rows.push_back(r);
+  }
+  return rows;
+}
+
+void Document::ForgetStrayBytes() {
+  for (Row& row : rows_) {
+    if (!row.strayBytes) continue;
+    Count(row, -1);
+    row.strayBytes = false;
+    Compute(row);
+    Count(row, +1);
+  }
+}
+
+void Document::Compute(Row& row) {
+  // Marked while the line holds what its stray bytes became; an edit that
+  // mends it computes it, and undoing the edit marks it again.
+  if (Marked(row)) {
+    row.results = StrayBytesError();
+    row.doubts.clear();
+    return;
+  }
+  Used used;
+  row.results = linelist::Compute(layout_, row.fields, separator_, &used, defaults_);
+  row.doubts = DoubtfulSizes(row.results, used);
+}
+
+void Document::Count(const Row& row, int sign) {
+  if (row.results.fault) errors_ += sign;
+  totals_.Add(row.results, sign);
+}
+
+}  // namespace linelist

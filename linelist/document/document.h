@@ -1,0 +1,182 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "linelist/lines/compute.h"
+#include "linelist/lines/doubts.h"
+#include "linelist/file/list_file.h"
+#include "linelist/lines/summary.h"
+#include "linelist/lines/totals.h"
+
+namespace linelist {
+
+// A line list held in memory: the header and every line's field texts as the
+// file has them (known and unknown columns in file order, byte for byte), each
+// line computed as tarvalin-batch computes it, and totals per kind kept up to
+// date as lines change. Result columns and totals rows in a file read are
+// dropped: they are recomputed.
+//
+// Document properties live in columns of their own: their values on the
+// first line. The columns are taken out of the lines on reading and put back,
+// at their places, on writing.
+class Document {
+ public:
+  // The most columns a list may have: a file with more is refused on
+  // reading, rather than held in the window as a table nobody can use.
+  static constexpr std::size_t kMaxColumns = 1000;
+
+  // An empty list with every known column and `line` and `notes`.
+  explicit Document(char decimalSeparator = '.');
+  // A list with these header cells and no lines. Throws std::runtime_error
+  // for a header that misses a required column or names one twice.
+  Document(std::vector<std::string> header, char decimalSeparator);
+
+  // Reads a line list (UTF-8 with or without BOM, or GB18030) from a regular
+  // file. Throws NotAFile for a name that stands for none, ListError (with its
+  // line) for a malformed file or one of more than kMaxColumns columns,
+  // HeaderError for a header that cannot be used, std::runtime_error for an
+  // unreadable one. With a mapping, reads a file that is no line list as it
+  // says, its kind in the lines that give none.
+  static Document Read(const std::string& path, char decimalSeparator,
+                       const ColumnMapping* mapping = nullptr);
+
+  // Writes the header, every line's inputs and results with their errors
+  // worded in language, the totals rows, and for an output that holds more
+  // than one table, the summary.
+  void Write(Writer& writer, Language language = Language::English) const;
+  // The whole file as CSV for spreadsheets: UTF-8 with a BOM, CRLF.
+  std::string CsvText() const;
+
+  char DecimalSeparator() const { return separator_; }
+
+  // Columns: the input and unknown columns, as the header names them.
+  std::size_t ColumnCount() const { return header_.size(); }
+  const std::vector<std::string>& Header() const { return header_; }
+  const Layout& ColumnLayout() const { return layout_; }
+  // The column position of a known column, -1 when the list has none.
+  int IndexOf(Column column) const { return layout_[column]; }
+  // Appends a column (a known one or free text); returns its position.
+  int AddColumn(std::string name);
+  // Takes the last column away again, with its fields.
+  void RemoveLastColumn();
+
+  // Lines.
+  std::size_t RowCount() const { return rows_.size(); }
+  // The field texts of a line as it has them: up to one per column, and
+  // fewer where it ends early (one wide line widens no other).
+  const std::vector<std::string>& Fields(std::size_t row) const { return rows_[row].fields; }
+  // A field, empty past the end of its line.
+  const std::string& Field(std::size_t row, std::size_t column) const {
+    const std::vector<std::string>& fields = rows_[row].fields;
+    return column < fields.size() ? fields[column] : kNoField;
+  }
+  const Results& ResultsOf(std::size_t row) const { return rows_[row].results; }
+  // The sizes of a computed line that look typed wrong (line_rules).
+  const std::vector<SizeDoubt>& DoubtsOf(std::size_t row) const { return rows_[row].doubts; }
+
+  // Each change recomputes only the lines it touches and adjusts the totals.
+  void SetField(std::size_t row, std::size_t column, std::string text);
+  // Inserts lines before row; each is cut to the column count.
+  void InsertRows(std::size_t row, std::vector<std::vector<std::string>> lines);
+  // Removes count lines from row and hands back their fields.
+  std::vector<std::vector<std::string>> RemoveRows(std::size_t row, std::size_t count);
+  // Moves one line so that it ends up at position to.
+  void MoveRow(std::size_t from, std::size_t to);
+
+  // The totals of every kind that has a computed line, in the kinds' order.
+  std::vector<KindTotals> Totals() const;
+  // Lines that could not be computed.
+  long ErrorCount() const { return errors_; }
+
+  // Whether a line read with bytes that are not UTF-8 still holds the
+  // U+FFFD they became: such a line is an error (StrayBytesError), as in
+  // tarvalin-batch, until its text is mended.
+  bool HasStrayBytes(std::size_t row) const;
+  // The lines that have, in order.
+  std::vector<std::size_t> StrayByteRows() const;
+  // Once written, U+FFFD is the lines' own text, as a file read again shows:
+  // their mark goes and they are computed.
+  void ForgetStrayBytes();
+
+  const std::string& Project() const { return PropertyText(Property::Project); }
+  void SetProject(std::string name) {
+    properties_[static_cast<std::size_t>(Property::Project)] = std::move(name);
+  }
+
+  // A property's text as the file keeps it; empty where the list has none.
+  const std::string& PropertyText(Property property) const {
+    return properties_[static_cast<std::size_t>(property)];
+  }
+  // The rule of the lines that leave their edition or head factor empty.
+  const Rule& Defaults() const { return defaults_; }
+  // Sets the texts of the default edition, head factor and pipe series
+  // (empty: the program's own) and recomputes the lines that follow them.
+  // Throws FaultError naming the property for a text that cannot be
+  // read, and changes nothing then.
+  void SetDefaults(std::string edition, std::string headFactor, std::string series);
+  // The same, keeping the pipe series.
+  void SetDefaults(std::string edition, std::string headFactor) {
+    SetDefaults(std::move(edition), std::move(headFactor), PropertyText(Property::PipeSeries));
+  }
+  // The brackets of the summary for pricing, and setting them (none: each
+  // distinct diameter and thickness its own group).
+  SummaryBrackets Brackets() const;
+  void SetBrackets(const SummaryBrackets& brackets);
+  // The summary of the computed lines.
+  std::vector<SummaryRow> Summary() const;
+  // Whether a line leaves its edition or head factor to the defaults.
+  bool FollowsDefaults(std::size_t row) const;
+
+ private:
+  static const std::string kNoField;
+
+  struct Row {
+    std::vector<std::string> fields;  // none past the last that is not empty
+    Results results;
+    bool strayBytes = false;  // read with bytes that are not UTF-8
+    std::vector<SizeDoubt> doubts;
+  };
+
+  // Takes a new header: every line is fitted to it and recomputed.
+  void Relayout(std::vector<std::string> header);
+  static bool Marked(const Row& row);
+  void Compute(Row& row);
+  void Count(const Row& row, int sign);
+
+  char separator_;
+  std::vector<std::string> header_;
+  Layout layout_;
+  std::deque<Row> rows_;  // grows without moving its lines
+  linelist::Totals totals_;
+  long errors_ = 0;
+  std::array<std::string, kPropertyCount> properties_;
+  Rule defaults_;
+  // The property columns of the file read, in its order, each with the
+  // number of the document's columns before it.
+  struct Placed {
+    std::size_t before;
+    Property property;
+    std::string header;  // as the file names it
+  };
+  std::vector<Placed> placed_;
+};
+
+// The list as an Excel workbook: the columns and totals the CSV has under
+// their Chinese captions, errors in Chinese, numbers as numbers, and the
+// summary. Whole or not at all; throws std::runtime_error. progress is told
+// the part of the lines written, 0 to 1, now and then; when it answers false
+// the workbook is given up: false, nothing written.
+bool WriteWorkbook(const Document& document, const std::string& path,
+                   const std::function<bool(double done)>& progress = {});
+
+}  // namespace linelist

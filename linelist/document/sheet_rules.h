@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "linelist/lines/compute.h"
+
+// What the take-off sheet shows of a line beyond its fields: the rule it sets
+// itself, its grey defaults, and the columns its list may still add.
+namespace linelist {
+
+class Document;
+
+// The parts of a computed line's rule that the line sets itself to other than
+// the list's defaults; none for a line with an error or of no kind.
+RuleParts OwnRule(const Document& document, std::size_t row);
+
+// Whether a line's empty field of a known column stands for that column's
+// default, shown in grey: only where the line's kind reads the column, and a
+// tracing gap and arrangement only on a traced pipe (one with a tracing
+// diameter). False for a column the list lacks or a field that is not empty.
+bool ShowsDefault(const Document& document, std::size_t row, Column column);
+
+// The columns the take-off sheet can add to a list that lacks them, by their
+// names in the file: the known columns in order, then `line` and `notes`.
+std::vector<std::string_view> MissingColumns(const Document& document);
+
+}  // namespace linelist

@@ -1,0 +1,223 @@
+#include "linelist/file/list_file.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "linelist/file/csv_reader.h"
+#include "linelist/file/input.h"
+
+namespace linelist {
+
+FileDefaults::FileDefaults(std::span<const std::string_view> header) {
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::optional<Property> property = PropertyNamed(header[i]);
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      if (property == kRuleProperty[k] && columns_[k] < 0) columns_[k] = static_cast<int>(i);
+    }
+  }
+}
+
+bool FileDefaults::Read(long line, std::span<const std::string_view> record,
+                        char decimalSeparator) {
+  if (read_ && std::all_of(columns_.begin(), columns_.end(), [](int c) { return c < 0; })) {
+    return false;  // nothing more to read
+  }
+  std::array<std::string_view, kRuleProperties> texts;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const int i = columns_[k];
+    if (i >= 0 && static_cast<std::size_t>(i) < record.size()) texts[k] = record[i];
+  }
+  if (!read_) {
+    try {
+      ReadDefaults(texts[0], texts[1], decimalSeparator, texts[2]);
+    } catch (const FaultError& e) {
+      throw ListError(line, e.fault());
+    }
+    for (std::size_t k = 0; k < texts.size(); ++k) texts_[k] = texts[k];
+    separator_ = decimalSeparator;
+    read_ = true;
+    return true;
+  }
+  // A value further down would be lost on saving, or taken for the line's own.
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    if (texts[k].empty() || texts[k] == texts_[k]) continue;
+    Fault fault{Reason::NotListDefault, std::string(PropertyName(kRuleProperty[k])),
+                std::string(texts[k])};
+    fault.other = texts_[k];
+    throw ListError(line, std::move(fault));
+  }
+  return false;
+}
+
+Rule FileDefaults::Over(const Rule& base) const {
+  Rule rule = base;
+  ReadRule(texts_[0], texts_[1], separator_, rule);  // read once already: no fault
+  ReadSeries(texts_[2], rule);
+  return rule;
+}
+
+std::vector<int> InputColumns(std::span<const std::string_view> header) {
+  std::vector<int> inputs;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const bool result =
+        std::any_of(kResultColumns.begin(), kResultColumns.end(),
+                    [&](const ResultColumn& column) { return header[i] == column.name; });
+    if (!result) inputs.push_back(static_cast<int>(i));
+  }
+  return inputs;
+}
+
+bool IsTotalsRow(const Layout& layout, std::span<const std::string_view> inputs) {
+  const int kind = layout[Column::Kind];
+  if (kind < 0 || static_cast<std::size_t>(kind) >= inputs.size()) return false;
+  if (!IsTotalsLabel(inputs[kind])) return false;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (static_cast<int>(i) != kind && !inputs[i].empty()) return false;
+  }
+  return true;
+}
+
+ListReader::ListReader(Utf8Input& input, char decimalSeparator, const ColumnMapping* mapping)
+    : input_(input), separator_(decimalSeparator), mapping_(mapping) {}
+
+bool ListReader::Read(const HeaderHandler& onHeader, const LineHandler& onLine) {
+  CsvReader reader;
+  std::optional<Layout> layout;
+  std::vector<int> inputs;
+  std::vector<std::string_view> names;
+  std::vector<std::string_view> fields;
+  std::size_t fileWidth = 0;
+  bool whole = false;  // every column of the file is an input
+  bool first = true;
+  reader.ReadAll(input_, [&](long number, std::span<const std::string_view> record) {
+    if (!layout) {
+      inputs = InputColumns(record);
+      fileWidth = record.size();
+      for (int i : inputs) {
+        const bool mapped =
+            mapping_ != nullptr && static_cast<std::size_t>(i) < mapping_->header.size();
+        names.push_back(mapped ? std::string_view(mapping_->header[i]) : record[i]);
+      }
+      const bool anyKind = std::any_of(names.begin(), names.end(), [](std::string_view name) {
+        return ColumnNamed(name) == Column::Kind;
+      });
+      if (mapping_ != nullptr && !mapping_->kind.empty() && !anyKind) {
+        // No field in the file: every line's is empty, for the mapping's kind.
+        names.insert(names.begin(), ColumnName(Column::Kind));
+        inputs.insert(inputs.begin(), -1);
+      }
+      whole = inputs.size() == fileWidth && (inputs.empty() || inputs.front() >= 0);
+      layout = LayoutOf(names);
+      defaults_ = FileDefaults(record);
+      onHeader({number, names, *layout});
+      return;
+    }
+    std::span<const std::string_view> line = record;
+    if (!whole) {
+      fields.clear();
+      for (int i : inputs) {
+        fields.push_back(
+            i >= 0 && static_cast<std::size_t>(i) < record.size() ? record[i] : std::string_view());
+      }
+      for (std::size_t i = fileWidth; i < record.size(); ++i) fields.push_back(record[i]);
+      line = fields;
+    }
+    // A totals row is recomputed; one with fields past the header's end is
+    // not this program's, and is kept as a line.
+    if (line.size() <= names.size() && IsTotalsRow(*layout, line)) return;
+    defaults_.Read(number, record, separator_);
+    const bool asRead = whole && record.size() == fileWidth;
+    onLine({number, line, first, input_.BadBytesIn(number, reader.LastLine()),
+            asRead ? reader.Verbatim() : std::string_view()});
+    first = false;
+  });
+  return layout.has_value();
+}
+
+ListWriter::ListWriter(Writer& writer, char decimalSeparator, Language language)
+    : writer_(writer),
+      separator_(decimalSeparator),
+      language_(language),
+      plainNumbers_(writer.TakesVerbatim() && decimalSeparator != ',') {}
+
+std::string WorkbookCaption(std::string_view header) {
+  if (const auto property = PropertyNamed(header)) return std::string(PropertyCaption(*property));
+  for (const ResultColumn& column : kResultColumns) {
+    if (header == column.name) return std::string(column.caption);
+  }
+  if (const auto column = ColumnNamed(header)) {
+    const std::string_view caption = ColumnCaption(*column);
+    if (caption != ColumnName(*column)) return std::string(caption);
+  }
+  return SheetCaption(header);
+}
+
+void ListWriter::Header(std::span<const Cell> inputs) {
+  width_ = inputs.size();
+  cells_.assign(inputs.begin(), inputs.end());
+  for (const ResultColumn& column : kResultColumns) cells_.push_back({column.name});
+  if (writer_.ForPeople()) {
+    captions_.clear();
+    for (const Cell& cell : cells_) captions_.push_back(WorkbookCaption(cell.text));
+    for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] = {captions_[i]};
+  }
+  writer_.Row(cells_, RowStyle::Header);
+}
+
+void ListWriter::Line(std::span<const Cell> inputs, const Results& results) {
+  std::copy(inputs.begin(), inputs.end(), NextInputs(inputs.size()).begin());
+  Line(results);
+}
+
+void ListWriter::Line(const Results& results) {
+  Cell* cell = cells_.data() + inputs_;
+  for (std::size_t i = 0; i < kFirstQuantity; ++i) {
+    const ResultColumn& column = kResultColumns[i];
+    cell[i] = {ResultText(results, i), true, column.places};
+  }
+  const bool computed = results.kind != Kind::None && !results.fault;
+  for (std::size_t i = 0; i < 3; ++i) {
+    char* shown = shown_[i];
+    const char* end =
+        computed ? quantities::WriteHundredths(results.hundredths[i], separator_, shown) : shown;
+    cell[kFirstQuantity + i] = {std::string_view(shown, end - shown), true,
+                                kResultColumns[kFirstQuantity + i].places, plainNumbers_};
+  }
+  if (!results.fault) {
+    cell[kErrorResult] = {};
+  } else {
+    error_ = ErrorText(results, language_);
+    cell[kErrorResult] = {error_};
+  }
+  writer_.Row(cells_, RowStyle::Body);
+}
+
+void ListWriter::Totals(const KindTotals& totals, std::size_t kindColumn) {
+  label_ = TotalsLabel(totals.kind);
+  cells_.assign(width_ + kResultCount, Cell{});
+  cells_[kindColumn] = {label_};
+  for (std::size_t i = 0; i < 3; ++i) cells_[width_ + kFirstQuantity + i] = {totals.shown[i], true};
+  if (totals.fault) {
+    error_ = FaultText(*totals.fault, language_);
+    cells_.back() = {error_};
+  }
+  writer_.Row(cells_, RowStyle::Totals);
+}
+
+void WriteSummary(Writer& writer, const std::vector<SummaryRow>& rows) {
+  if (!writer.NewTable("汇总")) return;
+  std::vector<Cell> cells;
+  for (const std::string_view caption : SummaryCaptions()) cells.push_back({caption});
+  writer.Row(cells, RowStyle::Header);
+  for (const SummaryRow& row : rows) {
+    const std::array<std::string, kSummaryColumns> texts = SummaryCells(row);
+    cells.clear();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const bool sum = i >= 5;
+      cells.push_back({texts[i], sum, sum ? 2 : -1});
+    }
+    writer.Row(cells, RowStyle::Body);
+  }
+}
+
+}  // namespace linelist

@@ -1,0 +1,521 @@
+#include "linelist/lines/compute.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "linelist/words/properties.h"
+#include "linelist/words/numbers.h"
+#include "quantities/quantities.h"
+#include "quantities/shown.h"
+
+namespace linelist {
+
+using quantities::Number;
+
+namespace {
+
+// A field that cannot be read, and in which column.
+struct FieldError {
+  Fault fault;
+};
+
+[[noreturn]] void Refuse(Reason reason, Column column, std::string_view text = {},
+                         Kind kind = Kind::None) {
+  Fault fault;
+  fault.reason = reason;
+  fault.column = ColumnName(column);
+  fault.text = text;
+  fault.kind = kind;
+  throw FieldError{std::move(fault)};
+}
+
+// An input of a step, for telling which column an arithmetic fault comes from.
+struct Input {
+  Column column;
+  const Number* value;  // an address: an extended number is slow to copy
+};
+
+// The input column at fault when a step over- or underflows: the input of the
+// greatest magnitude, the first of equals.
+std::string_view Blamed(std::initializer_list<Input> inputs) {
+  const Input* blamed = inputs.begin();
+  for (const Input& input : inputs) {
+    if (std::fabs(*input.value) > std::fabs(*blamed->value)) blamed = &input;
+  }
+  return ColumnName(blamed->column);
+}
+
+// Runs a step whose arithmetic errors belong to one of its inputs.
+template <typename Step>
+auto In(std::initializer_list<Input> inputs, Step step) {
+  try {
+    return step();
+  } catch (const quantities::Error& e) {
+    throw FieldError{FaultOf(e, std::string(Blamed(inputs)))};
+  }
+}
+
+// The bounds a line's sizes and counts keep, and the one place their reasons
+// are worded.
+enum class Least { AboveZero, Zero, WholeFromZero };
+
+Reason BelowLeast(Least least) {
+  constexpr Reason kReasons[] = {Reason::NotPositive, Reason::NotZeroOrMore,
+                                 Reason::NotWholeZeroOrMore};
+  return kReasons[static_cast<int>(least)];
+}
+
+bool Keeps(Number value, Least least) {
+  switch (least) {
+    case Least::AboveZero:
+      return value > 0;
+    case Least::Zero:
+      return value >= 0;
+    case Least::WholeFromZero:
+      return value >= 0 && value == std::floor(value);
+  }
+  return false;
+}
+
+Number Bounded(std::string_view column, std::string_view text, Number value, Least least) {
+  if (!Keeps(value, least)) {
+    throw FieldError{Fault{BelowLeast(least), std::string(column), std::string(text)}};
+  }
+  return value;
+}
+
+class Line {
+ public:
+  Line(const Layout& layout, std::span<const std::string_view> fields, char separator,
+       QuantityTexts texts)
+      : layout_(layout), fields_(fields), separator_(separator), texts_(texts) {}
+
+  std::string_view Text(Column column) const {
+    const int i = layout_[column];
+    return i >= 0 && static_cast<std::size_t>(i) < fields_.size() ? fields_[i] : std::string_view();
+  }
+
+  Number Required(Column column) const {
+    if (Text(column).empty()) Refuse(Reason::Empty, column);
+    return Parse(column, Text(column));
+  }
+
+  // A required value that must be above zero: a size no real item has 0 of.
+  Number Positive(Column column) const {
+    return AtLeast(column, Required(column), Least::AboveZero);
+  }
+
+  // A required length or thickness: none is below zero.
+  Number Size(Column column) const { return AtLeast(column, Required(column), Least::Zero); }
+
+  // A number of heads or items, its column's default when empty: whole and
+  // not below zero, as nobody fits half a valve.
+  Number Count(Column column) const {
+    return AtLeast(column, Optional(column), Least::WholeFromZero);
+  }
+
+  Number AtLeast(Column column, Number value, Least least) const {
+    return Bounded(ColumnName(column), Text(column), value, least);
+  }
+
+  // An empty field takes its column's default.
+  Number Optional(Column column) const {
+    const std::string_view text = Text(column);
+    return Parse(column, text.empty() ? DefaultText(column) : text);
+  }
+
+  Number Parse(Column column, std::string_view text) const {
+    try {
+      return ParseListNumber(text, separator_);
+    } catch (const quantities::Error& e) {
+      throw FieldError{FaultOf(e, std::string(ColumnName(column)))};
+    }
+  }
+
+  // A diameter in mm: as typed, at least least, or the outer diameter its DN
+  // size has in the list's pipe series, whose DN is then put in dn.
+  Number Diameter(Column column, PipeSeries series, int& dn, Least least) const {
+    std::string buffer;
+    const std::string_view text = HalfWidth(Text(column), buffer);
+    const std::optional<int> nominal =
+        NominalOf(text, column == Column::Diameter && layout_.nominalDiameter);
+    if (!nominal) return AtLeast(column, Required(column), least);
+    const std::string_view outer = *nominal < 0 ? "" : OuterDiameterOf(*nominal, series);
+    if (outer.empty()) {
+      Fault fault{Reason::NotDnSize, std::string(ColumnName(column)), std::string(Text(column))};
+      fault.other = PipeSeriesName(series);
+      throw FieldError{std::move(fault)};
+    }
+    dn = *nominal;
+    return quantities::ParseNumber(outer, '.');
+  }
+
+  char separator() const { return separator_; }
+  QuantityTexts texts() const { return texts_; }
+
+ private:
+  const Layout& layout_;
+  std::span<const std::string_view> fields_;
+  char separator_;
+  QuantityTexts texts_;
+};
+
+// The three results as the page shows them, exactly and, unless left to the
+// caller, as text.
+void ShowQuantities(const Number& S1, const Number& S2, const Number& V, const Number& T,
+                    const quantities::NozzleTotals* nozzles, const Line& line, Results& out) {
+  const char separator = line.separator();
+  if (line.texts() == QuantityTexts::Left) {
+    out.hundredths = quantities::PageHundredths(S1, S2, V, T, nozzles, separator);
+    return;
+  }
+  std::string* texts[] = {&out.anticorrosionArea, &out.insulationSurface, &out.insulationVolume};
+  quantities::ShowPageResults(
+      S1, S2, V, T, nozzles, separator,
+      [&](quantities::PageResult which, const quantities::ShownResult& shown) {
+        const auto i = static_cast<std::size_t>(which);
+        out.hundredths[i] = shown.hundredths;
+        *texts[i] = shown.text;
+      });
+}
+
+void ComputePipe(const Line& line, Results& out, Used* used) {
+  const quantities::Edition edition = out.rule.edition;
+  int dn = 0, tracingDn = 0;
+  const Number diameter = line.Diameter(Column::Diameter, out.rule.series, dn, Least::AboveZero);
+  const Number L = line.Size(Column::Length);
+  const Number T = line.Size(Column::Thickness);
+  Number D = diameter;
+  Number d2 = 0, gap = 0;
+  if (!line.Text(Column::TracingDiameter).empty()) {
+    d2 = line.Diameter(Column::TracingDiameter, out.rule.series, tracingDn, Least::Zero);
+    gap = line.AtLeast(Column::TracingGap, line.Optional(Column::TracingGap), Least::Zero);
+    const std::optional<quantities::Arrangement> chosen =
+        TracingNamed(Trimmed(line.Text(Column::Tracing)));
+    if (!chosen) {
+      Refuse(Reason::NotTracing, Column::Tracing, line.Text(Column::Tracing));
+    }
+    // The dialog writes the widened diameter into the pipe's field, and the
+    // pipe is calculated from that text.
+    In({{Column::Diameter, &diameter}, {Column::TracingDiameter, &d2}, {Column::TracingGap, &gap}},
+       [&] {
+         out.equivalentDiameter = quantities::FormatNumber(
+             quantities::TracedPipeDiameter(diameter, d2, gap, *chosen), line.separator());
+         D = quantities::ParseNumber(out.equivalentDiameter, line.separator());
+       });
+    if (used != nullptr) {
+      used->tracingDn = tracingDn;
+      used->traced = true;
+      used->typedD = diameter;
+      used->tracingDiameter = d2;
+      used->tracingGap = gap;
+      used->arrangement = *chosen;
+    }
+  }
+  if (used != nullptr) {
+    used->D = D;
+    used->L = L;
+    used->T = T;
+    used->dn = dn;
+  }
+  In({{Column::Diameter, &diameter},
+      {Column::Length, &L},
+      {Column::Thickness, &T},
+      {Column::TracingDiameter, &d2},
+      {Column::TracingGap, &gap}},
+     [&] {
+       // Untraced, D is the diameter itself.
+       Number S1, S2, V;
+       quantities::TracedPipeQuantities(diameter, D, L, T, edition, S1, S2, V);
+       ShowQuantities(S1, S2, V, T, nullptr, line, out);
+     });
+}
+
+// Adds each "DxH" item as the nozzle dialog's Add would, from totals of "0".
+// Returns the greatest dimension given.
+Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
+  const char separator = line.separator();
+  std::int64_t area = 0, volume = 0;  // thousandths, shown once all are added
+  std::string buffer;
+  std::string_view items = HalfWidth(line.Text(Column::Nozzles), buffer);
+  Number greatest = 0;
+  while (!items.empty()) {
+    const std::size_t end = items.find(';');
+    const std::string_view item = items.substr(0, end);
+    items = end == std::string_view::npos ? std::string_view() : items.substr(end + 1);
+    if (Trimmed(item).empty()) continue;
+    const std::size_t x = item.find_first_of("xX");
+    if (x == std::string_view::npos || item.find_first_of("xX", x + 1) != std::string_view::npos) {
+      Refuse(Reason::NotNozzleItem, Column::Nozzles, item);
+    }
+    // A nozzle's diameter and length are sizes like any other.
+    const std::string_view dText = Trimmed(item.substr(0, x));
+    const std::string_view hText = Trimmed(item.substr(x + 1));
+    const std::string_view column = ColumnName(Column::Nozzles);
+    const Number d = Bounded(column, dText, line.Parse(Column::Nozzles, dText), Least::Zero);
+    const Number h = Bounded(column, hText, line.Parse(Column::Nozzles, hText), Least::Zero);
+    greatest = std::fmax(greatest, std::fmax(std::fabs(d), std::fabs(h)));
+    In({{Column::Nozzles, &greatest}, {Column::Thickness, &T}}, [&] {
+      Number S, V;
+      quantities::NozzleAddition(d, h, T, out.rule.edition, S, V);
+      area =
+          quantities::AdvanceThousandths(area, quantities::FormatNumber(S, separator), separator);
+      volume =
+          quantities::AdvanceThousandths(volume, quantities::FormatNumber(V, separator), separator);
+      if (used != nullptr) {
+        used->nozzles.push_back({d, h, S, V, area, volume});
+      }
+    });
+  }
+  out.nozzleArea = quantities::FormatThousandths(area, separator);
+  out.nozzleVolume = quantities::FormatThousandths(volume, separator);
+  return greatest;
+}
+
+void ComputeVessel(const Line& line, Results& out, Used* used) {
+  int dn = 0;
+  const Number D = line.Diameter(Column::Diameter, out.rule.series, dn, Least::AboveZero);
+  const Number L = line.Size(Column::Length);
+  const Number T = line.Size(Column::Thickness);
+  const Number N = line.Count(Column::Heads);
+  const Rule rule = out.rule;
+  if (used != nullptr) {
+    used->D = D;
+    used->L = L;
+    used->T = T;
+    used->N = N;
+    used->dn = dn;
+  }
+  const Number nozzle = AddNozzles(line, T, out, used);
+  In({{Column::Diameter, &D},
+      {Column::Length, &L},
+      {Column::Thickness, &T},
+      {Column::Heads, &N},
+      {Column::HeadFactor, &rule.headFactor},
+      {Column::Nozzles, &nozzle}},
+     [&] {
+       Number S1, S2, V;
+       quantities::VesselQuantities(D, L, T, N, rule.edition, rule.headFactor, S1, S2, V);
+       const quantities::NozzleTotals nozzles{out.nozzleArea, out.nozzleVolume};
+       ShowQuantities(S1, S2, V, T, &nozzles, line, out);
+     });
+}
+
+// An entry in a column the line's kind does not read: a line of another kind
+// typed as this one by mistake.
+void RefuseEntry(const Line& line, Column column, Kind kind) {
+  const std::string_view text = line.Text(column);
+  if (!text.empty()) Refuse(Reason::NotOfKind, column, text, kind);
+}
+
+// A valve, flange or elbow: counted, not measured, so a length is an error.
+void ComputeFitting(const Line& line, Results& out, Used* used) {
+  RefuseEntry(line, Column::Length, out.kind);
+  int dn = 0;
+  const Number D = line.Diameter(Column::Diameter, out.rule.series, dn, Least::AboveZero);
+  const Number T = line.Size(Column::Thickness);
+  const Number N = line.Count(Column::Count);
+  quantities::Fitting fitting =
+      out.kind == Kind::Valve ? quantities::Fitting::Valve : quantities::Fitting::Flange;
+  if (out.kind == Kind::Elbow) {
+    // The norm gives these two bends only.
+    const Number angle = line.Optional(Column::Angle);
+    if (angle != 90 && angle != 45) {
+      Refuse(Reason::NotAngle, Column::Angle, line.Text(Column::Angle));
+    }
+    fitting = angle == 90 ? quantities::Fitting::Elbow90 : quantities::Fitting::Elbow45;
+  }
+  if (used != nullptr) {
+    used->D = D;
+    used->T = T;
+    used->N = N;
+    used->fitting = fitting;
+    used->dn = dn;
+  }
+  In({{Column::Diameter, &D}, {Column::Thickness, &T}, {Column::Count, &N}}, [&] {
+    Number S1, S2, V;
+    quantities::FittingQuantities(fitting, D, T, N, out.rule.edition, S1, S2, V);
+    ShowQuantities(S1, S2, V, T, nullptr, line, out);
+  });
+}
+
+// A dome roof is sized by its cap, not by a diameter and length.
+void ComputeDome(const Line& line, Results& out, Used* used) {
+  RefuseEntry(line, Column::Diameter, out.kind);
+  RefuseEntry(line, Column::Length, out.kind);
+  const Number R = line.Positive(Column::DomeRadius);
+  const Number H = line.Positive(Column::DomeRise);
+  const Number T = line.Size(Column::Thickness);
+  const Number N = line.Count(Column::Count);
+  if (used != nullptr) {
+    used->R = R;
+    used->H = H;
+    used->T = T;
+    used->N = N;
+  }
+  In({{Column::DomeRadius, &R},
+      {Column::DomeRise, &H},
+      {Column::Thickness, &T},
+      {Column::Count, &N}},
+     [&] {
+       Number S1, S2, V;
+       quantities::DomeQuantities(R, H, T, N, out.rule.edition, S1, S2, V);
+       ShowQuantities(S1, S2, V, T, nullptr, line, out);
+     });
+}
+
+// A flange turn-up is coated, not insulated: no length and no thickness.
+void ComputeTurnup(const Line& line, Results& out, Used* used) {
+  RefuseEntry(line, Column::Length, out.kind);
+  RefuseEntry(line, Column::Thickness, out.kind);
+  int dn = 0;
+  const Number D = line.Diameter(Column::Diameter, out.rule.series, dn, Least::AboveZero);
+  const Number A = line.Positive(Column::TurnupWidth);
+  const Number N = line.Count(Column::Count);
+  if (used != nullptr) {
+    used->D = D;
+    used->A = A;
+    used->N = N;
+    used->dn = dn;
+  }
+  In({{Column::Diameter, &D}, {Column::TurnupWidth, &A}, {Column::Count, &N}}, [&] {
+    const Number S1 = quantities::TurnupArea(D, A, N);
+    const Number none = 0;
+    ShowQuantities(S1, none, none, none, nullptr, line, out);
+  });
+}
+
+// The line's own edition and head factor, or the defaults where it has none.
+Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
+  Rule rule = defaults;
+  const std::string_view edition = line.Text(Column::Edition);
+  const std::string_view factor = line.Text(Column::HeadFactor);
+  const RuleParts taken = TakenFromList(kind, edition, factor);
+  if (taken.edition && taken.headFactor) return rule;  // most lines
+  if (auto fault =
+          ReadRule(taken.edition ? std::string_view() : edition,
+                   taken.headFactor ? std::string_view() : factor, line.separator(), rule)) {
+    throw FieldError{std::move(*fault)};
+  }
+  return rule;
+}
+
+}  // namespace
+
+const std::string& ResultText(const Results& results, std::size_t column) {
+  static constexpr std::string Results::*kTexts[kErrorResult] = {
+      &Results::equivalentDiameter, &Results::nozzleArea,        &Results::nozzleVolume,
+      &Results::anticorrosionArea,  &Results::insulationSurface, &Results::insulationVolume};
+  return results.*kTexts[column];
+}
+
+std::string ErrorText(const Results& results, Language language) {
+  return results.fault ? FaultText(*results.fault, language) : std::string();
+}
+
+Results StrayBytesError() {
+  Results r;
+  r.fault = Fault{Reason::BadBytes, std::string(kWholeLine)};
+  return r;
+}
+
+std::string_view EditionName(quantities::Edition edition) {
+  return edition == quantities::Edition::E2000 ? "2000" : "2015";
+}
+
+std::optional<Fault> ReadRule(std::string_view edition, std::string_view headFactor,
+                              char decimalSeparator, Rule& rule) {
+  const auto fault = [](Reason reason, Column column, std::string_view text) {
+    return Fault{reason, std::string(ColumnName(column)), std::string(text)};
+  };
+  Rule read = rule;
+  std::string buffer;
+  const std::string_view trimmed = Trimmed(HalfWidth(edition, buffer));
+  if (trimmed == "2000") {
+    read.edition = quantities::Edition::E2000;
+  } else if (trimmed == "2015") {
+    read.edition = quantities::Edition::E2015;
+  } else if (!trimmed.empty()) {
+    return fault(Reason::NotEdition, Column::Edition, edition);
+  }
+  if (!headFactor.empty()) {
+    try {
+      read.headFactor = ParseListNumber(headFactor, decimalSeparator);
+    } catch (const quantities::Error& e) {
+      return FaultOf(e, std::string(ColumnName(Column::HeadFactor)));
+    }
+    if (!Keeps(read.headFactor, Least::AboveZero)) {
+      return fault(Reason::NotPositive, Column::HeadFactor, headFactor);
+    }
+  }
+  rule = read;
+  return std::nullopt;
+}
+
+bool ReadSeries(std::string_view text, Rule& rule) {
+  if (Trimmed(text).empty()) return true;
+  const std::optional<PipeSeries> series = PipeSeriesNamed(text);
+  if (series) rule.series = *series;
+  return series.has_value();
+}
+
+Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator,
+                  std::string_view series) {
+  Rule rule;
+  if (auto fault = ReadRule(edition, headFactor, decimalSeparator, rule)) {
+    const Property property = fault->column == ColumnName(Column::Edition)
+                                  ? Property::DefaultEdition
+                                  : Property::DefaultHeadFactor;
+    fault->column = PropertyName(property);
+    throw FaultError(std::move(*fault));
+  }
+  if (!ReadSeries(series, rule)) {
+    throw FaultError(Fault{Reason::NotSeries, std::string(PropertyName(Property::PipeSeries)),
+                           std::string(series)});
+  }
+  return rule;
+}
+
+Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
+                Used* used, const Rule& defaults) {
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  return Compute(layout, views, decimalSeparator, used, defaults);
+}
+
+Results Compute(const Layout& layout, std::span<const std::string_view> fields,
+                char decimalSeparator, Used* used, const Rule& defaults, QuantityTexts texts) {
+  Results out;
+  bool blank = true;
+  for (const std::string_view f : fields) blank = blank && f.empty();
+  if (blank) return out;
+
+  const Line line(layout, fields, decimalSeparator, texts);
+  try {
+    out.kind = KindNamed(line.Text(Column::Kind));
+    if (out.kind != Kind::None) out.rule = RuleOf(line, out.kind, defaults);
+    if (out.kind == Kind::Pipe) {
+      ComputePipe(line, out, used);
+    } else if (out.kind == Kind::Vessel) {
+      ComputeVessel(line, out, used);
+    } else if (out.kind == Kind::Dome) {
+      ComputeDome(line, out, used);
+    } else if (out.kind == Kind::Turnup) {
+      ComputeTurnup(line, out, used);
+    } else if (out.kind != Kind::None) {
+      ComputeFitting(line, out, used);
+    } else if (Trimmed(line.Text(Column::Kind)).empty()) {
+      Refuse(Reason::Empty, Column::Kind);
+    } else {
+      Refuse(Reason::NotKind, Column::Kind, line.Text(Column::Kind));
+    }
+  } catch (FieldError& e) {
+    const Kind kind = out.kind;
+    out = Results{};
+    out.kind = kind;
+    out.fault = std::move(e.fault);
+  }
+  return out;
+}
+
+}  // namespace linelist

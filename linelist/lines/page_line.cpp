@@ -1,0 +1,141 @@
+#include "linelist/lines/page_line.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "linelist/lines/compute.h"
+
+namespace linelist {
+
+namespace {
+
+constexpr std::string_view kNotes = "notes";
+
+// The inputs of a line in the order they are written.
+class Builder {
+ public:
+  void Set(Column column, std::string text) {
+    header_.emplace_back(ColumnName(column));
+    fields_.push_back(std::move(text));
+  }
+
+  Results Recompute(char separator) const { return Compute(LayoutOf(header_), fields_, separator); }
+
+  PageLine Line(std::string notes) const {
+    PageLine line;
+    for (std::size_t i = 0; i < header_.size(); ++i)
+      line.fields.emplace_back(header_[i], fields_[i]);
+    if (!notes.empty()) line.fields.emplace_back(kNotes, std::move(notes));
+    return line;
+  }
+
+ private:
+  std::vector<std::string> header_;
+  std::vector<std::string> fields_;
+};
+
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts) out += part;
+  return out;
+}
+
+// What the page shows, for a line that cannot recompute to it, under the
+// page's own captions.
+// The page's results under its own captions, where the line computes others.
+std::string DiffersNote(const Results& r, const std::array<std::string, 3>& shown, Kind kind) {
+  if (!r.fault && r.anticorrosionArea == shown[0] && r.insulationSurface == shown[1] &&
+      r.insulationVolume == shown[2]) {
+    return {};
+  }
+  return Joined({"页面显示：", ResultCaption(kind, 0), " ", shown[0], " m²，",
+                 ResultCaption(kind, 1), " ", shown[1], " m²，", ResultCaption(kind, 2), " ",
+                 shown[2], " m³；本行按所列数值重算"});
+}
+
+std::string Append(std::string notes, const std::string& more) {
+  if (more.empty()) return notes;
+  return notes.empty() ? more : notes + "；" + more;
+}
+
+}  // namespace
+
+std::string PageLine::Field(std::string_view column) const {
+  for (const auto& [name, text] : fields) {
+    if (name == column) return text;
+  }
+  return {};
+}
+
+PageLine LineFromPipePage(const PipePage& page, char decimalSeparator) {
+  Builder b;
+  b.Set(Column::Kind, "管道");
+  std::string notes;
+  const std::vector<Widening>& w = page.widenings;
+  const bool widened = !w.empty() && w.back().widened == page.diameter;
+  if (widened && w.size() == 1) {
+    // The line widens the typed diameter as the dialog did.
+    b.Set(Column::Diameter, w.front().diameter);
+    b.Set(Column::TracingDiameter, w.front().tracingDiameter);
+    b.Set(Column::TracingGap, w.front().gap);
+    b.Set(Column::Tracing,
+          w.front().arrangement == quantities::Arrangement::Wide ? "wide" : "single");
+  } else {
+    // A line widens once; a diameter widened again is taken as the page shows it.
+    b.Set(Column::Diameter, page.diameter);
+    if (widened) {
+      std::string steps = w.front().diameter;
+      for (const Widening& step : w) steps += " → " + step.widened;
+      notes = "直径经伴热管加宽 " + std::to_string(w.size()) + " 次（" + steps +
+              " mm），按页面直径计算";
+    }
+  }
+  b.Set(Column::Length, page.length);
+  b.Set(Column::Thickness, page.thickness);
+  notes = Append(notes, DiffersNote(b.Recompute(decimalSeparator), page.shown, Kind::Pipe));
+  return b.Line(notes);
+}
+
+PageLine LineFromVesselPage(const VesselPage& page, char decimalSeparator) {
+  Builder b;
+  b.Set(Column::Kind, "设备");
+  b.Set(Column::Diameter, page.diameter);
+  b.Set(Column::Length, page.length);
+  b.Set(Column::Thickness, page.thickness);
+  b.Set(Column::Heads, page.heads);
+  std::string items;
+  if (page.nozzleArea == page.itemsArea && page.nozzleVolume == page.itemsVolume) {
+    for (const NozzleItem& item : page.items) {
+      if (!items.empty()) items += ';';
+      items += item.diameter + "x" + item.length;
+    }
+  }
+  b.Set(Column::Nozzles, items);
+  const Results r = b.Recompute(decimalSeparator);
+  std::string notes;
+  if (!r.fault && (r.nozzleArea != page.nozzleArea || r.nozzleVolume != page.nozzleVolume)) {
+    // Items added at another thickness, for one.
+    notes = Joined({"页面管口、人孔合计 ", page.nozzleArea, " m² / ", page.nozzleVolume,
+                    " m³，本行重算为 ", r.nozzleArea, " m² / ", r.nozzleVolume, " m³"});
+  }
+  return b.Line(Append(notes, DiffersNote(r, page.shown, Kind::Vessel)));
+}
+
+NamedFields PageRuleFields(const NamedFields& fields, const Rule& listDefaults,
+                           char decimalSeparator) {
+  const Rule page;
+  NamedFields added;
+  if (listDefaults.edition != page.edition) {
+    added.emplace_back(ColumnName(Column::Edition), EditionName(page.edition));
+  }
+  const bool vessel = std::any_of(fields.begin(), fields.end(), [](const auto& field) {
+    return ColumnNamed(field.first) == Column::Kind && KindNamed(field.second) == Kind::Vessel;
+  });
+  if (vessel && listDefaults.headFactor != page.headFactor) {
+    added.emplace_back(ColumnName(Column::HeadFactor),
+                       quantities::FormatNumber(page.headFactor, decimalSeparator));
+  }
+  return added;
+}
+
+}  // namespace linelist

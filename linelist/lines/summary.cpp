@@ -1,0 +1,216 @@
+#include "linelist/lines/summary.h"
+
+#include <algorithm>
+
+#include "linelist/words/numbers.h"
+#include "linelist/words/pipe_series.h"
+
+namespace linelist {
+
+using quantities::Number;
+
+namespace {
+
+// The words of text, split at any of the separators.
+std::vector<std::string_view> Words(std::string_view text, std::string_view separators) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find_first_of(separators, at), text.size());
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+// A line's diameter as the number it was computed with: a DN size is the
+// outer diameter of the series the line was read in, so DN50 is grouped
+// with 57 and never left without a diameter.
+std::string_view DiameterOf(std::string_view field, const Layout& layout, const Results& results,
+                            char decimalSeparator, std::string& buffer) {
+  const std::string_view outer =
+      OuterDiameterOfField(field, layout.nominalDiameter, results.rule.series);
+  if (outer.empty()) return field;
+  buffer.assign(outer);
+  std::replace(buffer.begin(), buffer.end(), '.', decimalSeparator);
+  return buffer;
+}
+
+std::optional<Number> Bound(std::string_view word, char decimalSeparator) {
+  try {
+    const Number value = quantities::ParseNumber(word, decimalSeparator);
+    if (value > 0) return value;
+  } catch (const quantities::Error&) {
+  }
+  return std::nullopt;
+}
+
+void SortOnce(std::vector<Number>& bounds) {
+  std::sort(bounds.begin(), bounds.end());
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+}
+
+}  // namespace
+
+bool SummaryBrackets::Empty() const {
+  return std::all_of(kinds.begin(), kinds.end(),
+                     [](const Brackets& b) { return b.diameter.empty() && b.thickness.empty(); });
+}
+
+std::string BoundsText(std::span<const Number> bounds, char decimalSeparator) {
+  std::string text;
+  for (const Number bound : bounds) {
+    if (!text.empty()) text += ' ';
+    text += quantities::FormatNumber(bound, decimalSeparator);
+  }
+  return text;
+}
+
+std::optional<std::vector<Number>> ReadBounds(std::string_view text, char decimalSeparator) {
+  std::vector<Number> bounds;
+  for (const std::string_view word : Words(text, decimalSeparator == ',' ? " \t;" : " \t;,")) {
+    const std::optional<Number> bound = Bound(word, decimalSeparator);
+    if (!bound) return std::nullopt;
+    bounds.push_back(*bound);
+  }
+  SortOnce(bounds);
+  return bounds;
+}
+
+std::string BracketsText(const SummaryBrackets& brackets, char decimalSeparator) {
+  std::string text;
+  for (const KindNaming& k : Kinds()) {
+    const Brackets& b = brackets.Of(k.kind);
+    if (b.diameter.empty() && b.thickness.empty()) continue;
+    if (!text.empty()) text += "; ";
+    text += k.name;
+    if (!b.diameter.empty()) text += " d " + BoundsText(b.diameter, decimalSeparator);
+    if (!b.thickness.empty()) text += " t " + BoundsText(b.thickness, decimalSeparator);
+  }
+  return text;
+}
+
+std::optional<SummaryBrackets> ReadBrackets(std::string_view text, char decimalSeparator) {
+  SummaryBrackets brackets;
+  for (const std::string_view group : Words(text, ";")) {
+    const std::vector<std::string_view> words = Words(group, " \t");
+    if (words.empty()) continue;
+    const Kind kind = KindNamed(words[0]);
+    if (kind == Kind::None) return std::nullopt;
+    std::vector<Number>* bounds = nullptr;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      if (words[i] == "d" || words[i] == "t") {
+        bounds = words[i] == "d" ? &brackets.Of(kind).diameter : &brackets.Of(kind).thickness;
+        continue;
+      }
+      const std::optional<Number> bound = Bound(words[i], decimalSeparator);
+      if (bounds == nullptr || !bound) return std::nullopt;
+      bounds->push_back(*bound);
+    }
+  }
+  for (Brackets& b : brackets.kinds) {
+    SortOnce(b.diameter);
+    SortOnce(b.thickness);
+  }
+  return brackets;
+}
+
+Summary::Summary(SummaryBrackets brackets, char decimalSeparator)
+    : brackets_(std::move(brackets)), separator_(decimalSeparator) {}
+
+Summary::Place Summary::PlaceOf(Kind kind, Column column, std::string_view text) const {
+  Place place;
+  if (!KindUses(kind, column)) return place;
+  try {
+    place.value = ParseListNumber(text, separator_);
+  } catch (const quantities::Error&) {
+    return place;  // a computed line read it; only a caller's mistake lands here
+  }
+  place.present = true;
+  const Brackets& b = brackets_.Of(kind);
+  const std::vector<Number>& bounds = column == Column::Diameter ? b.diameter : b.thickness;
+  if (bounds.empty()) return place;
+  // Each bound belongs to the bracket it closes.
+  place.bracket = static_cast<std::size_t>(
+      std::lower_bound(bounds.begin(), bounds.end(), place.value) - bounds.begin());
+  place.value = 0;
+  return place;
+}
+
+std::string Summary::Label(Kind kind, Column column, const Place& place) const {
+  if (!place.present) return {};
+  const Brackets& b = brackets_.Of(kind);
+  const std::vector<Number>& bounds = column == Column::Diameter ? b.diameter : b.thickness;
+  if (bounds.empty()) return quantities::FormatNumber(place.value, separator_);
+  const auto text = [&](std::size_t i) { return quantities::FormatNumber(bounds[i], separator_); };
+  if (place.bracket == 0) return "≤" + text(0);
+  if (place.bracket == bounds.size()) return ">" + text(bounds.size() - 1);
+  return text(place.bracket - 1) + "~" + text(place.bracket);
+}
+
+void Summary::Add(std::string_view diameter, std::string_view thickness, const Results& results) {
+  if (results.fault || results.kind == Kind::None) return;
+  const Key key{results.kind, results.rule.edition,
+                PlaceOf(results.kind, Column::Diameter, Trimmed(diameter)),
+                PlaceOf(results.kind, Column::Thickness, Trimmed(thickness))};
+  groups_[key].Add(results);
+}
+
+void Summary::Add(const Layout& layout, std::span<const std::string_view> fields,
+                  const Results& results) {
+  const auto field = [&](Column column) {
+    const int i = layout[column];
+    return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? fields[i] : std::string_view();
+  };
+  std::string buffer;
+  Add(DiameterOf(field(Column::Diameter), layout, results, separator_, buffer),
+      field(Column::Thickness), results);
+}
+
+void Summary::Add(const Layout& layout, std::span<const std::string> fields,
+                  const Results& results) {
+  const auto field = [&](Column column) {
+    const int i = layout[column];
+    return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? std::string_view(fields[i])
+                                                                 : std::string_view();
+  };
+  std::string buffer;
+  Add(DiameterOf(field(Column::Diameter), layout, results, separator_, buffer),
+      field(Column::Thickness), results);
+}
+
+std::vector<SummaryRow> Summary::Rows() const {
+  std::vector<SummaryRow> rows;
+  for (const auto& [key, totals] : groups_) {
+    const auto& [kind, edition, diameter, thickness] = key;
+    for (KindTotals& t : totals.Rows(separator_)) {
+      rows.push_back({kind, edition, Label(kind, Column::Diameter, diameter),
+                      Label(kind, Column::Thickness, thickness), std::move(t)});
+    }
+  }
+  return rows;
+}
+
+const std::array<std::string_view, kSummaryColumns>& SummaryCaptions() {
+  static constexpr std::array<std::string_view, kSummaryColumns> kCaptions = {
+      "类型", "定额版本",     "直径(mm)",         "绝热层厚度(mm)",
+      "行数", "防腐面积(m2)", "绝热外表面积(m2)", "绝热体积(m3)"};
+  return kCaptions;
+}
+
+std::array<std::string, kSummaryColumns> SummaryCells(const SummaryRow& row) {
+  std::string kind;
+  for (const KindNaming& k : Kinds()) {
+    if (k.kind == row.kind) kind = k.caption;
+  }
+  return {kind,
+          std::string(EditionName(row.edition)),
+          row.diameter,
+          row.thickness,
+          std::to_string(row.totals.lines),
+          row.totals.shown[0],
+          row.totals.shown[1],
+          row.totals.shown[2]};
+}
+
+}  // namespace linelist

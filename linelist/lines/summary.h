@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "linelist/words/columns.h"
+#include "linelist/lines/compute.h"
+#include "linelist/lines/totals.h"
+#include "quantities/quantities.h"
+
+// The summary a pricing program takes: a list's computed lines grouped by
+// kind, edition, diameter and thickness, each group with its count and the
+// three sums of its shown quantities.
+namespace linelist {
+
+// Upper bounds in mm, ascending, that gather a kind's diameters and
+// thicknesses into brackets; none: each distinct value is a group of its own.
+struct Brackets {
+  std::vector<quantities::Number> diameter;
+  std::vector<quantities::Number> thickness;
+  bool operator==(const Brackets&) const = default;
+};
+
+// The brackets of every kind, as a list keeps them.
+struct SummaryBrackets {
+  std::array<Brackets, kKindCount> kinds;
+  const Brackets& Of(Kind kind) const { return kinds[static_cast<std::size_t>(kind)]; }
+  Brackets& Of(Kind kind) { return kinds[static_cast<std::size_t>(kind)]; }
+  bool Empty() const;
+  bool operator==(const SummaryBrackets&) const = default;
+};
+
+// The brackets as a list property holds them, kinds by their own names and
+// bounds in the list's decimal separator: "pipe d 57 108 t 40 60; vessel d
+// 1000". Empty for no brackets.
+std::string BracketsText(const SummaryBrackets& brackets, char decimalSeparator);
+// Reads that text back; bounds may come in any order and repeat, and are kept
+// sorted and once each. Nothing for a text that is not such a list or a bound
+// that is not a positive number.
+std::optional<SummaryBrackets> ReadBrackets(std::string_view text, char decimalSeparator);
+// Reads one kind's bounds as typed, separated by spaces, commas of a
+// point-separated list or semicolons; nothing for a bound that is not a
+// positive number.
+std::optional<std::vector<quantities::Number>> ReadBounds(std::string_view text,
+                                                          char decimalSeparator);
+// Writes bounds as ReadBounds reads them, separated by spaces.
+std::string BoundsText(std::span<const quantities::Number> bounds, char decimalSeparator);
+
+// One group: its kind, edition, and the diameter and thickness it gathers,
+// either a value ("108") or a bracket ("≤57", "57~108", ">219"), empty for a
+// kind that reads none; the totals of its lines, as a totals row has them.
+struct SummaryRow {
+  Kind kind = Kind::None;
+  quantities::Edition edition = quantities::Edition::E2000;
+  std::string diameter;
+  std::string thickness;
+  KindTotals totals;
+};
+
+// Groups lines as they come. Lines that could not be computed count for
+// nothing, as in the totals.
+class Summary {
+ public:
+  explicit Summary(SummaryBrackets brackets = {}, char decimalSeparator = '.');
+  // A computed line with its fields, laid out as layout says.
+  void Add(const Layout& layout, std::span<const std::string_view> fields, const Results& results);
+  void Add(const Layout& layout, std::span<const std::string> fields, const Results& results);
+  // The groups by kind (in the kinds' order), edition, diameter and thickness,
+  // smaller first.
+  std::vector<SummaryRow> Rows() const;
+
+ private:
+  // Where a value falls: its bracket, or the value itself where the kind has
+  // no brackets; none for a kind that reads no such column.
+  struct Place {
+    bool present = false;
+    std::size_t bracket = 0;
+    quantities::Number value = 0;
+    auto operator<=>(const Place&) const = default;
+  };
+  using Key = std::tuple<Kind, quantities::Edition, Place, Place>;
+
+  Place PlaceOf(Kind kind, Column column, std::string_view text) const;
+  std::string Label(Kind kind, Column column, const Place& place) const;
+  void Add(std::string_view diameter, std::string_view thickness, const Results& results);
+
+  SummaryBrackets brackets_;
+  char separator_;
+  std::map<Key, Totals> groups_;
+};
+
+// The summary as a table: its captions, and each group's cells as shown.
+inline constexpr std::size_t kSummaryColumns = 8;
+const std::array<std::string_view, kSummaryColumns>& SummaryCaptions();
+std::array<std::string, kSummaryColumns> SummaryCells(const SummaryRow& row);
+
+}  // namespace linelist

@@ -1,0 +1,100 @@
+#include "linelist/lines/totals.h"
+
+#include "quantities/shown.h"
+
+namespace linelist {
+
+namespace {
+
+constexpr std::string_view kTotalSuffix = " total";
+
+KindTotals RowOf(Kind kind, const Sums& sums, std::optional<quantities::Edition> edition,
+                 char decimalSeparator) {
+  KindTotals row;
+  row.kind = kind;
+  row.lines = sums.lines;
+  row.edition = edition;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const __int128 h = sums.hundredths[i];
+    const __int128 limit = static_cast<__int128>(1) << 63;
+    if (h >= -limit && h < limit) {
+      row.hundredths[i] = static_cast<std::int64_t>(h);
+      row.shown[i] = quantities::FormatHundredths(row.hundredths[i], decimalSeparator);
+    } else if (!row.fault) {
+      row.fault =
+          Fault{Reason::TotalBeyondRange, std::string(kResultColumns[kFirstQuantity + i].name)};
+    }
+  }
+  return row;
+}
+
+constexpr quantities::Edition kEditionOrder[] = {quantities::Edition::E2000,
+                                                 quantities::Edition::E2015};
+
+// A row per edition with lines, then their sum where both have some.
+void AddEditionRows(Kind kind, const std::array<Sums, 2>& perEdition, char decimalSeparator,
+                    std::vector<KindTotals>& rows) {
+  Sums both;
+  int editions = 0;
+  for (std::size_t e = 0; e < 2; ++e) {
+    if (perEdition[e].lines == 0) continue;
+    rows.push_back(RowOf(kind, perEdition[e], kEditionOrder[e], decimalSeparator));
+    both.Add(perEdition[e]);
+    ++editions;
+  }
+  if (editions > 1) rows.push_back(RowOf(kind, both, std::nullopt, decimalSeparator));
+}
+
+}  // namespace
+
+void Sums::Add(const Results& results, int sign) {
+  lines += sign;
+  for (std::size_t i = 0; i < 3; ++i) hundredths[i] += sign * results.hundredths[i];
+}
+
+void Sums::Add(const Sums& other) {
+  lines += other.lines;
+  for (std::size_t i = 0; i < 3; ++i) hundredths[i] += other.hundredths[i];
+}
+
+void Totals::Add(const Results& results, int sign) {
+  if (results.fault || results.kind == Kind::None) return;
+  sums_[static_cast<std::size_t>(results.kind)].Add(results, sign);
+}
+
+std::vector<KindTotals> Totals::Rows(char decimalSeparator) const {
+  std::vector<KindTotals> rows;
+  for (const KindNaming& k : Kinds()) {
+    const Sums& sums = sums_[static_cast<std::size_t>(k.kind)];
+    if (sums.lines != 0) rows.push_back(RowOf(k.kind, sums, std::nullopt, decimalSeparator));
+  }
+  return rows;
+}
+
+void EditionTotals::Add(const Results& results) {
+  if (results.fault || results.kind == Kind::None) return;
+  const std::size_t edition = results.rule.edition == quantities::Edition::E2000 ? 0 : 1;
+  sums_[static_cast<std::size_t>(results.kind)][edition].Add(results, 1);
+}
+
+std::vector<KindTotals> EditionTotals::Rows(char decimalSeparator) const {
+  std::vector<KindTotals> rows;
+  std::array<Sums, kEditions> grand;
+  for (const KindNaming& k : Kinds()) {
+    const std::array<Sums, kEditions>& kind = sums_[static_cast<std::size_t>(k.kind)];
+    AddEditionRows(k.kind, kind, decimalSeparator, rows);
+    for (std::size_t e = 0; e < kEditions; ++e) grand[e].Add(kind[e]);
+  }
+  AddEditionRows(Kind::None, grand, decimalSeparator, rows);
+  return rows;
+}
+
+std::string TotalsLabel(Kind kind) {
+  return std::string(KindName(kind)) + std::string(kTotalSuffix);
+}
+
+bool IsTotalsLabel(std::string_view text) {
+  return text.size() > kTotalSuffix.size() && text.ends_with(kTotalSuffix);
+}
+
+}  // namespace linelist

@@ -1,0 +1,36 @@
+#include "linelist/words/numbers.h"
+
+namespace linelist {
+
+std::string_view HalfWidth(std::string_view text, std::string& buffer) {
+  // Every full-width form starts with the byte 0xEF, the ideographic space with 0xE3.
+  if (text.find_first_of("\xEF\xE3") == std::string_view::npos) return text;
+  buffer.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = [&](std::size_t at) {
+      return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
+    };
+    const unsigned lead = byte(i), second = byte(i + 1), third = byte(i + 2);
+    // U+FF01..U+FF3F are EF BC 81..BF, U+FF40..U+FF5E are EF BD 80..9E.
+    if (lead == 0xEF && second == 0xBC && third >= 0x81 && third <= 0xBF) {
+      buffer += static_cast<char>(third - 0x81 + 0x21);
+      i += 2;
+    } else if (lead == 0xEF && second == 0xBD && third >= 0x80 && third <= 0x9E) {
+      buffer += static_cast<char>(third - 0x80 + 0x60);
+      i += 2;
+    } else if (lead == 0xE3 && second == 0x80 && third == 0x80) {
+      buffer += ' ';
+      i += 2;
+    } else {
+      buffer += text[i];
+    }
+  }
+  return buffer;
+}
+
+quantities::Number ParseListNumber(std::string_view text, char decimalSeparator) {
+  std::string buffer;
+  return quantities::ParseNumber(HalfWidth(text, buffer), decimalSeparator);
+}
+
+}  // namespace linelist

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+// The list's own properties and the names a file gives them.
+namespace linelist {
+
+// The list's own properties, each kept in a column of its own whose value is
+// on the first line: the project name, the rule of the lines that leave
+// their edition or head factor empty, and the pipe series of its DN sizes.
+// The brackets of the summary for pricing (BracketsText) are one too.
+enum class Property { Project, DefaultEdition, DefaultHeadFactor, SummaryBrackets, PipeSeries };
+inline constexpr std::size_t kPropertyCount = 5;
+// The properties that make up the list's rule, in the order of their texts.
+inline constexpr std::size_t kRuleProperties = 3;
+inline constexpr Property kRuleProperty[kRuleProperties] = {
+    Property::DefaultEdition, Property::DefaultHeadFactor, Property::PipeSeries};
+// Its column's own name ("default_edition").
+std::string_view PropertyName(Property property);
+// Its column's Chinese caption ("默认定额版本"), or its own name where it has none.
+std::string_view PropertyCaption(Property property);
+// The property a header names, by its own name or caption, ignoring ASCII
+// case and surrounding spaces.
+std::optional<Property> PropertyNamed(std::string_view header);
+
+}  // namespace linelist
