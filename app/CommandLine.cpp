@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "calcsheet/CalcSheet.h"
-#include "linelist/file/csv_reader.h"
 #include "linelist/document/document.h"
+#include "linelist/file/csv_reader.h"
 #include "ui/Locale.h"
 
 namespace tarvalin {

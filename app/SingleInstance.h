@@ -22,8 +22,7 @@ class SingleInstance : public QObject {
 
  public:
   // folder is made when missing, private to the user.
-  explicit SingleInstance(QString folder,
-                          std::chrono::milliseconds wait = std::chrono::seconds(3));
+  explicit SingleInstance(QString folder, std::chrono::milliseconds wait = std::chrono::seconds(3));
   ~SingleInstance() override;
 
   // The folder for this user's session: the session's runtime folder where

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "batch/ending.h"
-#include "linelist/lines/compute.h"
 #include "linelist/file/csv_reader.h"
 #include "linelist/file/input.h"
 #include "linelist/file/list_file.h"
+#include "linelist/file/writers.h"
+#include "linelist/lines/compute.h"
 #include "linelist/lines/summary.h"
 #include "linelist/words/wording.h"
-#include "linelist/file/writers.h"
 #include "platform/platform.h"
 
 namespace {

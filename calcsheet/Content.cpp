@@ -3,11 +3,11 @@
 #include <optional>
 #include <string_view>
 
-#include "linelist/words/columns.h"
-#include "linelist/lines/derivation.h"
 #include "linelist/document/document.h"
 #include "linelist/document/sheet_rules.h"
+#include "linelist/lines/derivation.h"
 #include "linelist/lines/summary.h"
+#include "linelist/words/columns.h"
 #include "linelist/words/wording.h"
 #include "quantities/shown.h"
 
@@ -270,9 +270,9 @@ bool Content::Failed(std::size_t row, Block& block) {
          QStringLiteral("未能计算的行（%1 行，不计入合计）").arg(document_.ErrorCount())});
     listingFailed_ = true;
   }
-  block.paragraphs.push_back({Style::Error, LineName(document_, row, r.kind) + QStringLiteral("："),
-                              FaultCaption(*r.fault, r.kind) + QStringLiteral("：") +
-                                  FaultWording(*r.fault)});
+  block.paragraphs.push_back(
+      {Style::Error, LineName(document_, row, r.kind) + QStringLiteral("："),
+       FaultCaption(*r.fault, r.kind) + QStringLiteral("：") + FaultWording(*r.fault)});
   return true;
 }
 
@@ -294,7 +294,8 @@ bool Content::Line(std::size_t row, Block& block) const {
       notes = Q(fields[c]);
     } else {
       if (!inputs.isEmpty()) inputs += QStringLiteral("；");
-      inputs += InputCaption(header[c], r.kind) + QStringLiteral(" ") + InputText(header[c], fields[c]);
+      inputs +=
+          InputCaption(header[c], r.kind) + QStringLiteral(" ") + InputText(header[c], fields[c]);
     }
   }
   auto& paragraphs = block.paragraphs;
@@ -302,9 +303,9 @@ bool Content::Line(std::size_t row, Block& block) const {
   paragraphs.push_back({Style::Text, QStringLiteral("输入："), inputs});
   if (!notes.isEmpty()) paragraphs.push_back({Style::Text, QStringLiteral("备注："), notes});
   if (r.fault) {
-    paragraphs.push_back(
-        {Style::Error, QStringLiteral("错误（%1）：").arg(FaultCaption(*r.fault, r.kind)),
-         FaultWording(*r.fault)});
+    paragraphs.push_back({Style::Error,
+                          QStringLiteral("错误（%1）：").arg(FaultCaption(*r.fault, r.kind)),
+                          FaultWording(*r.fault)});
     return true;
   }
   for (const linelist::Step& step : d.steps) {

@@ -154,7 +154,8 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
 }
 
 std::string FormatNumber(Number x, char decimalSeparator) {
-  if (!std::isfinite(x)) throw Error(std::isnan(x) ? Error::Kind::InvalidOperation : Error::Kind::Overflow);
+  if (!std::isfinite(x))
+    throw Error(std::isnan(x) ? Error::Kind::InvalidOperation : Error::Kind::Overflow);
   if (x == 0) return "0";
   if (x < 0) return FormatNumber(-x, decimalSeparator).insert(0, 1, '-');
   std::uint64_t digits;

@@ -25,7 +25,9 @@ class Error : public std::runtime_error {
     Overflow,          // a result beyond the extended range
   };
   explicit Error(Kind kind, std::string text = {})
-      : std::runtime_error(Message(kind, text)), kind_(kind), text_(std::move(text)),
+      : std::runtime_error(Message(kind, text)),
+        kind_(kind),
+        text_(std::move(text)),
         message_(Message(kind, text_)) {}
   Kind kind() const { return kind_; }
   // The text that is not a number, with any NUL it held.

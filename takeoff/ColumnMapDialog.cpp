@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "linelist/words/columns.h"
 #include "linelist/document/sheet_rules.h"
-#include "ui/Settings.h"
+#include "linelist/words/columns.h"
 #include "ui/Questions.h"
+#include "ui/Settings.h"
 #include "ui/Text.h"
 
 namespace tarvalin {

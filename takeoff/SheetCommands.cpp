@@ -14,9 +14,9 @@
 #include "calcsheet/CalcSheet.h"
 #include "linelist/document/document.h"
 #include "platform/platform.h"
-#include "ui/Settings.h"
 #include "ui/Guard.h"
 #include "ui/Questions.h"
+#include "ui/Settings.h"
 
 namespace tarvalin {
 

@@ -6,8 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUndoStack>
@@ -19,8 +19,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "linelist/lines/compute.h"
 #include "linelist/document/tsv.h"
+#include "linelist/lines/compute.h"
 #include "takeoff/FrozenColumns.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/UndoMacro.h"

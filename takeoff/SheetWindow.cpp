@@ -21,18 +21,18 @@
 #include <exception>
 #include <limits>
 
-#include "linelist/file/csv_reader.h"
 #include "linelist/document/sheet_rules.h"
+#include "linelist/file/csv_reader.h"
 #include "linelist/lines/page_line.h"
 #include "linelist/words/wording.h"
 #include "quantities/quantities.h"
-#include "takeoff/FindDialog.h"
 #include "takeoff/ColumnMapDialog.h"
+#include "takeoff/FindDialog.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
-#include "takeoff/TotalsTable.h"
 #include "takeoff/SummaryPane.h"
+#include "takeoff/TotalsTable.h"
 #include "takeoff/UndoMacro.h"
 #include "ui/Guard.h"
 #include "ui/Locale.h"
@@ -276,8 +276,7 @@ void SheetWindow::UpdateSummary() {
   if (project_->text() != project) project_->setText(project);
   const linelist::Document& doc = model_->Document();
   edition_->setCurrentText(QString::fromUtf8(linelist::EditionName(doc.Defaults().edition)));
-  series_->setCurrentIndex(
-      series_->findData(Q(linelist::PipeSeriesName(doc.Defaults().series))));
+  series_->setCurrentIndex(series_->findData(Q(linelist::PipeSeriesName(doc.Defaults().series))));
   const QString factor =
       QString::fromStdString(doc.PropertyText(linelist::Property::DefaultHeadFactor));
   if (headFactor_->text() != factor) headFactor_->setText(factor);

@@ -137,7 +137,7 @@ class SheetWindow : public QMainWindow {
   QLineEdit* project_;
   QComboBox* edition_;     // the list's default edition
   QLineEdit* headFactor_;  // the list's default head factor
-  QComboBox* series_;  // the list's pipe series, for its DN sizes
+  QComboBox* series_;      // the list's pipe series, for its DN sizes
   TotalsTable* totals_;
   QLabel* totalsNote_;  // no line computed yet, or how many lines have errors
   QMenu* recentMenu_ = nullptr;

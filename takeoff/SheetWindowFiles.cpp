@@ -14,8 +14,8 @@
 #include "linelist/file/csv_reader.h"
 #include "linelist/file/file_stamp.h"
 #include "linelist/file/input.h"
-#include "linelist/words/wording.h"
 #include "linelist/file/writers.h"
+#include "linelist/words/wording.h"
 #include "takeoff/ColumnMapDialog.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetWindow.h"
@@ -180,8 +180,8 @@ bool SheetWindow::OpenMapped(const QString& path) {
 bool SheetWindow::ReadList(const QString& path, const linelist::ColumnMapping* mapping) {
   // Stamped before it is read: a change made while reading shows as one.
   const linelist::FileStamp stamp = StampOf(path);
-  linelist::Document document = linelist::Document::Read(QFile::encodeName(path).toStdString(),
-                                                         DecimalSeparator(), mapping);
+  linelist::Document document =
+      linelist::Document::Read(QFile::encodeName(path).toStdString(), DecimalSeparator(), mapping);
   recovery_.Remove();
   Adopt(std::move(document), QFileInfo(path).absoluteFilePath(), false);
   mapped_ = mapping != nullptr;
@@ -196,11 +196,11 @@ bool SheetWindow::MayReplaceStrayBytes() {
   QStringList numbers;
   for (std::size_t i = 0; i < rows.size() && i < 10; ++i) numbers << QString::number(rows[i] + 1);
   if (rows.size() > 10) numbers.last() += " 等";
-  const QString question =
-      QString("第 %1 行读入时含有不是 UTF-8 的字节，表中显示为 \uFFFD。\n"
-              "保存后这些字节将一律替换为 \uFFFD（U+FFFD），原来的字节不再保留。\n"
-              "是否仍要保存？")
-          .arg(numbers.join("、"));
+  const QString question = QString(
+                               "第 %1 行读入时含有不是 UTF-8 的字节，表中显示为 \uFFFD。\n"
+                               "保存后这些字节将一律替换为 \uFFFD（U+FFFD），原来的字节不再保留。\n"
+                               "是否仍要保存？")
+                               .arg(numbers.join("、"));
   return Ask().AskGoOn(this, Caption(), question, "保存");
 }
 
@@ -209,9 +209,9 @@ bool SheetWindow::WriteTo(const QString& path) {
   const std::string text = model_->Document().CsvText();
   // Written as tarvalin-batch writes its output: a failed write (QSaveFile
   // once committed an empty file on a full disk) leaves the file as it was.
-  const bool written = RunGuarded(
-      [&] { linelist::WriteWhole(QFile::encodeName(path).toStdString(), text); },
-      [&](const QString& why) { Refuse(QString("无法保存“%1”：%2").arg(path, why)); });
+  const bool written =
+      RunGuarded([&] { linelist::WriteWhole(QFile::encodeName(path).toStdString(), text); },
+                 [&](const QString& why) { Refuse(QString("无法保存“%1”：%2").arg(path, why)); });
   if (!written) return false;
   path_ = QFileInfo(path).absoluteFilePath();
   mapped_ = false;
@@ -360,7 +360,7 @@ void SheetWindow::Autosave() {
   if (!IsModified()) {
     recovery_.Remove();
   } else if (!recovery_.Write(model_->Document().CsvText(), mapped_ ? QString() : path_,
-                                   linelist::StampText(stamp_))) {
+                              linelist::StampText(stamp_))) {
     statusBar()->showMessage("无法写入自动保存的副本", 5000);
     return;
   }

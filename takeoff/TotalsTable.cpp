@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "linelist/lines/compute.h"
 #include "linelist/document/document.h"
 #include "linelist/document/sheet_rules.h"
 #include "linelist/document/tsv.h"
+#include "linelist/lines/compute.h"
 #include "ui/Text.h"
 
 namespace tarvalin {

@@ -8,7 +8,8 @@ namespace tarvalin {
 QString FailureReason(const std::exception& error) {
   const auto* system = dynamic_cast<const std::system_error*>(&error);
   if (system != nullptr && system->code() == std::errc::no_space_on_device) {
-    return QStringLiteral("磁盘空间不足（%1）").arg(QString::fromStdString(system->code().message()));
+    return QStringLiteral("磁盘空间不足（%1）")
+        .arg(QString::fromStdString(system->code().message()));
   }
   return QString::fromUtf8(error.what());
 }

@@ -20,9 +20,8 @@ bool TakeLock(QLockFile& lock) {
   qint64 pid = 0;
   QString host, application;
   return lock.error() == QLockFile::LockFailedError &&
-         lock.getLockInfo(&pid, &host, &application) &&
-         pid == QCoreApplication::applicationPid() && ThisMachine(host) &&
-         lock.removeStaleLockFile() && lock.tryLock(0);
+         lock.getLockInfo(&pid, &host, &application) && pid == QCoreApplication::applicationPid() &&
+         ThisMachine(host) && lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
 }  // namespace tarvalin

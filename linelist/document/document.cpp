@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "linelist/document/sheet_rules.h"
 #include "linelist/file/csv_reader.h"
 #include "linelist/file/input.h"
-#include "linelist/document/sheet_rules.h"
 #include "linelist/file/writers.h"
 #include "quantities/quantities.h"
 
@@ -32,7 +32,7 @@ std::vector<std::string> NewHeader() {
 void CheckWidth(long line, std::size_t columns) {
   if (columns <= Document::kMaxColumns) return;
   throw ListError(line, std::to_string(columns) + " columns; a list holds at most " +
-                           std::to_string(Document::kMaxColumns));
+                            std::to_string(Document::kMaxColumns));
 }
 
 // A line's empty fields at its end are not kept: they read as empty anyway.
@@ -114,8 +114,8 @@ Document Document::Read(const std::string& path, char decimalSeparator,
   const std::string& bracketsText = document.PropertyText(Property::SummaryBrackets);
   if (!ReadBrackets(bracketsText, decimalSeparator)) {
     throw ListError(firstLine,
-                   Fault{Reason::NotBrackets, std::string(PropertyName(Property::SummaryBrackets)),
-                         bracketsText});
+                    Fault{Reason::NotBrackets, std::string(PropertyName(Property::SummaryBrackets)),
+                          bracketsText});
   }
 
   std::deque<Row>& rows = document.rows_;

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "linelist/file/list_file.h"
 #include "linelist/lines/compute.h"
 #include "linelist/lines/doubts.h"
-#include "linelist/file/list_file.h"
 #include "linelist/lines/summary.h"
 #include "linelist/lines/totals.h"
 

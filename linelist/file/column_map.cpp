@@ -1,8 +1,8 @@
 #include "linelist/file/column_map.h"
 
-#include "linelist/words/columns.h"
 #include "linelist/file/csv_reader.h"
 #include "linelist/file/input.h"
+#include "linelist/words/columns.h"
 
 namespace linelist {
 

@@ -11,12 +11,11 @@
 
 #include "linelist/file/column_map.h"
 #include "linelist/file/writers.h"
-#include "linelist/lines/summary.h"
-#include "linelist/words/properties.h"
-#include "linelist/words/columns.h"
 #include "linelist/lines/compute.h"
+#include "linelist/lines/summary.h"
 #include "linelist/lines/totals.h"
-#include "linelist/file/writers.h"
+#include "linelist/words/columns.h"
+#include "linelist/words/properties.h"
 #include "quantities/shown.h"
 
 // The line-list file: what its columns and rows mean beyond the lines

@@ -125,8 +125,8 @@ std::optional<double> PlainNumber(std::string_view text);
 // The output appears whole or not at all: it is written beside the requested
 // file under a temporary name, flushed to the disk, and renamed over it only
 // once complete; on an error the temporary file is removed, and a program
-// that is ended by a signal removes it through PendingTemporary. A symbolic link is followed and the
-// file it points to replaced, keeping that file's permission bits, unless it is another user's
+// that is ended by a signal removes it through PendingTemporary. A symbolic link is followed and
+// the file it points to replaced, keeping that file's permission bits, unless it is another user's
 // link in a sticky folder anyone may write.
 //
 // Refused, with nothing written: a name that exists and is not a regular file

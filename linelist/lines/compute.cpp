@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "linelist/words/properties.h"
 #include "linelist/words/numbers.h"
+#include "linelist/words/properties.h"
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
 

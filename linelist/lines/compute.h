@@ -10,9 +10,9 @@
 
 #include "linelist/words/columns.h"
 #include "linelist/words/fault.h"
-#include "linelist/words/wording.h"
 #include "linelist/words/pipe_series.h"
 #include "linelist/words/results.h"
+#include "linelist/words/wording.h"
 #include "quantities/quantities.h"
 
 // Computing one line of a line list as the calculator's windows would.

@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "linelist/words/columns.h"
 #include "linelist/lines/compute.h"
 #include "linelist/lines/totals.h"
+#include "linelist/words/columns.h"
 #include "quantities/quantities.h"
 
 // The summary a pricing program takes: a list's computed lines grouped by

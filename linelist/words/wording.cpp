@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "linelist/words/pipe_series.h"
 #include "linelist/words/properties.h"
 #include "linelist/words/results.h"
-#include "linelist/words/pipe_series.h"
 
 namespace linelist {
 

@@ -110,8 +110,9 @@ TEST_F(Batch, DevicesAreRefusedAndPipesCopiedNoFurtherThanTheReaderGoes) {
        "<stdin>:1: a record longer than 1 MiB (an unterminated quote?)\n"},
       {"endless quote", "ulimit -f 8192; (printf '" + kHeader + "pipe,\"'; yes) | " + exe, 2,
        "<stdin>:2: a record longer than 1 MiB (an unterminated quote?)\n"},
-      {"named pipe", "mkfifo " + fifo + " && { cat " + (dir / "in.csv").string() + " > " + fifo +
-                         " & " + exe + " " + fifo + "; }",
+      {"named pipe",
+       "mkfifo " + fifo + " && { cat " + (dir / "in.csv").string() + " > " + fifo + " & " + exe +
+           " " + fifo + "; }",
        0, ""},
   };
   for (const Case& c : cases) {
@@ -119,7 +120,8 @@ TEST_F(Batch, DevicesAreRefusedAndPipesCopiedNoFurtherThanTheReaderGoes) {
     const ProcessResult run = support::RunProgram("sh", {"-c", c.command});
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, c.err);
-    if (c.exitCode == 0) EXPECT_NE(run.out.find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
+    if (c.exitCode == 0)
+      EXPECT_NE(run.out.find("pipe,100,10,50,,,,3.14,6.7,0.25,"), std::string::npos);
   }
 }
 

@@ -163,27 +163,27 @@ TEST(CalculationSheet, TracingAndAKindsFaultInTheSheetsWords) {
 // their neighbours on the page: no word's box runs into the next one's.
 TEST(CalculationSheet, TheGroupedSummarysCellsDoNotOverlap) {
   linelist::Document document('.');
-  document.InsertRows(0, {LineOf(document, {{"kind", "法兰翻边"},
-                                            {"diameter", "219"},
-                                            {"count", "4"},
-                                            {"turnup_width", "50"}}),
-                          LineOf(document, {{"kind", "管道"},
-                                            {"diameter", "108"},
-                                            {"length", "10"},
-                                            {"thickness", "50"}})});
+  document.InsertRows(
+      0,
+      {LineOf(document,
+              {{"kind", "法兰翻边"}, {"diameter", "219"}, {"count", "4"}, {"turnup_width", "50"}}),
+       LineOf(document,
+              {{"kind", "管道"}, {"diameter", "108"}, {"length", "10"}, {"thickness", "50"}})});
   QTemporaryDir dir;
   const QString path = dir.filePath("sheet.pdf");
   ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), path));
-  const std::string boxes = Output("pdftotext", {"-f", "1", "-l", "1", "-bbox", path.toStdString(), "-"});
+  const std::string boxes =
+      Output("pdftotext", {"-f", "1", "-l", "1", "-bbox", path.toStdString(), "-"});
   // Each line of the page by its top, its words left to right.
   struct Word {
     double left, right;
     std::string text;
   };
   std::map<std::string, std::vector<Word>> rows;
-  const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re");
-  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator();
-       ++it) {
+  const std::regex word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+       it != std::sregex_iterator(); ++it) {
     rows[(*it)[2]].push_back({std::stod((*it)[1]), std::stod((*it)[3]), (*it)[4]});
   }
   int checked = 0;
@@ -193,7 +193,8 @@ TEST(CalculationSheet, TheGroupedSummarysCellsDoNotOverlap) {
     });
     if (!grouped) continue;
     ++checked;
-    std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.left < b.left; });
+    std::sort(words.begin(), words.end(),
+              [](const Word& a, const Word& b) { return a.left < b.left; });
     for (std::size_t i = 1; i < words.size(); ++i) {
       EXPECT_LE(words[i - 1].right, words[i].left) << words[i - 1].text << " | " << words[i].text;
     }
@@ -241,15 +242,14 @@ TEST(CalculationSheet, SummaryFailedLinesAndSignatures) {
 // its lines' count and sums, with the digits the sheet shows.
 TEST(CalculationSheet, GroupsLinesByKindEditionDiameterAndThickness) {
   linelist::Document document = Sample();
-  document.InsertRows(3, {LineOf(document, {{"kind", "管道"},
-                                            {"diameter", "100"},
-                                            {"length", "10"},
-                                            {"thickness", "50"},
-                                            {"edition", "2015"}}),
-                          LineOf(document, {{"kind", "管道"},
-                                            {"diameter", "100"},
-                                            {"length", "10"},
-                                            {"thickness", "50"}})});
+  document.InsertRows(
+      3, {LineOf(document, {{"kind", "管道"},
+                            {"diameter", "100"},
+                            {"length", "10"},
+                            {"thickness", "50"},
+                            {"edition", "2015"}}),
+          LineOf(document,
+                 {{"kind", "管道"}, {"diameter", "100"}, {"length", "10"}, {"thickness", "50"}})});
   calcsheet::Content content(document, QDate(2026, 12, 15));
   std::vector<QStringList> rows;
   for (calcsheet::Block block; content.Next(block);) {

@@ -1,8 +1,8 @@
+#include "app/Chinese.h"
+
 #include <gtest/gtest.h>
 
 #include <QTranslator>
-
-#include "app/Chinese.h"
 
 // Qt's own buttons and dialogs speak Chinese: the translation is found beside
 // the program (Windows) or in Qt's folder (Linux).

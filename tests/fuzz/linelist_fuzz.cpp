@@ -10,8 +10,8 @@
 
 #include "linelist/file/csv_reader.h"
 #include "linelist/file/input.h"
-#include "linelist/lines/compute.h"
 #include "linelist/file/writers.h"
+#include "linelist/lines/compute.h"
 
 // Any file is read to its end or rejected with an error; lines that cannot
 // be computed come back with their error, and nothing crashes.

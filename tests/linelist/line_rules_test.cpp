@@ -1,7 +1,3 @@
-#include "linelist/document/sheet_rules.h"
-#include "linelist/lines/doubts.h"
-#include "linelist/lines/page_line.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +5,9 @@
 #include <vector>
 
 #include "linelist/document/document.h"
+#include "linelist/document/sheet_rules.h"
+#include "linelist/lines/doubts.h"
+#include "linelist/lines/page_line.h"
 
 namespace {
 

@@ -73,12 +73,15 @@ TEST(Summary, DnSizesAndFullWidthFiguresGroupUnderTheDiameterComputed) {
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {linelist::PipeSeries::Metric, '.',
+      {linelist::PipeSeries::Metric,
+       '.',
        {"57 40 | 3 | 5.37 14.07 0.39", "219 50 | 1 | 6.88 10.44 0.44"}},
-      {linelist::PipeSeries::Iso, '.',
+      {linelist::PipeSeries::Iso,
+       '.',
        {"57 40 | 2 | 3.58 9.38 0.26", "60.3 40 | 1 | 1.89 4.79 0.13",
         "219.1 50 | 1 | 6.88 10.44 0.44"}},
-      {linelist::PipeSeries::Iso, ',',
+      {linelist::PipeSeries::Iso,
+       ',',
        {"57 40 | 2 | 3,58 9,38 0,26", "60,3 40 | 1 | 1,89 4,79 0,13",
         "219,1 50 | 1 | 6,88 10,44 0,44"}},
   };
@@ -93,9 +96,9 @@ TEST(Summary, DnSizesAndFullWidthFiguresGroupUnderTheDiameterComputed) {
     }
     std::vector<std::string> rows;
     for (const linelist::SummaryRow& row : summary.Rows()) {
-      rows.push_back(row.diameter + " " + row.thickness + " | " +
-                     std::to_string(row.totals.lines) + " | " + row.totals.shown[0] + " " +
-                     row.totals.shown[1] + " " + row.totals.shown[2]);
+      rows.push_back(row.diameter + " " + row.thickness + " | " + std::to_string(row.totals.lines) +
+                     " | " + row.totals.shown[0] + " " + row.totals.shown[1] + " " +
+                     row.totals.shown[2]);
     }
     EXPECT_EQ(rows, c.rows) << linelist::PipeSeriesName(c.series) << " " << c.separator;
   }

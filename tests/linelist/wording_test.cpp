@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "linelist/lines/compute.h"
-#include "linelist/file/csv_reader.h"
 #include "linelist/document/document.h"
+#include "linelist/file/csv_reader.h"
+#include "linelist/lines/compute.h"
 #include "support/Files.h"
 
 // Faults worded in both languages from the same facts: the English words are

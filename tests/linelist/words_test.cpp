@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "linelist/words/columns.h"
+#include "linelist/document/tsv.h"
 #include "linelist/lines/compute.h"
 #include "linelist/lines/derivation.h"
+#include "linelist/words/columns.h"
 #include "linelist/words/pipe_series.h"
-#include "linelist/document/tsv.h"
 
 // Estimators' own words: the captions they head their lists with, the
 // full-width figures a Chinese input method types, and DN sizes.
@@ -17,7 +17,9 @@ namespace {
 using linelist::Column;
 
 // The column a line's fault is in; empty for a line computed.
-std::string ColumnOf(const linelist::Results& r) { return r.fault ? r.fault->column : ""; }
+std::string ColumnOf(const linelist::Results& r) {
+  return r.fault ? r.fault->column : "";
+}
 
 TEST(Words, EstimatorsCaptionsNameTheColumnsTheyMean) {
   const struct {

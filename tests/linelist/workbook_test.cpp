@@ -107,7 +107,8 @@ TEST(Workbook, TheSheetsExportHoldsNumbersCaptionsAndTheSummary) {
   EXPECT_TRUE(holds("<c r=\"F2\" t=\"inlineStr\"><is><t>1.50</t>")) << "a trailing zero stays";
   EXPECT_TRUE(holds("<c r=\"B3\"><v>101</v></c>"));
   EXPECT_TRUE(holds("<c r=\"L2\" s=\"\\d+\"><v>3.14</v></c>")) << "a result is a number";
-  EXPECT_TRUE(holds("<t>长度（管道 m／设备 mm）：“1o”不是有效的数字</t>")) << "the error in Chinese";
+  EXPECT_TRUE(holds("<t>长度（管道 m／设备 mm）：“1o”不是有效的数字</t>"))
+      << "the error in Chinese";
   EXPECT_TRUE(holds("<pane ySplit=\"1\"[^>]*state=\"frozen\"/>"));
   EXPECT_TRUE(holds("<cols><col min=\"1\" max=\"1\" width=\"[0-9.]+\"")) << "widths fitted";
 

@@ -1,5 +1,3 @@
-#include "support/FullDisk.h"
-
 #include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -10,6 +8,8 @@
 
 #include <cerrno>
 #include <cstddef>
+
+#include "support/FullDisk.h"
 
 namespace support {
 namespace {

@@ -157,6 +157,8 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 
 namespace support {
 
-bool HostToolsRun() { return true; }
+bool HostToolsRun() {
+  return true;
+}
 
 }  // namespace support

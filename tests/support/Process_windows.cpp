@@ -150,6 +150,8 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 
 namespace support {
 
-bool HostToolsRun() { return false; }
+bool HostToolsRun() {
+  return false;
+}
 
 }  // namespace support

@@ -144,7 +144,8 @@ TEST_F(CellsTest, ABlockThatWouldReachTheResultsIsRefusedWhole) {
   EXPECT_EQ(Undo()->count(), 0);
   ASSERT_EQ(prompts.said.size(), 1u);
   EXPECT_EQ(prompts.said[0],
-            "refused: 无法粘贴：粘贴的 3 列从“长度（管道 m／设备 mm）”起会落到计算结果的列上，结果列不能填写");
+            "refused: 无法粘贴：粘贴的 3 列从“长度（管道 m／设备 "
+            "mm）”起会落到计算结果的列上，结果列不能填写");
 }
 
 TEST_F(CellsTest, PasteAsNewLinesKeepsTheLinesThere) {

@@ -61,7 +61,6 @@ TEST_F(HostileInputTest, EditingALongCellOrFieldKeepsItWhole) {
   EXPECT_FALSE(sheet.isWindowModified());
 }
 
-
 // What is no file is refused at once, in words a user reads: reading
 // /dev/zero never ends, and a FIFO with no writer would freeze the window.
 TEST_F(HostileInputTest, WhatIsNoFileIsRefusedAtOnce) {
@@ -137,8 +136,9 @@ TEST_F(HostileInputTest, MoreThanAThousandColumnsAreRefused) {
   } cases[] = {
       {"header", wideHeader + "\npipe,100,10,50\n",
        "refused: 无法打开“header.csv”：第 1 行：1001 columns; a list holds at most 1000"},
-      {"line", "kind,diameter,length,thickness\npipe,100,10,50\npipe,100,10,50" +
-                   QByteArray(997, ',') + "x\n",
+      {"line",
+       "kind,diameter,length,thickness\npipe,100,10,50\npipe,100,10,50" + QByteArray(997, ',') +
+           "x\n",
        "refused: 无法打开“line.csv”：第 3 行：1001 columns; a list holds at most 1000"},
   };
   for (const auto& c : cases) {
@@ -221,10 +221,11 @@ TEST_F(HostileInputTest, AFullDiskIsSaidSo) {
     if (said.rfind("refused: ", 0) == 0) refused.push_back(said);
   }
   const std::string reason = "：磁盘空间不足（No space left on device）";
-  EXPECT_EQ(refused, (std::vector<std::string>{
-                         "refused: 无法写入“" + dir.filePath("list.xlsx").toStdString() + "”" + reason,
-                         "refused: 无法写入“" + dir.filePath("list.pdf").toStdString() + "”" + reason,
-                         "refused: 无法保存“" + path.toStdString() + "”" + reason}));
+  EXPECT_EQ(refused,
+            (std::vector<std::string>{
+                "refused: 无法写入“" + dir.filePath("list.xlsx").toStdString() + "”" + reason,
+                "refused: 无法写入“" + dir.filePath("list.pdf").toStdString() + "”" + reason,
+                "refused: 无法保存“" + path.toStdString() + "”" + reason}));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"list.csv"});
   EXPECT_EQ(ReadFile(path), bytes);

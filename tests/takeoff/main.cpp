@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_DATA_HOME", (dir + "/data").constData());
   qputenv("XDG_CONFIG_HOME", (dir + "/config").constData());
   // Where Windows has no XDG folders.
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromLocal8Bit(dir + "/config"));
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                     QString::fromLocal8Bit(dir + "/config"));
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -182,8 +182,10 @@ TEST(SheetWords, TheSheetShowsUnitsOuterDiametersAndDoubtfulSizes) {
   EXPECT_EQ(data(1, l, tarvalin::SheetModel::kHintRole).toString(), "mm");
   EXPECT_EQ(data(0, l, Qt::DisplayRole).toString(), "");
   // Left empty, it is also the line's error.
-  EXPECT_EQ(data(0, l, Qt::ToolTipRole).toString(), "长度（管道 m／设备 mm）：未填写\n管道长度，以 m 计");
-  EXPECT_EQ(data(1, l, Qt::ToolTipRole).toString(), "长度（管道 m／设备 mm）：未填写\n设备筒体长度，以 mm 计");
+  EXPECT_EQ(data(0, l, Qt::ToolTipRole).toString(),
+            "长度（管道 m／设备 mm）：未填写\n管道长度，以 m 计");
+  EXPECT_EQ(data(1, l, Qt::ToolTipRole).toString(),
+            "长度（管道 m／设备 mm）：未填写\n设备筒体长度，以 mm 计");
   EXPECT_EQ(data(2, l, Qt::ToolTipRole).toString().endsWith("\n管道长度，以 m 计"), true);
 
   // A DN size keeps its text and shows the outer diameter of the list's series.
