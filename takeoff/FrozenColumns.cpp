@@ -1,7 +1,9 @@
 #include "takeoff/FrozenColumns.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "linelist/words/columns.h"
@@ -27,6 +29,8 @@ FrozenBand::FrozenBand(SheetView* sheet, const char* name) : QTableView(sheet), 
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A drag past its edge would scroll the band alone.
+  setAutoScroll(false);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   verticalHeader()->hide();
   setWordWrap(false);
@@ -50,6 +54,31 @@ void FrozenBand::CommitEditor() {
   QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void FrozenBand::FollowSheet() {
+  // The range first: a value the band's own range cannot hold yet would be
+  // cut to it, a row behind the sheet.
+  const QScrollBar* theirs = sheet_->verticalScrollBar();
+  QScrollBar* own = verticalScrollBar();
+  own->setRange(theirs->minimum(), theirs->maximum());
+  own->setValue(theirs->value());
+  // At the end of the list the sheet aligns its last row with the bottom, by
+  // pixels: the band takes the offset itself.
+  const int offset = sheet_->verticalHeader()->offset();
+  if (verticalHeader()->offset() != offset) {
+    verticalHeader()->setOffset(offset);
+    viewport()->update();
+  }
+}
+
+void FrozenBand::updateGeometries() {
+  QTableView::updateGeometries();
+  FollowSheet();
+}
+
+void FrozenBand::wheelEvent(QWheelEvent* event) {
+  QCoreApplication::sendEvent(sheet_->viewport(), event);
+}
+
 void FrozenBand::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   // An edit ended by a click elsewhere has its cell already: no key to follow.
   const bool byKeys = currentIndex() == editing_;
@@ -69,11 +98,20 @@ FrozenColumns::FrozenColumns(SheetView* sheet, SheetModel* model)
     band->setSelectionModel(sheet->selectionModel());
     band->setItemDelegate(MakeSheetDelegate(model, band));
     band->verticalHeader()->setDefaultSectionSize(sheet->verticalHeader()->defaultSectionSize());
-    // One scroll for the three tables.
-    connect(band->verticalScrollBar(), &QScrollBar::valueChanged, sheet->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(sheet->verticalScrollBar(), &QScrollBar::valueChanged, band->verticalScrollBar(),
-            &QScrollBar::setValue);
+    // One scroll for the three tables: the sheet's. Its range may change
+    // after its value (a line added at the end), so both are followed.
+    connect(sheet->verticalScrollBar(), &QScrollBar::valueChanged, band,
+            [band] { band->FollowSheet(); });
+    connect(sheet->verticalScrollBar(), &QScrollBar::rangeChanged, band,
+            [band] { band->FollowSheet(); });
+    // Rows as high as the sheet's, hidden where the sheet's are (a hidden
+    // row is resized to nothing).
+    connect(sheet->verticalHeader(), &QHeaderView::sectionResized, band,
+            [band](int row, int, int height) {
+              band->setRowHidden(row, height == 0);
+              if (height > 0) band->setRowHeight(row, height);
+              band->FollowSheet();
+            });
     // A frozen column widened in its band is widened in the sheet.
     connect(band->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this, band](int column, int, int width) {
@@ -186,7 +224,7 @@ void FrozenColumns::Place() {
   right_->setVisible(!rightColumns_.empty());
   for (FrozenBand* band : {left_, right_}) {
     band->horizontalHeader()->setFixedHeight(sheet_->horizontalHeader()->height());
-    band->verticalScrollBar()->setValue(sheet_->verticalScrollBar()->value());
+    band->FollowSheet();
   }
 }
 

@@ -13,7 +13,8 @@ class SheetView;
 
 // One band of frozen columns: a table over the sheet's model and selection
 // laid over the sheet, showing only its own columns. Its cells are edited in
-// place; the keys that end an edit go on as in the sheet.
+// place; the keys that end an edit go on as in the sheet. Its rows are the
+// sheet's, at the sheet's heights and scroll, whatever changed first.
 class FrozenBand : public QTableView {
  public:
   FrozenBand(SheetView* sheet, const char* name);
@@ -22,10 +23,16 @@ class FrozenBand : public QTableView {
   }
   // Puts what its open editor holds into the list and closes it.
   void CommitEditor();
+  // Takes the sheet's vertical scroll, range and pixel offset as they are.
+  void FollowSheet();
+  // The sheet scrolls, the band follows: it never scrolls on its own.
+  void scrollTo(const QModelIndex&, ScrollHint) override {}
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void updateGeometries() override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   SheetView* sheet_;
