@@ -279,13 +279,17 @@ int SheetView::PasteTsv(const QString& text) {
       if (target[i] < 0 && !goesTo[i].empty())
         target[i] = model_->AddColumn(QString::fromStdString(goesTo[i]));
     }
-    block.erase(block.begin());
   }
+  const std::vector<std::string> header = named ? block.front() : std::vector<std::string>();
+  if (named) block.erase(block.begin());
   SheetModel::Lines lines;
   for (const std::vector<std::string>& record : block) {
     std::vector<std::string>& line = lines.emplace_back(doc.ColumnCount());
     for (std::size_t i = 0; i < record.size() && i < target.size(); ++i) {
-      if (target[i] >= 0) line[target[i]] = record[i];
+      if (target[i] < 0) continue;
+      line[target[i]] = i < header.size()
+                            ? linelist::PastedCell(header[i], doc.Header()[target[i]], record[i])
+                            : record[i];
     }
   }
   const int row = currentIndex().isValid() ? currentIndex().row() + 1 : model_->rowCount();
@@ -303,14 +307,16 @@ int SheetView::PasteTsv(const QString& text) {
 
 void SheetView::PasteOnto(const QString& text) {
   std::vector<std::vector<std::string>> block = linelist::ParseTsv(S(text));
+  std::vector<std::string> header;
   if (block.size() > 1) {
     std::vector<int> named;
     if (linelist::PastedColumns(model_->Document().Header(), block, {}, named)) {
+      header = block.front();
       block.erase(block.begin());
     }
   }
   if (block.empty()) return;
-  const CellArea area = PasteArea(block);
+  const CellArea area = PasteArea(block, header);
   if (area.cells.empty()) return;
   UndoMacro macro(model_->UndoStack(), "粘贴");
   if (area.bottom >= model_->rowCount()) {
@@ -334,7 +340,8 @@ void SheetView::PasteOnto(const QString& text) {
   selectionModel()->select(pasted, QItemSelectionModel::ClearAndSelect);
 }
 
-SheetView::CellArea SheetView::PasteArea(const std::vector<std::vector<std::string>>& block) const {
+SheetView::CellArea SheetView::PasteArea(const std::vector<std::vector<std::string>>& block,
+                                         const std::vector<std::string>& header) const {
   const QModelIndexList selected = selectionModel()->selectedIndexes();
   const QModelIndex current = currentIndex();
   CellArea area;
@@ -387,7 +394,13 @@ SheetView::CellArea SheetView::PasteArea(const std::vector<std::vector<std::stri
       for (int c = area.left; c <= area.right; ++c) {
         // A short record leaves the cells it does not reach as they are.
         const auto at = static_cast<std::size_t>((c - area.left) % width);
-        if (at < record.size()) area.cells.emplace_back(r, Logical(c), record[at]);
+        if (at >= record.size()) continue;
+        const int column = Logical(c);
+        area.cells.emplace_back(
+            r, column,
+            at < header.size()
+                ? linelist::PastedCell(header[at], model_->Document().Header()[column], record[at])
+                : record[at]);
       }
     }
   }

@@ -82,7 +82,9 @@ class SheetView : public QTableView {
     int top = 0, left = 0, bottom = 0, right = 0;
     std::vector<std::tuple<int, int, std::string>> cells;  // row, column, text
   };
-  CellArea PasteArea(const std::vector<std::vector<std::string>>& block) const;
+  // header: the names the block was copied under, if any.
+  CellArea PasteArea(const std::vector<std::vector<std::string>>& block,
+                     const std::vector<std::string>& header) const;
   void MoveDown();
   // A column's place as shown, and the column shown at a place.
   int Visual(int column) const;

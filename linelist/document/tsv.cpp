@@ -107,6 +107,20 @@ bool LooksLikeHeader(const std::vector<std::vector<std::string>>& block) {
   return false;
 }
 
+std::string PastedCell(std::string_view pastedHeader, std::string_view listHeader,
+                       std::string cell) {
+  if (!NamesNominalSizes(pastedHeader) || ColumnNamed(listHeader) != Column::Diameter ||
+      NamesNominalSizes(listHeader)) {
+    return cell;
+  }
+  std::string buffer;
+  const std::string_view half = Trimmed(HalfWidth(cell, buffer));
+  // A figure that is no DN size (57.5) is refused as the file would refuse
+  // it, never read as millimetres; words stay words.
+  if (half.empty() || NominalOf(half, false) || half[0] < '0' || half[0] > '9') return cell;
+  return "DN" + std::string(Trimmed(cell));
+}
+
 bool PastedColumns(const std::vector<std::string>& header,
                    const std::vector<std::vector<std::string>>& block,
                    const std::vector<int>& inOrder, std::vector<int>& target) {

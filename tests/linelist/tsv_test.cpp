@@ -84,4 +84,29 @@ TEST(Tsv, AFirstRecordNamingColumnsSendsEachCellToItsColumn) {
   EXPECT_TRUE(target.empty());
 }
 
+TEST(Tsv, APlainSizeUnderADnHeaderGoesIntoAColumnOfMillimetresAsADnSize) {
+  const struct {
+    const char* name;
+    const char* pasted;
+    const char* list;
+    const char* cell;
+    const char* becomes;
+  } cases[] = {
+      {"DN over diameter", "DN", "diameter", "50", "DN50"},
+      {"公称直径 over 直径(mm), spaces around", "公称直径", "直径(mm)", " 80 ", "DN80"},
+      {"full-width figures", "dn", "diameter", "５０", "DN５０"},
+      {"already a DN size", "DN", "diameter", "DN25", "DN25"},
+      {"not a whole number: no DN size, as in the file", "DN", "diameter", "57.5", "DN57.5"},
+      {"words stay words", "DN", "diameter", "见图", "见图"},
+      {"empty", "DN", "diameter", "", ""},
+      {"into a list of DN sizes: as it is", "DN", "公称直径", "50", "50"},
+      {"a header of millimetres", "外径", "diameter", "50", "50"},
+      {"another column", "DN", "length", "50", "50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(linelist::PastedCell(c.pasted, c.list, c.cell), c.becomes);
+  }
+}
+
 }  // namespace

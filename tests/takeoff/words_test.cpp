@@ -153,6 +153,39 @@ TEST_F(EstimatorsFileTest, APastedHeaderOfTheirWordsFindsItsColumns) {
   EXPECT_EQ(prompts.said.size(), 3u);
 }
 
+// A DN column pasted into a list of millimetres arrives as DN sizes, both as
+// new lines and over cells, and is computed by the outer diameter of each.
+TEST_F(EstimatorsFileTest, APastedDnColumnPastesDnSizes) {
+  sheet.ShowSheet();
+  tarvalin::SheetView* view = sheet.View();
+  const linelist::Document& doc = sheet.Document();
+  const int diameter = doc.IndexOf(Column::Diameter);
+  ASSERT_EQ(view->PasteTsv("类型\t位号\tDN\t长度(m)\t保温厚度(mm)\n"
+                           "管道\tP-1\t50\t10\t50\n"
+                           "管道\tP-2\tDN80\t10\t50\n"
+                           "管道\tP-3\t57.5\t10\t50\n"
+                           "管道\tP-4\t５０\t10\t50\n"),
+            4);
+  EXPECT_EQ(doc.Field(0, diameter), "DN50");
+  EXPECT_EQ(Shown(0), "1.79 5.35 0.18");
+  EXPECT_EQ(doc.Field(1, diameter), "DN80");
+  EXPECT_EQ(doc.Field(2, diameter), "DN57.5");
+  EXPECT_EQ(Shown(2).rfind("diameter: ", 0), 0u) << Shown(2);
+  EXPECT_EQ(doc.Field(3, diameter), "DN５０");
+  EXPECT_EQ(Shown(3), "1.79 5.35 0.18");
+  // Ctrl+V of a block copied under 公称直径 onto the diameter cells.
+  view->setCurrentIndex(sheet.Model()->index(2, diameter));
+  view->PasteOnto("公称直径\t长度\n50\t10\n100\t10\n");
+  EXPECT_EQ(doc.Field(2, diameter), "DN50");
+  EXPECT_EQ(doc.Field(3, diameter), "DN100");
+  // Under a header of millimetres the figures stay millimetres.
+  view->setCurrentIndex(sheet.Model()->index(0, diameter));
+  view->PasteOnto("外径\t长度\n57\t10\n");
+  EXPECT_EQ(doc.Field(0, diameter), "57");
+  EXPECT_EQ(Shown(0), "1.79 5.35 0.18");
+  EXPECT_TRUE(prompts.said.empty());
+}
+
 // What the sheet shows of a line beside its typed texts: the unit of its
 // length, the outer diameter of a DN size, sizes that look typed wrong.
 TEST(SheetWords, TheSheetShowsUnitsOuterDiametersAndDoubtfulSizes) {
