@@ -232,6 +232,15 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
      });
 }
 
+// Where an item's "times" sign is and how many bytes it takes: drawings
+// write 500×200, a keyboard gives x, X or *.
+std::pair<std::size_t, std::size_t> NozzleTimes(std::string_view item) {
+  const std::size_t ascii = item.find_first_of("xX*");
+  const std::size_t sign = item.find("×");
+  if (sign < ascii) return {sign, std::string_view("×").size()};
+  return {ascii, 1};
+}
+
 // Adds each "DxH" item as the nozzle dialog's Add would, from totals of "0".
 // Returns the greatest dimension given.
 Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
@@ -245,13 +254,14 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
     const std::string_view item = items.substr(0, end);
     items = end == std::string_view::npos ? std::string_view() : items.substr(end + 1);
     if (Trimmed(item).empty()) continue;
-    const std::size_t x = item.find_first_of("xX");
-    if (x == std::string_view::npos || item.find_first_of("xX", x + 1) != std::string_view::npos) {
+    const auto [x, width] = NozzleTimes(item);
+    if (x == std::string_view::npos ||
+        NozzleTimes(item.substr(x + width)).first != std::string_view::npos) {
       Refuse(Reason::NotNozzleItem, Column::Nozzles, item);
     }
     // A nozzle's diameter and length are sizes like any other.
     const std::string_view dText = Trimmed(item.substr(0, x));
-    const std::string_view hText = Trimmed(item.substr(x + 1));
+    const std::string_view hText = Trimmed(item.substr(x + width));
     const std::string_view column = ColumnName(Column::Nozzles);
     const Number d = Bounded(column, dText, line.Parse(Column::Nozzles, dText), Least::Zero);
     const Number h = Bounded(column, hText, line.Parse(Column::Nozzles, hText), Least::Zero);
