@@ -24,3 +24,10 @@ function(tarvalin_gtest target)
     gtest_discover_tests(${target} ${discover} PROPERTIES ${gtest_PROPERTIES})
   endif()
 endfunction()
+
+# Targets in the calling folder have no Qt, so no moc or uic step either,
+# whatever qt_standard_project_setup() turned on for the whole build.
+macro(tarvalin_without_qt)
+  set(CMAKE_AUTOMOC OFF)
+  set(CMAKE_AUTOUIC OFF)
+endmacro()
