@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -154,9 +153,9 @@ void SheetCommands::ExportPdf() {
 void SheetCommands::PageSetup() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(PageLayout());
-  QPageSetupDialog dialog(&printer, window_);
-  dialog.setWindowTitle(QStringLiteral("页面设置"));
-  if (dialog.exec() == QDialog::Accepted) SetPageLayout(printer.pageLayout());
+  if (Ask().AskPageSetup(window_, QStringLiteral("页面设置"), printer)) {
+    SetPageLayout(printer.pageLayout());
+  }
 }
 
 void SheetCommands::PrintOn(QPrinter& printer) const {
@@ -177,7 +176,7 @@ void SheetCommands::PrintPreview() {
   dialog.setWindowTitle(QStringLiteral("打印预览 - 计算书"));
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* shown) { PrintOn(*shown); });
-  dialog.exec();
+  Ask().RunDialog(dialog);
 }
 
 void SheetCommands::PrintSheet() {

@@ -178,7 +178,7 @@ std::string SummaryPane::Tsv() const {
 void SummaryPane::EditBrackets() {
   const linelist::Document& document = model_->Document();
   BracketsDialog dialog(document.Brackets(), document.DecimalSeparator(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (Ask().RunDialog(dialog) != QDialog::Accepted) return;
   if (const auto brackets = dialog.Brackets()) model_->SetBrackets(*brackets);
 }
 

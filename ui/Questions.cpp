@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -174,6 +175,11 @@ class Dialogs : public Questions {
   }
   bool AskPrinter(QWidget* parent, const QString& title, QPrinter& printer) override {
     QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+  }
+  bool AskPageSetup(QWidget* parent, const QString& title, QPrinter& printer) override {
+    QPageSetupDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     return dialog.exec() == QDialog::Accepted;
   }

@@ -55,6 +55,9 @@ class Questions {
                               const QString& filter) = 0;
   // The system's print dialog for printer; false when the user cancels.
   virtual bool AskPrinter(QWidget* parent, const QString& title, QPrinter& printer) = 0;
+  // The page setup dialog for printer's paper, orientation and margins, which
+  // it sets when the user accepts; false when the user cancels.
+  virtual bool AskPageSetup(QWidget* parent, const QString& title, QPrinter& printer) = 0;
   // One of several answers, by its index; the last is what Escape gives.
   virtual int AskChoice(QWidget* parent, const QString& title, const QString& question,
                         const QStringList& answers) = 0;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/ModalWatchdog.h"
 #include "ui/Questions.h"
 
 // Installed while it lives: records what the windows would have asked or
@@ -60,14 +64,26 @@ class RecordingQuestions : public tarvalin::Questions {
     said.push_back("print: " + title.toStdString());
     return false;
   }
+  // Said with the paper it opens on; the page setup the test gives, if it
+  // gives one, as if accepted.
+  bool AskPageSetup(QWidget*, const QString& title, QPrinter& printer) override {
+    said.push_back("page setup: " + title.toStdString() + " " +
+                   printer.pageLayout().pageSize().name().toStdString());
+    if (!pageLayout) return false;
+    printer.setPageLayout(*pageLayout);
+    return true;
+  }
   int AskChoice(QWidget*, const QString&, const QString& question, const QStringList&) override {
     said.push_back("choice: " + question.toStdString());
     return choice;
   }
-  // The test answers a dialog by working its controls, as a user would.
+  // The test answers a dialog by working its controls, as a user would; it
+  // may show the dialog meanwhile, and the watchdog leaves it be.
   int RunDialog(QDialog& dialog) override {
     said.push_back("dialog: " + dialog.windowTitle().toStdString());
-    return answerDialog ? answerDialog(dialog) : 0;
+    if (!answerDialog) return QDialog::Rejected;
+    const support::WorkedByTest worked(dialog);
+    return answerDialog(dialog);
   }
 
   Unsaved unsaved = Unsaved::Cancel;
@@ -79,5 +95,6 @@ class RecordingQuestions : public tarvalin::Questions {
   QString openPath, savePath;
   int choice = 0;
   std::function<int(QDialog&)> answerDialog;
+  std::optional<QPageLayout> pageLayout;
   std::vector<std::string> said;
 };

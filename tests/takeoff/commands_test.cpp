@@ -4,7 +4,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -95,8 +94,9 @@ int PdfPages(const QString& path, std::string* size = nullptr) {
                                                                             : -1;
 }
 
-// 页面设置 is remembered from one run to the next, and the PDF and the
-// preview are laid out on it: the preview shows the pages the PDF has.
+// 页面设置 is remembered from one run to the next and opens on what it
+// remembers; the PDF and the preview are laid out on it: the preview shows
+// the pages the PDF has.
 TEST(CalculationSheet, ThePageSetUpIsRememberedAndUsedByPdfAndPreview) {
   QMainWindow window;
   const linelist::Document document = LongList(30);
@@ -107,33 +107,45 @@ TEST(CalculationSheet, ThePageSetUpIsRememberedAndUsedByPdfAndPreview) {
         tarvalin::SheetCommands::Sheet{[&]() -> const linelist::Document& { return document; },
                                        [] { return QString(); }});
   };
-  commands()->SetPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape,
-                                        QMarginsF(20, 25, 20, 25), QPageLayout::Millimeter));
+  RecordingQuestions questions;
+  commands()->pageSetup->trigger();  // 取消
+  EXPECT_EQ(commands()->PageLayout().pageSize().id(), QPageSize::A4);
+  questions.pageLayout = QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape,
+                                     QMarginsF(20, 25, 20, 25), QPageLayout::Millimeter);
+  commands()->pageSetup->trigger();
+  questions.pageLayout.reset();
   const auto later = commands();
+  later->pageSetup->trigger();  // opens on A3, 取消
+  EXPECT_EQ(questions.said,
+            (std::vector<std::string>{"page setup: 页面设置 A4", "page setup: 页面设置 A4",
+                                      "page setup: 页面设置 A3"}));
   const QPageLayout kept = later->PageLayout();
   EXPECT_EQ(kept.pageSize().id(), QPageSize::A3);
   EXPECT_EQ(kept.orientation(), QPageLayout::Landscape);
   EXPECT_EQ(kept.margins(QPageLayout::Millimeter), QMarginsF(20, 25, 20, 25));
 
-  if (!support::HostToolsRun()) GTEST_SKIP() << "the PDF's pages are read with pdfinfo";
-  RecordingQuestions questions;
+  if (!support::HostToolsRun()) {
+    later->SetPageLayout(calcsheet::DefaultPageLayout());
+    GTEST_SKIP() << "the PDF's pages are read with pdfinfo";
+  }
   questions.savePath = dir.filePath("a3.pdf");
   later->ExportPdf();
   std::string size;
   const int pages = PdfPages(questions.savePath, &size);
   EXPECT_NE(size.find("1191 x 842 pts (A3)"), std::string::npos) << size;  // lying
 
+  // The preview, through the seam for dialogs, shown as the user sees it.
   int previewed = -1;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    if (auto* shown = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
-      QApplication::processEvents();
-      previewed = shown->findChild<QPrintPreviewWidget*>()->pageCount();
-      shown->reject();
-    }
-  });
-  look.start(50);
+  questions.said.clear();
+  questions.answerDialog = [&](QDialog& dialog) {
+    dialog.show();
+    QApplication::processEvents();
+    if (auto* shown = dialog.findChild<QPrintPreviewWidget*>()) previewed = shown->pageCount();
+    dialog.reject();
+    return dialog.result();
+  };
   later->preview->trigger();
+  EXPECT_EQ(questions.said, std::vector<std::string>{"dialog: 打印预览 - 计算书"});
   EXPECT_GT(pages, 1);
   EXPECT_EQ(previewed, pages);
   later->SetPageLayout(calcsheet::DefaultPageLayout());

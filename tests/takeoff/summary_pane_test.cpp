@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QUndoStack>
 
 #include "SheetTest.h"
@@ -43,21 +42,26 @@ class SummaryPaneTest : public testing::Test {
     return rows;
   }
   // Opens the brackets dialog by its button, types the pipe's diameter
-  // bounds and presses OK once per text, the last one accepted.
+  // bounds and presses Enter once per text, the last one accepted.
   void SetPipeBrackets(const std::vector<QString>& typed) {
-    QTimer::singleShot(0, [&] {
-      auto* dialog = dynamic_cast<tarvalin::BracketsDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dialog, nullptr);
+    prompts.answerDialog = [typed](QDialog& shown) {
+      auto* dialog = dynamic_cast<tarvalin::BracketsDialog*>(&shown);
+      EXPECT_NE(dialog, nullptr);
+      if (dialog == nullptr) return 0;
+      dialog->show();
       auto* field = dialog->findChild<QLineEdit*>("pipe_d");
-      ASSERT_NE(field, nullptr);
+      EXPECT_NE(field, nullptr);
+      if (field == nullptr) return 0;
       for (const QString& text : typed) {
         field->selectAll();
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
       }
       if (dialog->isVisible()) dialog->reject();
-    });
+      return dialog->result();
+    };
     QTest::mouseClick(sheet.findChild<QPushButton*>("EditBrackets"), Qt::LeftButton);
+    prompts.answerDialog = nullptr;
   }
 
   QTemporaryDir dir;
@@ -89,8 +93,9 @@ TEST_F(SummaryPaneTest, BracketsAreSetInTheirDialogUndoneAndSavedWithTheList) {
   sheet.Model()->UndoStack()->setClean();
   // A bound that is not a number is refused and the dialog stays open.
   SetPipeBrackets({"57 x", "57"});
-  ASSERT_EQ(prompts.said.size(), 1u);
-  EXPECT_EQ(prompts.said[0], "refused: 管道的直径上限须为正数，以空格分隔：“57 x”");
+  EXPECT_EQ(prompts.said,
+            (std::vector<std::string>{"dialog: 汇总分档",
+                                      "refused: 管道的直径上限须为正数，以空格分隔：“57 x”"}));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 ≤57 50 1 1.79 5.35 0.18",
                                               "管道 2000 >57 50 1 3.14 6.7 0.25"}));
   EXPECT_TRUE(sheet.IsModified());
