@@ -13,6 +13,7 @@
 #include "calcsheet/CalcSheet.h"
 #include "linelist/document/document.h"
 #include "platform/platform.h"
+#include "takeoff/SheetNames.h"
 #include "ui/Guard.h"
 #include "ui/Questions.h"
 #include "ui/Settings.h"
@@ -57,8 +58,7 @@ QString SheetCommands::Suggested(const QString& suffix) const {
   }
   const QString project = QString::fromStdString(sheet_.document().Project());
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return QDir(folder).filePath((project.isEmpty() ? QStringLiteral("工程量清单") : project) +
-                               suffix);
+  return QDir(folder).filePath((project.isEmpty() ? sheet::kTitle : project) + suffix);
 }
 
 QString SheetCommands::AskPath(const QString& caption, const QString& suffix,
@@ -71,7 +71,7 @@ QString SheetCommands::AskPath(const QString& caption, const QString& suffix,
 }
 
 void SheetCommands::Refuse(const QString& message) const {
-  Ask().Refuse(window_, QStringLiteral("工程量清单"), message);
+  Ask().Refuse(window_, sheet::kTitle, message);
 }
 
 QPageLayout SheetCommands::PageLayout() const {
@@ -103,7 +103,7 @@ void SheetCommands::SetPageLayout(const QPageLayout& layout) {
 bool SheetCommands::WithProgress(
     const QString& label, const std::function<bool(const calcsheet::Progress&)>& work) const {
   QProgressDialog dialog(label, QStringLiteral("取消"), 0, kSteps, window_);
-  dialog.setWindowTitle(QStringLiteral("工程量清单"));
+  dialog.setWindowTitle(sheet::kTitle);
   // Once shown it keeps every window from changing the list underneath.
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setMinimumDuration(400);

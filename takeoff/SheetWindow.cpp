@@ -30,6 +30,7 @@
 #include "takeoff/FindDialog.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
+#include "takeoff/SheetNames.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/SummaryPane.h"
 #include "takeoff/TotalsTable.h"
@@ -46,17 +47,15 @@ namespace tarvalin {
 namespace {
 
 constexpr int kAutosaveMs = 3000;
-const QString kPlacementKey = "takeoff/window";
-const QString kTitle = "工程量清单";
 
 }  // namespace
 
 QString SheetWindow::Caption() {
-  return kTitle;
+  return sheet::kTitle;
 }
 
 void SheetWindow::Refuse(const QString& message) {
-  Ask().Refuse(this, kTitle, message);
+  Ask().Refuse(this, sheet::kTitle, message);
 }
 
 SheetWindow::SheetWindow(QWidget* parent)
@@ -92,7 +91,9 @@ SheetWindow::SheetWindow(QWidget* parent)
       QString::fromUtf8(linelist::PropertyCaption(linelist::Property::DefaultEdition)) + ":");
   editionLabel->setBuddy(edition_);
   edition_->setObjectName("DefaultEdition");
-  edition_->addItems({"2000", "2015"});
+  for (const quantities::Edition e : {quantities::Edition::E2000, quantities::Edition::E2015}) {
+    edition_->addItem(QString::fromUtf8(linelist::EditionName(e)));
+  }
   edition_->setToolTip("定额版本一栏空白的行按此版本计算；随清单保存");
   auto* factorLabel = new QLabel(
       QString::fromUtf8(linelist::PropertyCaption(linelist::Property::DefaultHeadFactor)) + ":");
@@ -158,7 +159,7 @@ SheetWindow::SheetWindow(QWidget* parent)
   connect(autosave_, &QTimer::timeout, this, [this] { Autosave(); });
   autosave_->start(kAutosaveMs);
 
-  RestorePlacement(this, kPlacementKey, QSize(1000, 560));
+  RestorePlacement(this, sheet::kPlacementKey, QSize(1000, 560));
   Adopt(linelist::Document(DecimalSeparator()), QString(), false);
 }
 
@@ -234,8 +235,8 @@ bool SheetWindow::IsModified() const {
 }
 
 void SheetWindow::UpdateTitle() {
-  const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
-  setWindowTitle(QString("工程量清单 - %1[*]").arg(name));
+  const QString name = path_.isEmpty() ? sheet::kUntitled : QFileInfo(path_).fileName();
+  setWindowTitle(QString("%1 - %2[*]").arg(sheet::kTitle, name));
   setWindowModified(IsModified());
 }
 

@@ -18,6 +18,7 @@
 #include "linelist/words/wording.h"
 #include "takeoff/ColumnMapDialog.h"
 #include "takeoff/SheetModel.h"
+#include "takeoff/SheetNames.h"
 #include "takeoff/SheetWindow.h"
 #include "ui/Guard.h"
 #include "ui/Locale.h"
@@ -37,7 +38,6 @@ QString Chinese(const linelist::Fault& fault) {
 
 constexpr int kRecentCount = 8;
 const char* const kRecentKey = "takeoff/recentFiles";
-const QString kPlacementKey = "takeoff/window";
 const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
 
 // A copy left behind as the user is shown it, read beforehand.
@@ -61,7 +61,7 @@ RecoveryOffer ReadCopy(Recovery::Left left) {
     offer.error = QString::fromStdString(e.what());
   }
   const QString file =
-      offer.left.origin.isEmpty() ? "未命名清单" : QDir::toNativeSeparators(offer.left.origin);
+      offer.left.origin.isEmpty() ? sheet::kUntitled : QDir::toNativeSeparators(offer.left.origin);
   const QString lines = offer.document ? QString::number(offer.document->RowCount()) : "无法读取";
   offer.row = {file, offer.left.when.toString("yyyy-MM-dd HH:mm:ss"), lines};
   return offer;
@@ -263,12 +263,12 @@ bool SheetWindow::SaveAs() {
   QString suggested = path_;
   if (mapped_) {
     const QFileInfo file(path_);
-    suggested = file.dir().filePath(file.completeBaseName() + "-工程量清单.csv");
+    suggested = file.dir().filePath(file.completeBaseName() + "-" + sheet::kTitle + sheet::kSuffix);
   } else if (suggested.isEmpty()) {
-    suggested = ProjectName().isEmpty() ? "工程量清单.csv" : ProjectName() + ".csv";
+    suggested = (ProjectName().isEmpty() ? sheet::kTitle : ProjectName()) + sheet::kSuffix;
   }
   QString path = Ask().AskSavePath(this, "保存工程量清单", suggested, kFilter);
-  if (!path.isEmpty() && !path.contains('.')) path += ".csv";
+  if (!path.isEmpty() && !path.contains('.')) path += sheet::kSuffix;
   if (path.isEmpty()) return false;
   // Saved as the file it came from, it is checked as a save is.
   const bool own = !path_.isEmpty() && (QFileInfo(path).absoluteFilePath() == path_ ||
@@ -290,7 +290,7 @@ void SheetWindow::DropChanges() {
 bool SheetWindow::MayClose() {
   if (!TakeTyping()) return false;
   if (!IsModified()) return true;
-  const QString name = path_.isEmpty() ? "未命名清单" : QFileInfo(path_).fileName();
+  const QString name = path_.isEmpty() ? sheet::kUntitled : QFileInfo(path_).fileName();
   const QString question = QString("“%1”已修改。\n是否保存修改？").arg(name);
   switch (Ask().AskUnsaved(isVisible() ? this : nullptr, Caption(), question)) {
     case Questions::Unsaved::Save:
@@ -348,7 +348,7 @@ bool SheetWindow::OfferRecovery() {
 
 void SheetWindow::closeEvent(QCloseEvent* event) {
   if (MayClose()) {
-    KeepPlacement(this, kPlacementKey);
+    KeepPlacement(this, sheet::kPlacementKey);
     event->accept();
   } else {
     event->ignore();
