@@ -488,7 +488,8 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
     if (known == Column::Tracing) {
       tip += "\n单管（文件中为 single）: 单管伴热或双管夹角≤90°；双管（wide）: 双管夹角＞90°";
     }
-    if (known == Column::Nozzles) tip += "\n每项“直径x长度”(mm)，以 ; 分隔，如 500x200;100x150（x 也可写作 ×、X 或 *）";
+    if (known == Column::Nozzles)
+      tip += "\n每项“直径x长度”(mm)，以 ; 分隔，如 500x200;100x150（x 也可写作 ×、X 或 *）";
     return tip;
   }
   return {};
