@@ -287,9 +287,10 @@ bool Content::Line(std::size_t row, Block& block) const {
   QString notes, inputs;
   const std::optional<std::size_t> tag = TagColumn(document_, row);
   for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c) {
-    if (fields[c].empty() || linelist::ColumnNamed(header[c]) == Column::Kind || c == tag) {
-      continue;
-    }
+    const std::optional<Column> known = linelist::ColumnNamed(header[c]);
+    if (fields[c].empty() || known == Column::Kind || c == tag) continue;
+    // What the line does not read (a vessel's 伴热方式) is no input of it.
+    if (known && !r.fault && !linelist::LineReads(document_, row, *known)) continue;
     if (linelist::FreeColumnNamed(header[c]) == "notes" && notes.isEmpty()) {
       notes = Q(fields[c]);
     } else {

@@ -28,6 +28,15 @@ const QColor kOwnRuleColor(255, 236, 196);
 const QColor kDoubtColor(255, 204, 112);
 const QColor kGrey(160, 160, 160);
 
+// A field of a computed line that its kind does not read (a vessel's 伴热方式):
+// kept, shown in grey, counted for nothing.
+bool Unread(const linelist::Document& document, int row, std::optional<Column> column) {
+  const linelist::Results& r = document.ResultsOf(row);
+  return column && !r.fault && r.kind != linelist::Kind::None &&
+         !document.Field(row, document.IndexOf(*column)).empty() &&
+         !linelist::LineReads(document, row, *column);
+}
+
 // Why a size looks typed wrong, as the sheet's tooltip says it.
 QString DoubtText(linelist::Doubt doubt) {
   switch (doubt) {
@@ -409,7 +418,9 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
     case kHintRole:
       return Hint(row, column);
     case Qt::ForegroundRole:
-      if (ShowsDefault(row, column)) return QBrush(kGrey);
+      if (ShowsDefault(row, column) || Unread(document_, row, KnownColumn(column))) {
+        return QBrush(kGrey);
+      }
       if (column == ErrorColumn()) return QBrush(QColor(192, 0, 0));
       return {};
     case Qt::BackgroundRole:
@@ -427,6 +438,8 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
         first = own;
       } else if (ShowsDefault(row, column)) {
         first = QString("空白时取默认值 %1").arg(Shown(row, column));
+      } else if (Unread(document_, row, KnownColumn(column))) {
+        first = QString("%1不用此列，不计入计算").arg(Q(linelist::KindCaption(r.kind)));
       } else {
         first = Doubt(row, column);
       }

@@ -47,6 +47,9 @@ class KindDelegate : public QStyledItemDelegate {
       // Chosen by its Chinese name; the file keeps single or wide.
       auto* box = new QComboBox(parent);
       box->setObjectName("TracingBox");
+      // Empty first, so that an edit passed over (Tab) leaves an empty cell
+      // empty: a vessel's or an untraced pipe's takes no tracing.
+      box->addItem(QString(), QString());
       for (const linelist::TracingNaming& t : linelist::TracingNames()) {
         box->addItem(QString::fromUtf8(t.caption.data(), t.caption.size()),
                      QString::fromUtf8(t.name.data(), t.name.size()));
@@ -105,7 +108,16 @@ class KindDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
       if (!box->isEditable()) {
-        box->setCurrentIndex(std::max(0, box->findText(index.data(Qt::DisplayRole).toString())));
+        // The field as the file has it (single, 双管, or a text of the
+        // user's own, kept), not the default shown in grey.
+        const QString field = index.data(Qt::EditRole).toString();
+        int at = box->findData(field);
+        if (at < 0) at = box->findText(field);
+        if (at < 0) {
+          box->addItem(field, field);
+          at = box->count() - 1;
+        }
+        box->setCurrentIndex(at);
         return;
       }
       box->setCurrentText(index.data(Qt::EditRole).toString());

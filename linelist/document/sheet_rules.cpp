@@ -31,6 +31,10 @@ bool ShowsDefault(const Document& document, std::size_t row, Column column) {
       DefaultText(column).empty()) {
     return false;
   }
+  return LineReads(document, row, column);
+}
+
+bool LineReads(const Document& document, std::size_t row, Column column) {
   const Kind kind = document.ResultsOf(row).kind;
   if (!KindUses(kind, column)) return false;
   if (column == Column::TracingGap || column == Column::Tracing) {

@@ -22,6 +22,12 @@ RuleParts OwnRule(const Document& document, std::size_t row);
 // diameter). False for a column the list lacks or a field that is not empty.
 bool ShowsDefault(const Document& document, std::size_t row, Column column);
 
+// Whether a line reads its field of a known column: its kind takes the
+// column, and a tracing gap and arrangement only a traced pipe (one with a
+// tracing diameter). A field a line does not read is kept, and counts for
+// nothing: a vessel's 伴热方式 is no tracing.
+bool LineReads(const Document& document, std::size_t row, Column column);
+
 // The columns the take-off sheet can add to a list that lacks them, by their
 // names in the file: the known columns in order, then `line` and `notes`.
 std::vector<std::string_view> MissingColumns(const Document& document);

@@ -159,6 +159,44 @@ TEST(CalculationSheet, TracingAndAKindsFaultInTheSheetsWords) {
   }
 }
 
+// A field the line's kind does not read is no input of it: a vessel's
+// 伴热方式, an untraced pipe's gap. A refused one stays beside its error.
+TEST(CalculationSheet, InputsAreWhatTheLineReads) {
+  linelist::Document document('.');
+  document.InsertRows(0, {LineOf(document, {{"kind", "设备"},
+                                            {"line", "V-1"},
+                                            {"diameter", "1000"},
+                                            {"length", "3000"},
+                                            {"thickness", "50"},
+                                            {"tracing", "single"}}),
+                          LineOf(document, {{"kind", "管道"},
+                                            {"line", "P-1"},
+                                            {"diameter", "100"},
+                                            {"length", "10"},
+                                            {"thickness", "50"},
+                                            {"tracing_gap", "20"},
+                                            {"tracing", "wide"}}),
+                          LineOf(document, {{"kind", "valve"},
+                                            {"line", "F-1"},
+                                            {"diameter", "100"},
+                                            {"length", "3"},
+                                            {"thickness", "50"}})});
+  calcsheet::Content content(document, QDate(2026, 12, 15));
+  std::map<std::string, std::string> inputs;  // line heading: its inputs
+  std::string heading;
+  calcsheet::Block block;
+  while (content.Next(block)) {
+    for (const calcsheet::Paragraph& p : block.paragraphs) {
+      if (p.style == calcsheet::Style::LineHeading) heading = p.text.toStdString();
+      if (p.lead == "输入：") inputs[heading] = p.text.toStdString();
+    }
+    block = {};
+  }
+  EXPECT_EQ(inputs["1. 设备 V-1"], "设备直径(mm) 1000；设备筒体长度(mm) 3000；保温层厚度(mm) 50");
+  EXPECT_EQ(inputs["2. 管道 P-1"], "管道直径(mm) 100；管道长度(m) 10；绝热层厚度(mm) 50");
+  EXPECT_EQ(inputs["3. 阀门 F-1"], "管道直径(mm) 100；管道长度(m) 3；绝热层厚度(mm) 50");
+}
+
 // The grouped summary's captions and a 法兰翻边 row each stand clear of
 // their neighbours on the page: no word's box runs into the next one's.
 TEST(CalculationSheet, TheGroupedSummarysCellsDoNotOverlap) {

@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QBrush>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -299,11 +301,62 @@ TEST(SheetWords, TracingIsShownAndChosenInChineseAndWrittenAsBefore) {
   view.edit(model.index(1, tracing));
   auto* box = view.findChild<QComboBox*>("TracingBox");
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->currentText(), "单管");
+  EXPECT_EQ(box->currentText(), "");  // the cell's own text, not its default
   box->setCurrentIndex(box->findText("双管"));
   view.CommitEditor();
   EXPECT_EQ(doc.Field(1, tracing), "wide");
   EXPECT_EQ(doc.ResultsOf(1).equivalentDiameter, doc.ResultsOf(0).equivalentDiameter);
+}
+
+// Tab across an empty 伴热方式 leaves it empty, on any kind of line; a
+// vessel's tracing is shown as what it is, read by nothing.
+TEST(SheetWords, TabAcrossAnEmptyTracingLeavesItEmpty) {
+  tarvalin::SheetModel model;
+  const linelist::Document& doc = model.Document();
+  model.InsertLines(0,
+                    {LineOf(doc, {{Column::Kind, "设备"},
+                                  {Column::Diameter, "1000"},
+                                  {Column::Length, "3000"},
+                                  {Column::Thickness, "50"}}),
+                     LineOf(doc, {{Column::Kind, "管道"},
+                                  {Column::Diameter, "100"},
+                                  {Column::Length, "10"},
+                                  {Column::Thickness, "50"},
+                                  {Column::TracingDiameter, "25"}}),
+                     LineOf(doc, {{Column::Kind, "管道"},
+                                  {Column::Diameter, "100"},
+                                  {Column::Length, "10"},
+                                  {Column::Thickness, "50"},
+                                  {Column::TracingDiameter, "25"},
+                                  {Column::Tracing, "both"}})},
+                    "add");
+  tarvalin::SheetView view;
+  view.SetSheetModel(&model);
+  view.resize(1600, 400);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const int tracing = doc.IndexOf(Column::Tracing);
+  const int before =
+      view.horizontalHeader()->logicalIndex(view.horizontalHeader()->visualIndex(tracing) - 1);
+  const std::string kept[] = {"", "", "both"};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    view.setFocus();
+    view.setCurrentIndex(model.index(row, before));
+    view.edit(model.index(row, before));
+    for (int tab = 0; tab < 2; ++tab) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(doc.Field(row, tracing), kept[row]);
+  }
+  EXPECT_EQ(model.UndoStack()->count(), 1);  // the lines added, no edit
+  // A tracing on a vessel: kept, in grey, and said to count for nothing.
+  model.SetFields({{model.index(0, tracing), "single"}}, "edit");
+  const QModelIndex cell = model.index(0, tracing);
+  EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(160, 160, 160));
+  EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), "设备不用此列，不计入计算");
+  EXPECT_EQ(model.index(1, tracing).data(Qt::ToolTipRole).toString(), "空白时取默认值 单管");
 }
 
 }  // namespace
