@@ -10,7 +10,7 @@
 
 #include "calcsheet/CalcSheet.h"
 #include "linelist/document/document.h"
-#include "linelist/file/csv_reader.h"
+#include "linelist/file/read_failure.h"
 #include "ui/Locale.h"
 
 namespace tarvalin {
@@ -43,13 +43,16 @@ int WriteRequestedFile(const QStringList& arguments) {
   std::optional<linelist::Document> document;
   try {
     document = linelist::Document::Read(QFile::encodeName(list).toStdString(), DecimalSeparator());
-  } catch (const linelist::ListError& e) {
-    return Fail(QStringLiteral("无法打开“%1”：第 %2 行：%3")
-                    .arg(list)
-                    .arg(e.line)
-                    .arg(QString::fromStdString(e.what())));
-  } catch (const std::exception& e) {
-    return Fail(QStringLiteral("无法打开“%1”：%2").arg(list, QString::fromStdString(e.what())));
+  } catch (const std::exception&) {
+    const linelist::ReadFailure failure = linelist::WhyNotRead(linelist::Language::Chinese);
+    return Fail(QString::fromStdString(linelist::CannotOpenText(list.toStdString(), failure)));
+  }
+  for (const linelist::Notice& notice : document->ReadNotices()) {
+    std::fprintf(stderr, "tarvalin: “%s”第 %ld 行：%s\n", list.toLocal8Bit().constData(),
+                 notice.line,
+                 QString::fromStdString(linelist::NoticeReason(notice, linelist::Language::Chinese))
+                     .toLocal8Bit()
+                     .constData());
   }
   try {
     if (pdf) {

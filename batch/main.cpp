@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +9,13 @@
 #include <vector>
 
 #include "batch/ending.h"
-#include "linelist/file/csv_reader.h"
 #include "linelist/file/input.h"
 #include "linelist/file/list_file.h"
+#include "linelist/file/read_failure.h"
 #include "linelist/file/writers.h"
 #include "linelist/lines/compute.h"
 #include "linelist/lines/summary.h"
+#include "linelist/words/fault.h"
 #include "linelist/words/wording.h"
 #include "platform/platform.h"
 
@@ -182,10 +184,7 @@ linelist::Results ComputeLine(const linelist::ListReader::Line& line,
                               const linelist::Layout& layout, const Options& options,
                               const linelist::Rule& defaults) {
   if (line.badBytes) return linelist::StrayBytesError();
-  if (fields.size() > width) {
-    return LineError(linelist::Reason::TooManyFields, static_cast<long>(fields.size()),
-                     static_cast<long>(width));
-  }
+  if (line.tooWide) return linelist::TooWideError(fields.size(), width);
   return linelist::Compute(layout, fields, options.separator, nullptr, defaults,
                            linelist::QuantityTexts::Left);
 }
@@ -209,42 +208,28 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   const bool verbatim = out.TakesVerbatim();
   // A workbook's title and summary, from the list's properties.
   std::optional<linelist::Summary> summary;
-  std::optional<std::size_t> projectColumn, bracketsColumn;
-
-  const auto StartSummary = [&](long number, std::span<const std::string_view> fields) {
-    const auto field = [&](std::optional<std::size_t> i) {
-      return i && *i < fields.size() ? fields[*i] : std::string_view();
-    };
-    out.Title(field(projectColumn));
-    auto brackets = linelist::ReadBrackets(field(bracketsColumn), options.separator);
-    if (!brackets) {
-      const linelist::Fault fault{
-          linelist::Reason::NotBrackets,
-          std::string(linelist::PropertyName(linelist::Property::SummaryBrackets)),
-          std::string(field(bracketsColumn))};
-      Say(inputName + ":" + std::to_string(number) + ": " + linelist::FaultText(fault, language));
-    }
-    summary.emplace(brackets.value_or(linelist::SummaryBrackets{}), options.separator);
+  const auto StartSummary = [&] {
+    out.Title(reader.Properties().Text(linelist::Property::Project));
+    summary.emplace(reader.Properties().Brackets(), options.separator);
   };
   const auto onHeader = [&](const linelist::ListReader::Header& header) {
     columns.emplace(options, header.names);
     layout = linelist::LayoutOf(columns->Header());
-    for (const std::string_view name : columns->Header()) {
-      const auto property = linelist::PropertyNamed(name);
-      if (property == linelist::Property::Project && !projectColumn) projectColumn = cells.size();
-      if (property == linelist::Property::SummaryBrackets && !bracketsColumn) {
-        bracketsColumn = cells.size();
-      }
-      cells.push_back({name});
-    }
+    for (const std::string_view name : columns->Header()) cells.push_back({name});
     for (const linelist::Cell& c : cells) position.columns.emplace_back(c.text);
     for (const auto& c : linelist::kResultColumns) position.columns.emplace_back(c.name);
     AtLine(header.number, [&] { writer.Header(cells); });
   };
   const auto onLine = [&](const linelist::ListReader::Line& line) {
     const std::span<const std::string_view> fields = columns->Of(line.fields, line.first);
-    if (line.first) defaults = DefaultRule(options, reader.Defaults().Over({}));
-    if (line.first && out.ForPeople()) StartSummary(line.number, fields);
+    if (line.first) {
+      defaults = DefaultRule(options, reader.Properties().Over({}));
+      for (const linelist::Notice& notice : reader.Notices()) {
+        Say(inputName + ":" + std::to_string(notice.line) + ": " +
+            linelist::NoticeReason(notice, language));
+      }
+      if (out.ForPeople()) StartSummary();
+    }
     // Made in place: a line's results hold many strings, costly to move.
     linelist::Results r = ComputeLine(line, fields, columns->Width(), *layout, options, defaults);
     if (r.fault) {
@@ -257,7 +242,9 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
     if (verbatim && !line.verbatim.empty() && !columns->Changes()) {
       writer.NextInputs(1)[0] = {line.verbatim, false, 2, true};
     } else {
-      const std::span<linelist::Cell> cells = writer.NextInputs(columns->Width());
+      // A too wide line keeps its fields past the header, after its results.
+      const std::span<linelist::Cell> cells =
+          writer.NextInputs(std::max(columns->Width(), fields.size()));
       for (std::size_t i = 0; i < cells.size(); ++i) {
         cells[i] = {i < fields.size() ? fields[i] : std::string_view()};
       }
@@ -392,12 +379,13 @@ int main(int argc, char** argv) {
               : "tarvalin-batch: " + inputName + " 不是 UTF-8，按 GB18030 读取");
     }
     return RunInto(options, input, inputName) ? 0 : 1;
-  } catch (const linelist::ListError& e) {
-    Say(inputName + ":" + std::to_string(e.line) + ": " + linelist::FaultText(e.fault, language));
-  } catch (const linelist::FaultError& e) {
-    Say(std::string("tarvalin-batch: ") + linelist::FaultText(e.fault(), language));
-  } catch (const std::exception& e) {
-    Say(std::string("tarvalin-batch: ") + e.what());
+  } catch (const std::exception&) {
+    const linelist::ReadFailure failure = linelist::WhyNotRead(language);
+    if (failure.line > 0) {
+      Say(inputName + ":" + std::to_string(failure.line) + ": " + failure.reason);
+    } else {
+      Say("tarvalin-batch: " + failure.reason);
+    }
   }
   return 2;
 }

@@ -22,8 +22,8 @@
 #include <limits>
 
 #include "linelist/document/sheet_rules.h"
-#include "linelist/file/csv_reader.h"
 #include "linelist/lines/page_line.h"
+#include "linelist/words/fault.h"
 #include "linelist/words/wording.h"
 #include "quantities/quantities.h"
 #include "takeoff/ColumnMapDialog.h"

@@ -11,9 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "linelist/file/csv_reader.h"
 #include "linelist/file/file_stamp.h"
-#include "linelist/file/input.h"
+#include "linelist/file/read_failure.h"
 #include "linelist/file/writers.h"
 #include "linelist/words/wording.h"
 #include "takeoff/ColumnMapDialog.h"
@@ -53,12 +52,10 @@ RecoveryOffer ReadCopy(Recovery::Left left) {
   try {
     offer.document = linelist::Document::Read(QFile::encodeName(offer.left.csvPath).toStdString(),
                                               DecimalSeparator());
-  } catch (const linelist::ListError& e) {
-    offer.error = QString("第 %1 行：%2").arg(QString::number(e.line), Chinese(e.fault));
-  } catch (const linelist::FaultError& e) {
-    offer.error = Chinese(e.fault());
-  } catch (const std::exception& e) {
-    offer.error = QString::fromStdString(e.what());
+  } catch (const std::exception&) {
+    const linelist::ReadFailure failure = linelist::WhyNotRead(linelist::Language::Chinese);
+    offer.error = QString::fromStdString(failure.reason);
+    if (failure.line > 0) offer.error = QString("第 %1 行：").arg(failure.line) + offer.error;
   }
   const QString file =
       offer.left.origin.isEmpty() ? sheet::kUntitled : QDir::toNativeSeparators(offer.left.origin);
@@ -67,34 +64,10 @@ RecoveryOffer ReadCopy(Recovery::Left left) {
   return offer;
 }
 
-// Why a name that is no file is not opened; the sheet reads regular files only.
-QString NotAFileReason(platform::FileKind kind) {
-  switch (kind) {
-    case platform::FileKind::Device:
-      return "这是设备，不是文件";
-    case platform::FileKind::Folder:
-      return "这是文件夹，不是文件";
-    default:
-      return "这是管道或套接字，不是普通文件。请先将其内容保存为文件，再打开该文件";
-  }
-}
-
 // Why a file could not be opened, from the exception being handled.
 QString WhyNotOpened(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  try {
-    throw;
-  } catch (const linelist::NotAFile& e) {
-    return QString("无法打开“%1”：%2").arg(name, NotAFileReason(e.kind));
-  } catch (const linelist::ListError& e) {
-    // One substitution: a file named "%2.csv" must not take the line number.
-    return QString("无法打开“%1”：第 %2 行：%3")
-        .arg(name, QString::number(e.line), Chinese(e.fault));
-  } catch (const linelist::FaultError& e) {
-    return QString("无法打开“%1”：%2").arg(name, Chinese(e.fault()));
-  } catch (const std::exception& e) {
-    return QString("无法打开“%1”：%2").arg(name, QString::fromStdString(e.what()));
-  }
+  return QString::fromStdString(linelist::CannotOpenText(
+      QFileInfo(path).fileName().toStdString(), linelist::WhyNotRead(linelist::Language::Chinese)));
 }
 
 linelist::FileStamp StampOf(const QString& path) {
@@ -187,6 +160,14 @@ bool SheetWindow::ReadList(const QString& path, const linelist::ColumnMapping* m
   mapped_ = mapping != nullptr;
   stamp_ = stamp;
   UpdateRecent(path_);
+  // Said where it stays in view: the list is open, and what was made of it.
+  QStringList notices;
+  for (const linelist::Notice& notice : model_->Document().ReadNotices()) {
+    notices << QString("第 %1 行：").arg(notice.line) +
+                   QString::fromStdString(
+                       linelist::NoticeReason(notice, linelist::Language::Chinese));
+  }
+  if (!notices.isEmpty()) statusBar()->showMessage(notices.join("；"));
   return true;
 }
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "linelist/document/sheet_rules.h"
-#include "linelist/file/csv_reader.h"
 #include "linelist/file/input.h"
 #include "linelist/file/writers.h"
+#include "linelist/words/fault.h"
 #include "quantities/quantities.h"
 
 namespace linelist {
@@ -31,8 +31,10 @@ std::vector<std::string> NewHeader() {
 // The columns are counted on reading, before a line is kept.
 void CheckWidth(long line, std::size_t columns) {
   if (columns <= Document::kMaxColumns) return;
-  throw ListError(line, std::to_string(columns) + " columns; a list holds at most " +
-                            std::to_string(Document::kMaxColumns));
+  Fault fault{Reason::TooManyColumns};
+  fault.count = static_cast<long>(columns);
+  fault.limit = static_cast<long>(Document::kMaxColumns);
+  throw ListError(line, std::move(fault));
 }
 
 // A line's empty fields at its end are not kept: they read as empty anyway.
@@ -47,7 +49,10 @@ const std::string Document::kNoField;
 Document::Document(char decimalSeparator) : Document(NewHeader(), decimalSeparator) {}
 
 Document::Document(std::vector<std::string> header, char decimalSeparator)
-    : separator_(decimalSeparator), header_(std::move(header)), layout_(LayoutOf(header_)) {}
+    : separator_(decimalSeparator),
+      header_(std::move(header)),
+      named_(header_.size()),
+      layout_(LayoutOf(header_)) {}
 
 Document Document::Read(const std::string& path, char decimalSeparator,
                         const ColumnMapping* mapping) {
@@ -55,72 +60,54 @@ Document Document::Read(const std::string& path, char decimalSeparator,
   Utf8Input input(path, Encoding::Detect, 1 << 16, true);
   ListReader reader(input, decimalSeparator, mapping);
   Document document('.');
-  std::vector<std::size_t> columns;     // the input each of the document's columns is
-  std::vector<std::size_t> properties;  // the input each property is
-  std::optional<std::size_t> project, brackets;
-  long firstLine = 0;
+  std::vector<std::size_t> columns;  // the input each of the document's columns is
+  std::size_t inputs = 0;
   std::vector<std::string_view> fields;
   const auto onHeader = [&](const ListReader::Header& header) {
     CheckWidth(header.number, header.names.size());
     std::vector<std::string> names;
+    std::vector<Placed> placed;
     for (std::size_t i = 0; i < header.names.size(); ++i) {
       const std::optional<Property> property = PropertyNamed(header.names[i]);
-      const auto same = [&](const Placed& p) { return p.property == property; };
-      if (property && std::none_of(document.placed_.begin(), document.placed_.end(), same)) {
-        if (*property == Property::Project) project = i;
-        if (*property == Property::SummaryBrackets) brackets = i;
-        properties.push_back(i);
-        document.placed_.push_back({names.size(), *property, std::string(header.names[i])});
+      if (property && header.properties.ColumnOf(*property) == static_cast<int>(i)) {
+        placed.push_back({names.size(), *property, std::string(header.names[i])});
         continue;
       }
       columns.push_back(i);
       names.emplace_back(header.names[i]);
     }
-    std::vector<Placed> placed = std::move(document.placed_);
+    inputs = header.names.size();
     document = Document(std::move(names), decimalSeparator);
     document.placed_ = std::move(placed);
   };
   const auto onLine = [&](const ListReader::Line& line) {
-    const auto field = [&](std::size_t i) {
-      return i < line.fields.size() ? line.fields[i] : std::string_view();
-    };
-    std::string& name = document.properties_[static_cast<std::size_t>(Property::Project)];
-    if (name.empty() && project) name = field(*project);
-    if (line.first) {
-      firstLine = line.number;
-      if (brackets) {
-        document.properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
-            field(*brackets);
-      }
-      for (std::size_t k = 0; k < kRuleProperties; ++k) {
-        document.properties_[static_cast<std::size_t>(kRuleProperty[k])] =
-            reader.Defaults().Texts()[k];
-      }
-    }
     fields.clear();
-    for (std::size_t i : columns) fields.push_back(field(i));
-    // Fields past the header's end are kept, under columns without a name.
-    const std::size_t inputs = columns.size() + properties.size();
+    for (std::size_t i : columns) {
+      fields.push_back(i < line.fields.size() ? line.fields[i] : std::string_view());
+    }
+    // Fields past the header's end are kept, under columns without a name,
+    // and make their line an error as in tarvalin-batch.
     for (std::size_t i = inputs; i < line.fields.size(); ++i) fields.push_back(line.fields[i]);
-    while (!fields.empty() && fields.back().empty()) fields.pop_back();
-    CheckWidth(line.number, fields.size());
+    if (!line.tooWide) {
+      while (!fields.empty() && fields.back().empty()) fields.pop_back();
+    }
+    CheckWidth(line.number, fields.size() + document.placed_.size());
     if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
     Row& row = document.rows_.emplace_back();
     row.fields.assign(fields.begin(), fields.end());
     row.strayBytes = line.badBytes;
   };
   if (!reader.Read(onHeader, onLine)) throw FaultError(Fault{Reason::NoHeader});
-  document.defaults_ = reader.Defaults().Over({});
-  const std::string& bracketsText = document.PropertyText(Property::SummaryBrackets);
-  if (!ReadBrackets(bracketsText, decimalSeparator)) {
-    throw ListError(firstLine,
-                    Fault{Reason::NotBrackets, std::string(PropertyName(Property::SummaryBrackets)),
-                          bracketsText});
+  const FileProperties& properties = reader.Properties();
+  for (std::size_t p = 0; p < kPropertyCount; ++p) {
+    document.properties_[p] = properties.Text(static_cast<Property>(p));
   }
+  document.defaults_ = properties.Over({});
+  document.notices_ = reader.Notices();
 
   std::deque<Row>& rows = document.rows_;
   // The line an empty list writes to hold its properties is no line.
-  if (!properties.empty() && rows.size() == 1 &&
+  if (!document.placed_.empty() && rows.size() == 1 &&
       std::all_of(rows[0].fields.begin(), rows[0].fields.end(),
                   [](const std::string& f) { return f.empty(); })) {
     rows.clear();
@@ -152,19 +139,20 @@ void Document::Write(Writer& out, Language language) const {
     const bool there = std::any_of(placed.begin(), placed.end(),
                                    [&](const Placed& at) { return at.property == property; });
     if (!there && !PropertyText(property).empty()) {
-      placed.push_back({header_.size(), property, std::string(PropertyName(property))});
+      placed.push_back({named_, property, std::string(PropertyName(property))});
     }
   }
-  for (Placed& p : placed) p.before = std::min(p.before, header_.size());
+  for (Placed& p : placed) p.before = std::min(p.before, named_);
   std::vector<Cell> cells;
-  const auto inputs = [&](auto cellOf, auto propertyCell) {
+  // The header's columns, and a too wide line's fields past them.
+  const auto inputs = [&](auto cellOf, auto propertyCell, std::size_t width) {
     cells.clear();
     std::size_t next = 0;
-    for (std::size_t i = 0; i <= header_.size(); ++i) {
+    for (std::size_t i = 0; i <= std::max(width, named_); ++i) {
       for (; next < placed.size() && placed[next].before == i; ++next) {
         cells.push_back(propertyCell(placed[next]));
       }
-      if (i < header_.size()) cells.push_back(cellOf(i));
+      if (i < std::max(width, named_)) cells.push_back(cellOf(i));
     }
     return std::span<const Cell>(cells);
   };
@@ -173,17 +161,18 @@ void Document::Write(Writer& out, Language language) const {
 
   ListWriter writer(out, separator_, language);
   writer.Header(inputs([&](std::size_t i) { return Cell{header_[i]}; },
-                       [](const Placed& p) { return Cell{p.header}; }));
+                       [](const Placed& p) { return Cell{p.header}; }, 0));
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const Row& row = rows_[r];
     const auto field = [&](std::size_t i) { return Cell{Field(r, i)}; };
-    writer.Line(r == 0 ? inputs(field, value) : inputs(field, none), row.results);
+    const auto property = [&](const Placed& p) { return r == 0 ? value(p) : none(p); };
+    writer.Line(inputs(field, property, row.fields.size()), row.results);
   }
   // With no line to hold them, the properties get a line of their own.
   const bool anyValue = std::any_of(properties_.begin(), properties_.end(),
                                     [](const std::string& p) { return !p.empty(); });
   if (rows_.empty() && anyValue) {
-    writer.Line(inputs([&](std::size_t) { return Cell{}; }, value), Results{});
+    writer.Line(inputs([&](std::size_t) { return Cell{}; }, value, 0), Results{});
   }
 
   const std::size_t kind = static_cast<std::size_t>(layout_[Column::Kind]);
@@ -262,6 +251,7 @@ void Document::RemoveLastColumn() {
 void Document::Relayout(std::vector<std::string> header) {
   layout_ = LayoutOf(header);  // throws before anything changed
   header_ = std::move(header);
+  named_ = header_.size();
   for (Row& row : rows_) {
     Count(row, -1);
     if (row.fields.size() > header_.size()) row.fields.resize(header_.size());
@@ -395,6 +385,11 @@ void Document::Compute(Row& row) {
   // mends it computes it, and undoing the edit marks it again.
   if (Marked(row)) {
     row.results = StrayBytesError();
+    row.doubts.clear();
+    return;
+  }
+  if (row.fields.size() > named_) {
+    row.results = TooWideError(row.fields.size() + placed_.size(), named_ + placed_.size());
     row.doubts.clear();
     return;
   }

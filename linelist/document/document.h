@@ -134,6 +134,9 @@ class Document {
   void SetBrackets(const SummaryBrackets& brackets);
   // The summary of the computed lines.
   std::vector<SummaryRow> Summary() const;
+  // What reading the file noticed without refusing it (brackets that
+  // cannot be read), for the front end to say.
+  const std::vector<Notice>& ReadNotices() const { return notices_; }
   // Whether a line leaves its edition or head factor to the defaults.
   bool FollowsDefaults(std::size_t row) const;
 
@@ -154,7 +157,10 @@ class Document {
   void Count(const Row& row, int sign);
 
   char separator_;
+  // The columns the header names; those past them hold only the fields of
+  // lines too wide for it, which are errors until those fields go.
   std::vector<std::string> header_;
+  std::size_t named_ = 0;
   Layout layout_;
   std::deque<Row> rows_;  // grows without moving its lines
   linelist::Totals totals_;
@@ -169,6 +175,7 @@ class Document {
     std::string header;  // as the file names it
   };
   std::vector<Placed> placed_;
+  std::vector<Notice> notices_;
 };
 
 // The list as an Excel workbook: the columns and totals the CSV has under

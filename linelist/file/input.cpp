@@ -19,7 +19,7 @@ constexpr std::size_t kChunk = 1 << 16;
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
 [[noreturn]] void Fail(const std::string& name, const std::string& what) {
-  throw std::runtime_error(name + ": " + what);
+  throw ReadError(name, what);
 }
 
 // UTF-8 read in pieces: shortest forms only, no surrogates, nothing above

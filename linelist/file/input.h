@@ -27,6 +27,15 @@ class NotAFile : public std::runtime_error {
   platform::FileKind kind;
 };
 
+// A file the system cannot read: what() names it and says why, reason only
+// says why, as the system put it.
+class ReadError : public std::runtime_error {
+ public:
+  ReadError(const std::string& name, const std::string& why)
+      : std::runtime_error(name + ": " + why), reason(why) {}
+  std::string reason;
+};
+
 // The line list as UTF-8, read in chunks whatever its size.
 //
 // Detected: a file that is valid UTF-8, or valid but for stray bytes among at

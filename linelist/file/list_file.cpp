@@ -8,51 +8,63 @@
 
 namespace linelist {
 
-FileDefaults::FileDefaults(std::span<const std::string_view> header) {
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    const std::optional<Property> property = PropertyNamed(header[i]);
-    for (std::size_t k = 0; k < columns_.size(); ++k) {
-      if (property == kRuleProperty[k] && columns_[k] < 0) columns_[k] = static_cast<int>(i);
+FileProperties::FileProperties(std::span<const std::string_view> names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::optional<Property> property = PropertyNamed(names[i]);
+    if (property && columns_[static_cast<std::size_t>(*property)] < 0) {
+      columns_[static_cast<std::size_t>(*property)] = static_cast<int>(i);
     }
   }
 }
 
-bool FileDefaults::Read(long line, std::span<const std::string_view> record,
-                        char decimalSeparator) {
+bool FileProperties::Read(long line, std::span<const std::string_view> fields,
+                          char decimalSeparator) {
   if (read_ && std::all_of(columns_.begin(), columns_.end(), [](int c) { return c < 0; })) {
     return false;  // nothing more to read
   }
-  std::array<std::string_view, kRuleProperties> texts;
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    const int i = columns_[k];
-    if (i >= 0 && static_cast<std::size_t>(i) < record.size()) texts[k] = record[i];
+  std::array<std::string_view, kPropertyCount> texts;
+  for (std::size_t p = 0; p < texts.size(); ++p) {
+    const int i = columns_[p];
+    if (i >= 0 && static_cast<std::size_t>(i) < fields.size()) texts[p] = fields[i];
   }
+  const auto text = [&](Property property) { return texts[static_cast<std::size_t>(property)]; };
   if (!read_) {
     try {
-      ReadDefaults(texts[0], texts[1], decimalSeparator, texts[2]);
+      ReadDefaults(text(Property::DefaultEdition), text(Property::DefaultHeadFactor),
+                   decimalSeparator, text(Property::PipeSeries));
     } catch (const FaultError& e) {
       throw ListError(line, e.fault());
     }
-    for (std::size_t k = 0; k < texts.size(); ++k) texts_[k] = texts[k];
+    for (std::size_t p = 0; p < texts.size(); ++p) texts_[p] = texts[p];
+    if (auto brackets = ReadBrackets(text(Property::SummaryBrackets), decimalSeparator)) {
+      brackets_ = std::move(*brackets);
+    } else {
+      bracketsFault_ =
+          Fault{Reason::NotBrackets, std::string(PropertyName(Property::SummaryBrackets)),
+                std::string(text(Property::SummaryBrackets))};
+    }
     separator_ = decimalSeparator;
     read_ = true;
     return true;
   }
-  // A value further down would be lost on saving, or taken for the line's own.
-  for (std::size_t k = 0; k < texts.size(); ++k) {
-    if (texts[k].empty() || texts[k] == texts_[k]) continue;
-    Fault fault{Reason::NotListDefault, std::string(PropertyName(kRuleProperty[k])),
-                std::string(texts[k])};
-    fault.other = texts_[k];
+  for (std::size_t p = 0; p < texts.size(); ++p) {
+    if (texts[p].empty() || texts[p] == texts_[p]) continue;
+    const auto property = static_cast<Property>(p);
+    const bool rule = std::find(std::begin(kRuleProperty), std::end(kRuleProperty), property) !=
+                      std::end(kRuleProperty);
+    Fault fault{rule ? Reason::NotListDefault : Reason::NotListValue,
+                std::string(PropertyName(property)), std::string(texts[p])};
+    fault.other = texts_[p];
     throw ListError(line, std::move(fault));
   }
   return false;
 }
 
-Rule FileDefaults::Over(const Rule& base) const {
+Rule FileProperties::Over(const Rule& base) const {
   Rule rule = base;
-  ReadRule(texts_[0], texts_[1], separator_, rule);  // read once already: no fault
-  ReadSeries(texts_[2], rule);
+  // Read once already: no fault.
+  ReadRule(Text(Property::DefaultEdition), Text(Property::DefaultHeadFactor), separator_, rule);
+  ReadSeries(Text(Property::PipeSeries), rule);
   return rule;
 }
 
@@ -108,8 +120,8 @@ bool ListReader::Read(const HeaderHandler& onHeader, const LineHandler& onLine) 
       }
       whole = inputs.size() == fileWidth && (inputs.empty() || inputs.front() >= 0);
       layout = LayoutOf(names);
-      defaults_ = FileDefaults(record);
-      onHeader({number, names, *layout});
+      properties_ = FileProperties(names);
+      onHeader({number, names, *layout, properties_});
       return;
     }
     std::span<const std::string_view> line = record;
@@ -125,13 +137,19 @@ bool ListReader::Read(const HeaderHandler& onHeader, const LineHandler& onLine) 
     // A totals row is recomputed; one with fields past the header's end is
     // not this program's, and is kept as a line.
     if (line.size() <= names.size() && IsTotalsRow(*layout, line)) return;
-    defaults_.Read(number, record, separator_);
+    if (properties_.Read(number, line, separator_)) firstLine_ = number;
     const bool asRead = whole && record.size() == fileWidth;
     onLine({number, line, first, input_.BadBytesIn(number, reader.LastLine()),
-            asRead ? reader.Verbatim() : std::string_view()});
+            line.size() > names.size(), asRead ? reader.Verbatim() : std::string_view()});
     first = false;
   });
   return layout.has_value();
+}
+
+std::vector<Notice> ListReader::Notices() const {
+  std::vector<Notice> notices;
+  if (properties_.BracketsFault()) notices.push_back({firstLine_, *properties_.BracketsFault()});
+  return notices;
 }
 
 ListWriter::ListWriter(Writer& writer, char decimalSeparator, Language language)
@@ -188,6 +206,12 @@ void ListWriter::Line(const Results& results) {
   } else {
     error_ = ErrorText(results, language_);
     cell[kErrorResult] = {error_};
+  }
+  // A too wide line's fields past the header go after the results, where
+  // reading the file again finds them past its header's end as well.
+  if (inputs_ > width_ && cells_.size() > 1) {
+    std::rotate(cells_.begin() + static_cast<std::ptrdiff_t>(width_),
+                cells_.begin() + static_cast<std::ptrdiff_t>(inputs_), cells_.end());
   }
   writer_.Row(cells_, RowStyle::Body);
 }

@@ -33,34 +33,54 @@ std::vector<int> InputColumns(std::span<const std::string_view> header);
 // wrote: "<kind> total" in the kind column and nothing else.
 bool IsTotalsRow(const Layout& layout, std::span<const std::string_view> inputs);
 
-// The list's defaults as a file holds them, read line by line: the first
-// line read gives them, a later one may only leave them empty or repeat them.
-class FileDefaults {
+// The list's properties as a file holds them, read line by line: the first
+// line gives them, a later one may only leave them empty or repeat them, so
+// that no value further down is lost on saving or taken for the line's own.
+class FileProperties {
  public:
-  FileDefaults() = default;
-  // Finds the two columns in the file's header.
-  explicit FileDefaults(std::span<const std::string_view> header);
-  // Reads one line's record. Returns true for the first line: Texts() and
-  // Over() now hold its values. Throws ListError at the line, naming the
-  // column, for a value that cannot be read or one that differs on a later
-  // line.
-  bool Read(long line, std::span<const std::string_view> record, char decimalSeparator);
-  // The edition, head factor and pipe series texts as the file has them.
-  const std::array<std::string, kRuleProperties>& Texts() const { return texts_; }
+  FileProperties() = default;
+  // Finds the properties' columns among the header's names: the first column
+  // of each property holds it, a repeated one is an ordinary column.
+  explicit FileProperties(std::span<const std::string_view> names);
+  // Reads one line's fields, aligned with the names. Returns true for the
+  // first line. Throws ListError at the line, naming the property, for a rule
+  // that cannot be read or a value that differs from the first line's.
+  bool Read(long line, std::span<const std::string_view> fields, char decimalSeparator);
+  // The position among the names of the column holding property, -1 for none.
+  int ColumnOf(Property property) const { return columns_[static_cast<std::size_t>(property)]; }
+  // A property's text as the file has it; empty where it has none.
+  const std::string& Text(Property property) const {
+    return texts_[static_cast<std::size_t>(property)];
+  }
   // The file's defaults over base: what the file leaves empty stays base's.
   Rule Over(const Rule& base) const;
+  // The summary's brackets the file gives; none where it gives none, or a
+  // text that cannot be read (BracketsFault says so).
+  const SummaryBrackets& Brackets() const { return brackets_; }
+  // Brackets that cannot be read do not stop a list: its summary groups each
+  // value on its own, and the text is kept as it was.
+  const std::optional<Fault>& BracketsFault() const { return bracketsFault_; }
 
  private:
-  std::array<int, kRuleProperties> columns_{-1, -1, -1};
-  std::array<std::string, kRuleProperties> texts_;
+  std::array<int, kPropertyCount> columns_{-1, -1, -1, -1, -1};
+  std::array<std::string, kPropertyCount> texts_;
+  SummaryBrackets brackets_;
+  std::optional<Fault> bracketsFault_;
   char separator_ = '.';
   bool read_ = false;
 };
 
-// A line list read line by line, in constant memory. The result columns and
-// totals rows this program wrote are dropped (they are recomputed), and the
-// list's default edition and head factor are read from its first line and
-// checked on the others.
+// A fault that does not stop a list from being read, at its line.
+struct Notice {
+  long line;
+  Fault fault;
+};
+
+// A line list read line by line, in constant memory: the one reading of the
+// file every front end shares. The result columns and totals rows this
+// program wrote are dropped (they are recomputed); the list's properties are
+// read from its first line and checked on the others; a line with fields past
+// the header's end is marked as too wide.
 class ListReader {
  public:
   // The header's input columns, in file order.
@@ -70,6 +90,8 @@ class ListReader {
     // Where the known columns are among them. Throws for a header that
     // misses a required column or names one twice, before any line is read.
     const Layout& layout;
+    // The property each name holds, if any (FileProperties::ColumnOf).
+    const FileProperties& properties;
   };
   // One line other than a totals row. Its fields are views valid during the
   // call: the input fields in the header's order, then any fields the line
@@ -79,6 +101,7 @@ class ListReader {
     std::span<const std::string_view> fields;
     bool first;     // the first line, which gives the list's defaults
     bool badBytes;  // it held bytes that are not UTF-8, now U+FFFD
+    bool tooWide;   // it has fields past the header's end: an error (TooWideError)
     // The line's fields joined by commas as the file has them, when the
     // file has no result columns, the line is as wide as the header and no
     // field needed quotes; empty otherwise.
@@ -96,15 +119,19 @@ class ListReader {
   // ListError at a line, std::runtime_error for a header that cannot be used.
   bool Read(const HeaderHandler& onHeader, const LineHandler& onLine);
 
-  // The list's defaults as read from its first line (after Read, or during
-  // a line's call from that line on).
-  const FileDefaults& Defaults() const { return defaults_; }
+  // The list's properties as read from its first line (after Read, or
+  // during a line's call from that line on).
+  const FileProperties& Properties() const { return properties_; }
+  // What the file holds that is worth a word but reads all the same (after
+  // Read): brackets that cannot be read.
+  std::vector<Notice> Notices() const;
 
  private:
   Utf8Input& input_;
   char separator_;
   const ColumnMapping* mapping_;
-  FileDefaults defaults_;
+  FileProperties properties_;
+  long firstLine_ = 0;
 };
 
 // The caption a workbook's header shows over a column of a line-list file:
@@ -121,8 +148,9 @@ class ListWriter {
   // The header: the input columns' names, then the result columns' names.
   void Header(std::span<const Cell> inputs);
   // The cells of the next line's inputs, count of them (a single verbatim
-  // cell for a line copied as it stood), for the caller to fill in before
-  // Line. Valid until the next call.
+  // cell for a line copied as it stood; more than the header's for a line too
+  // wide, whose cells past it are written after the results), for the caller
+  // to fill in before Line. Valid until the next call.
   std::span<Cell> NextInputs(std::size_t count) {
     if (cells_.size() != count + kResultCount) cells_.resize(count + kResultCount);
     inputs_ = count;

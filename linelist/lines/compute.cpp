@@ -430,6 +430,14 @@ Results StrayBytesError() {
   return r;
 }
 
+Results TooWideError(std::size_t count, std::size_t limit) {
+  Results r;
+  r.fault = Fault{Reason::TooManyFields, std::string(kWholeLine)};
+  r.fault->count = static_cast<long>(count);
+  r.fault->limit = static_cast<long>(limit);
+  return r;
+}
+
 std::string_view EditionName(quantities::Edition edition) {
   return edition == quantities::Edition::E2000 ? "2000" : "2015";
 }

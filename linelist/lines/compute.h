@@ -83,6 +83,9 @@ std::string ErrorText(const Results& results, Language language = Language::Engl
 // A line read with bytes that are not UTF-8, now U+FFFD: an error of the
 // whole line, so that nothing is computed from a mended text.
 Results StrayBytesError();
+// A line with more fields than its header names (count fields, limit named):
+// an error of the whole line, so that no field is read under another's name.
+Results TooWideError(std::size_t count, std::size_t limit);
 
 // The numbers one computation used, as it went: what a calculation sheet
 // writes into its formulas. Only what the line's kind reached is filled in.

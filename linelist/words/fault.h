@@ -37,6 +37,8 @@ enum class Reason {
   RepeatedColumn,  // the header names column twice
   MissingColumn,   // the header has no column (count 1: it reads as one column of ; or tabs)
   NotListDefault,  // a later line's text in property column differs from the first line's, other
+  NotListValue,    // the same for a property that is no default (the project, the brackets)
+  TooManyColumns,  // count columns, more than the limit a list may have
   NotBrackets,     // text in the brackets property is not a list of brackets
   NotSeries,       // text in the pipe series property is not metric or iso
   StrayQuote,      // malformed CSV: a quote inside a field or text after a closing quote

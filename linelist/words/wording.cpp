@@ -70,6 +70,7 @@ bool OfTheFile(Reason reason) {
     case Reason::StrayQuote:
     case Reason::UnendedQuote:
     case Reason::RecordTooLong:
+    case Reason::TooManyColumns:
     case Reason::Other:
       return true;
     default:
@@ -131,6 +132,13 @@ std::string English(const Fault& f) {
       const auto own = OwnColumn(f.column);
       return own ? said + "; a line's own rule goes in " + std::string(ColumnName(*own)) : said;
     }
+    case Reason::NotListValue: {
+      const std::string first = f.other.empty() ? "none" : Quoted(f.other, Language::English);
+      return text + " differs from the list's value on its first line (" + first +
+             "); a list has one";
+    }
+    case Reason::TooManyColumns:
+      return std::to_string(f.count) + " columns; a list holds at most " + std::to_string(f.limit);
     case Reason::NotBrackets:
       return text + " is not a list of brackets like pipe d 57 108 t 40";
     case Reason::StrayQuote:
@@ -205,6 +213,13 @@ std::string Chinese(const Fault& f) {
                        Named(std::string(ColumnName(*own)), Language::Chinese) + "列"
                  : said;
     }
+    case Reason::NotListValue: {
+      const std::string first = f.other.empty() ? "未填写" : Quoted(f.other, Language::Chinese);
+      return text + "与第一行给出的值（" + first + "）不同：一个清单只有一个";
+    }
+    case Reason::TooManyColumns:
+      return "有 " + std::to_string(f.count) + " 列，一个清单最多 " + std::to_string(f.limit) +
+             " 列";
     case Reason::NotBrackets:
       return text + "不是汇总分档（如 pipe d 57 108 t 40）";
     case Reason::StrayQuote:

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "linelist/file/csv_reader.h"
+#include "linelist/words/fault.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/Tools.h"

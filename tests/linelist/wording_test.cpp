@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "linelist/document/document.h"
-#include "linelist/file/csv_reader.h"
 #include "linelist/lines/compute.h"
+#include "linelist/words/fault.h"
 #include "support/Files.h"
 
 // Faults worded in both languages from the same facts: the English words are

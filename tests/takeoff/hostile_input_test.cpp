@@ -122,7 +122,7 @@ TEST_F(HostileInputTest, OneWideLineWidensNoOther) {
   EXPECT_EQ(doc().ColumnCount(), 1000u);
   EXPECT_EQ(doc().Field(0, 999), "wide");
   EXPECT_EQ(doc().Fields(1).size(), 4u);
-  EXPECT_EQ(doc().ErrorCount(), 0);
+  EXPECT_EQ(doc().ErrorCount(), 1);  // the wide line, as tarvalin-batch has it
 }
 
 // A list of more columns than a window can show is refused, saying where.
@@ -135,11 +135,11 @@ TEST_F(HostileInputTest, MoreThanAThousandColumnsAreRefused) {
     std::string said;
   } cases[] = {
       {"header", wideHeader + "\npipe,100,10,50\n",
-       "refused: 无法打开“header.csv”：第 1 行：1001 columns; a list holds at most 1000"},
+       "refused: 无法打开“header.csv”：第 1 行：有 1001 列，一个清单最多 1000 列"},
       {"line",
        "kind,diameter,length,thickness\npipe,100,10,50\npipe,100,10,50" + QByteArray(997, ',') +
            "x\n",
-       "refused: 无法打开“line.csv”：第 3 行：1001 columns; a list holds at most 1000"},
+       "refused: 无法打开“line.csv”：第 3 行：有 1001 列，一个清单最多 1000 列"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "linelist/file/list_file.h"
+#include "linelist/words/wording.h"
+
+// Why a list could not be read, worded once for every front end.
+namespace linelist {
+
+struct ReadFailure {
+  long line = 0;       // the line at fault; 0 for the file as a whole
+  std::string reason;  // without the file's name
+};
+
+// From the exception being handled (call it inside a catch block): a
+// ListError's line and fault, a FaultError's fault, a name that is no file,
+// a file the system cannot read, or any other exception's own text.
+ReadFailure WhyNotRead(Language language);
+
+// How the window program and its command line say it, in Chinese:
+// "无法打开“name”：第 3 行：reason", or without the line for the whole file.
+std::string CannotOpenText(std::string_view name, const ReadFailure& failure);
+
+// What a list read all the same holds that is worth a word (a Notice), and
+// what was made of it, without the line: "汇总分档：“x”不是汇总分档（…）；汇总按各数值分别列出".
+std::string NoticeReason(const Notice& notice, Language language);
+
+}  // namespace linelist
