@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "linelist/words/numbers.h"
-#include "linelist/words/properties.h"
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
 
@@ -469,30 +468,6 @@ std::optional<Fault> ReadRule(std::string_view edition, std::string_view headFac
   }
   rule = read;
   return std::nullopt;
-}
-
-bool ReadSeries(std::string_view text, Rule& rule) {
-  if (Trimmed(text).empty()) return true;
-  const std::optional<PipeSeries> series = PipeSeriesNamed(text);
-  if (series) rule.series = *series;
-  return series.has_value();
-}
-
-Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator,
-                  std::string_view series) {
-  Rule rule;
-  if (auto fault = ReadRule(edition, headFactor, decimalSeparator, rule)) {
-    const Property property = fault->column == ColumnName(Column::Edition)
-                                  ? Property::DefaultEdition
-                                  : Property::DefaultHeadFactor;
-    fault->column = PropertyName(property);
-    throw FaultError(std::move(*fault));
-  }
-  if (!ReadSeries(series, rule)) {
-    throw FaultError(Fault{Reason::NotSeries, std::string(PropertyName(Property::PipeSeries)),
-                           std::string(series)});
-  }
-  return rule;
 }
 
 Results Compute(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,

@@ -28,7 +28,9 @@ Answer Pdf(const std::string& out, const std::string& list) {
   const support::ProcessResult run =
       support::RunProgram(TARVALIN_EXE, {"--pdf", out, list},
                           {.environment = {{"QT_QPA_PLATFORM", ""}, {"DISPLAY", ""}}});
-  return {run.exitCode, run.err};
+  std::string err = run.err;
+  std::erase(err, '\r');  // a Windows console's line ends
+  return {run.exitCode, err};
 }
 
 class OneReading : public testing::Test {
