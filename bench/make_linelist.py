@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes a random line list: make_linelist.py ROWS FILE [pipe|mixed].
+"""Writes a random line list: make_linelist.py ROWS FILE [pipe|mixed|dn].
 
 pipe: plain pipe runs. mixed: pipes, heat-traced pipes and vessels with
 nozzles, with a few quoted notes (commas, quotes, line breaks), numbers in
-unusual but valid forms, and lines that cannot be computed."""
+unusual but valid forms, and lines that cannot be computed. dn: a take-off
+as estimators type it, pipes by their DN sizes (a few by the outer
+diameter), some of the 2015 edition, and vessels."""
 import random
 import sys
 
@@ -79,5 +81,20 @@ with open(path, "w", newline="") as f:
                 "tracing,nozzles,note\n")
         for i in range(rows):
             f.write(mixed_line(i) + "\n")
+    elif mode == "dn":
+        sizes = (15, 20, 25, 32, 40, 50, 65, 80, 100, 125, 150, 200, 250, 300, 350, 400,
+                 450, 500, 600)
+        f.write("kind,line,diameter,length,thickness,edition,heads,note\n")
+        for i in range(rows):
+            edition = "2015" if rng.random() < 0.2 else ""
+            if rng.random() < 0.9:
+                size = rng.choice(sizes)
+                diameter = f"DN{size}" if rng.random() < 0.9 else str(rng.choice((57, 89, 108, 159)))
+                f.write(f"pipe,P{i},{diameter},{rng.randint(1, 3000) / 10},"
+                        f"{rng.choice(THICKNESS)},{edition},,{note()}\n")
+            else:
+                f.write(f"vessel,V{i},{rng.choice((800, 1000, 1200, 1600, 2000, 2400))},"
+                        f"{rng.choice((2000, 3000, 4500, 6000))},{rng.choice(THICKNESS)},"
+                        f"{edition},2,{note()}\n")
     else:
         sys.exit(f"make_linelist.py: unknown kind of list '{mode}'")

@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -79,7 +81,8 @@ void SheetModel::Reset(linelist::Document document) {
   document_ = std::move(document);
   endResetModel();
   undo_->clear();
-  emit SummaryChanged();
+  emit TotalsChanged();
+  emit PropertiesChanged();
 }
 
 void SheetModel::InsertLines(int row, Lines lines, const QString& what) {
@@ -134,21 +137,16 @@ void SheetModel::SortLines(int column, bool descending) {
 
 void SheetModel::SetFields(const std::vector<std::pair<QModelIndex, std::string>>& changes,
                            const QString& what) {
-  std::vector<std::tuple<int, int, std::string, std::string>> edits;
+  auto edits = std::make_shared<FieldEdits>();
   for (const auto& [index, text] : changes) {
     if (!IsInputColumn(index.column())) continue;
     const std::string& old = document_.Field(index.row(), index.column());
-    if (old != text) edits.emplace_back(index.row(), index.column(), old, text);
+    if (old != text) edits->emplace_back(index.row(), index.column(), old, text);
   }
-  if (edits.empty()) return;
+  if (edits->empty()) return;
   undo_->push(new Command(
-      what,
-      [this, edits] {
-        for (const auto& [row, column, old, text] : edits) ApplyField(row, column, text);
-      },
-      [this, edits] {
-        for (const auto& [row, column, old, text] : edits) ApplyField(row, column, old);
-      }));
+      what, [this, edits] { ApplyFields(*edits, false); },
+      [this, edits] { ApplyFields(*edits, true); }));
 }
 
 void SheetModel::SetProject(const QString& name) {
@@ -203,27 +201,41 @@ void SheetModel::ForgetStrayBytes() {
   if (document_.StrayByteRows().empty()) return;
   document_.ForgetStrayBytes();
   emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-  emit SummaryChanged();
+  emit TotalsChanged();
 }
 
-void SheetModel::ApplyField(int row, int column, const std::string& text) {
-  document_.SetField(row, column, text);
-  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-  emit SummaryChanged();
+void SheetModel::ApplyFields(const FieldEdits& edits, bool back) {
+  int top = rowCount();
+  int bottom = -1;
+  const auto apply = [&](const auto& edit) {
+    const auto& [row, column, before, after] = edit;
+    document_.SetField(row, column, back ? before : after);
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
+  };
+  // Undone in the reverse order, so a cell set twice ends as it began.
+  if (back) {
+    std::for_each(edits.rbegin(), edits.rend(), apply);
+  } else {
+    std::for_each(edits.begin(), edits.end(), apply);
+  }
+  if (bottom < top) return;
+  emit dataChanged(index(top, 0), index(bottom, columnCount() - 1));
+  emit TotalsChanged();
 }
 
 void SheetModel::ApplyInsert(int row, Lines lines) {
   beginInsertRows({}, row, row + static_cast<int>(lines.size()) - 1);
   document_.InsertRows(row, std::move(lines));
   endInsertRows();
-  emit SummaryChanged();
+  emit TotalsChanged();
 }
 
 SheetModel::Lines SheetModel::ApplyRemove(int row, int count) {
   beginRemoveRows({}, row, row + count - 1);
   Lines removed = document_.RemoveRows(row, count);
   endRemoveRows();
-  emit SummaryChanged();
+  emit TotalsChanged();
   return removed;
 }
 
@@ -251,24 +263,25 @@ void SheetModel::ApplyOrder(const std::vector<std::size_t>& order) {
   document_.InsertRows(0, std::move(sorted));
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-  emit SummaryChanged();
+  emit TotalsChanged();
 }
 
 void SheetModel::ApplyProject(const std::string& name) {
   document_.SetProject(name);
-  emit SummaryChanged();
+  emit PropertiesChanged();
 }
 
 void SheetModel::ApplyDefaults(const std::string& edition, const std::string& headFactor,
                                const std::string& series) {
   document_.SetDefaults(edition, headFactor, series);
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-  emit SummaryChanged();
+  emit TotalsChanged();
+  emit PropertiesChanged();
 }
 
 void SheetModel::ApplyBrackets(const linelist::SummaryBrackets& brackets) {
   document_.SetBrackets(brackets);
-  emit SummaryChanged();
+  emit TotalsChanged();
 }
 
 void SheetModel::ApplyAddColumn(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "linelist/document/document.h"
@@ -40,6 +41,9 @@ class SheetModel : public QAbstractTableModel {
     return column >= 0 && column < static_cast<int>(document_.ColumnCount());
   }
   int KindColumn() const { return document_.IndexOf(linelist::Column::Kind); }
+
+  // The groups of the summary changed since last asked (Document::TakeSummaryChanges).
+  linelist::Summary::Changes TakeSummaryChanges() { return document_.TakeSummaryChanges(); }
 
   // Undoable changes.
   void InsertLines(int row, Lines lines, const QString& what);
@@ -79,14 +83,23 @@ class SheetModel : public QAbstractTableModel {
   QString FileName(int column) const;
 
  signals:
-  // The totals, error count, project name, defaults or brackets changed.
-  void SummaryChanged();
+  // What is kept from all lines changed: the totals, the error count or the
+  // summary (a line's results, or the brackets). Once per change, however
+  // many cells it sets.
+  void TotalsChanged();
+  // The project name, the default edition and head factor or the pipe
+  // series changed.
+  void PropertiesChanged();
 
  private:
   // The changes themselves, as the undo commands apply and revert them; only
   // they may call these, so every change can be undone.
   class Command;
-  void ApplyField(int row, int column, const std::string& text);
+  // Cells set by one change: row, column, the text before and the text after.
+  using FieldEdits = std::vector<std::tuple<int, int, std::string, std::string>>;
+  // Sets each cell to its text after, or back to its text before; the lines
+  // are told changed once, as one range.
+  void ApplyFields(const FieldEdits& edits, bool back);
   void ApplyInsert(int row, Lines lines);
   Lines ApplyRemove(int row, int count);
   void ApplyMove(int from, int to);

@@ -153,7 +153,8 @@ SheetWindow::SheetWindow(QWidget* parent)
             }
           }));
   connect(headFactor_, &QLineEdit::editingFinished, this, [this] { TakeHeadFactor(); });
-  connect(model_, &SheetModel::SummaryChanged, this, [this] { UpdateSummary(); });
+  connect(model_, &SheetModel::PropertiesChanged, this, [this] { UpdateProperties(); });
+  connect(model_, &SheetModel::TotalsChanged, this, [this] { UpdateTotals(); });
   connect(model_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
   connect(model_->UndoStack(), &QUndoStack::indexChanged, this, [this] { autosaved_ = false; });
   connect(autosave_, &QTimer::timeout, this, [this] { Autosave(); });
@@ -272,7 +273,7 @@ bool SheetWindow::TakeHeadFactor() {
   return false;
 }
 
-void SheetWindow::UpdateSummary() {
+void SheetWindow::UpdateProperties() {
   const QString project = ProjectName();
   if (project_->text() != project) project_->setText(project);
   const linelist::Document& doc = model_->Document();
@@ -283,6 +284,10 @@ void SheetWindow::UpdateSummary() {
   if (headFactor_->text() != factor) headFactor_->setText(factor);
   headFactor_->setPlaceholderText(QString::fromStdString(
       quantities::FormatNumber(doc.Defaults().headFactor, doc.DecimalSeparator())));
+}
+
+void SheetWindow::UpdateTotals() {
+  const linelist::Document& doc = model_->Document();
   totals_->Show(doc);
   QString note = totals_->rowCount() == 0 ? "尚无可计算的行" : QString();
   if (doc.ErrorCount() > 0) {

@@ -119,7 +119,10 @@ class SheetWindow : public QMainWindow {
   void DropChanges();
   void Autosave();
   void UpdateTitle();
-  void UpdateSummary();
+  // The project name and the defaults bar, as the list has them.
+  void UpdateProperties();
+  // The totals below the sheet and the note on lines with errors.
+  void UpdateTotals();
   void UpdateRecent(const QString& added);
   void InsertEmptyLine(int row, const QString& what = "插入行");
   // Takes what is typed and not yet confirmed (the open cell editor, the

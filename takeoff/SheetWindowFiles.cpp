@@ -89,7 +89,8 @@ void SheetWindow::Adopt(linelist::Document document, const QString& path, bool m
   }
   autosaved_ = !modified;
   UpdateTitle();
-  UpdateSummary();
+  UpdateProperties();
+  UpdateTotals();
 }
 
 void SheetWindow::New() {

@@ -10,8 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "linelist/document/tsv.h"
 #include "takeoff/SheetModel.h"
@@ -105,8 +106,98 @@ void BracketsDialog::accept() {
   if (Brackets()) QDialog::accept();
 }
 
+struct SummaryModel::Group {
+  linelist::Summary::Key key;
+  Cells cells;
+};
+
+SummaryModel::SummaryModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+SummaryModel::~SummaryModel() = default;
+
+SummaryModel::Touched SummaryModel::Show(const linelist::Summary::Changes& changes,
+                                         const linelist::Document& document) {
+  Touched touched;
+  // Beyond a few hundred groups at once, one new table costs less than a
+  // row inserted or removed at a time.
+  if (changes.all || changes.keys.size() > 256) {
+    beginResetModel();
+    rows_.clear();
+    for (auto& [key, row] : document.SummaryGroups()) {
+      rows_.push_back(std::make_unique<Group>(Group{key, linelist::SummaryCells(row)}));
+    }
+    endResetModel();
+    touched.all = true;
+    return touched;
+  }
+  const auto before = [](const std::unique_ptr<Group>& group, const linelist::Summary::Key& key) {
+    return group->key < key;
+  };
+  // The keys come in order, so a row inserted or removed moves none of those
+  // already touched.
+  int first = -1;
+  int last = -1;
+  for (const linelist::Summary::Key& key : changes.keys) {
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), key, before);
+    const int row = static_cast<int>(at - rows_.begin());
+    const bool there = at != rows_.end() && (*at)->key == key;
+    const std::optional<linelist::SummaryRow> now = document.SummaryGroup(key);
+    if (!now) {
+      if (!there) continue;
+      beginRemoveRows({}, row, row);
+      rows_.erase(at);
+      endRemoveRows();
+      continue;
+    }
+    Cells cells = linelist::SummaryCells(*now);
+    if (!there) {
+      beginInsertRows({}, row, row);
+      rows_.insert(at, std::make_unique<Group>(Group{key, std::move(cells)}));
+      endInsertRows();
+    } else if ((*at)->cells != cells) {
+      (*at)->cells = std::move(cells);
+      first = first < 0 ? row : first;
+      last = row;
+    } else {
+      continue;
+    }
+    touched.rows.push_back(row);
+  }
+  if (first >= 0) emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+  return touched;
+}
+
+int SummaryModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int SummaryModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(linelist::kSummaryColumns);
+}
+
+QVariant SummaryModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole) {
+    const Group& group = *rows_[static_cast<std::size_t>(index.row())];
+    return Q(group.cells[static_cast<std::size_t>(index.column())]);
+  }
+  // The count and the figures line up on the right.
+  if (role == Qt::TextAlignmentRole && index.column() >= 4) {
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  return {};
+}
+
+QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  return Q(std::string(linelist::SummaryCaptions()[static_cast<std::size_t>(section)]));
+}
+
 SummaryPane::SummaryPane(SheetModel* model, QWidget* parent)
-    : QDockWidget("汇总", parent), model_(model), table_(new QTableWidget(this)) {
+    : QDockWidget("汇总", parent),
+      model_(model),
+      groups_(new SummaryModel(this)),
+      table_(new QTableView(this)) {
   setObjectName("SummaryPane");
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
@@ -125,12 +216,7 @@ SummaryPane::SummaryPane(SheetModel* model, QWidget* parent)
   table_->verticalHeader()->hide();
   // Rows as close as the totals' below the sheet, whatever the style's default.
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-  table_->setColumnCount(static_cast<int>(linelist::kSummaryColumns));
-  QStringList captions;
-  for (const std::string_view caption : linelist::SummaryCaptions()) {
-    captions << Q(std::string(caption));
-  }
-  table_->setHorizontalHeaderLabels(captions);
+  table_->setModel(groups_);
   layout->addWidget(table_);
   setWidget(body);
 
@@ -143,25 +229,33 @@ SummaryPane::SummaryPane(SheetModel* model, QWidget* parent)
   connect(copyAction, &QAction::triggered, this, Guarded(toClipboard, refuse));
   connect(copy, &QPushButton::clicked, this, Guarded(toClipboard, refuse));
   connect(brackets, &QPushButton::clicked, this, Guarded([this] { EditBrackets(); }, refuse));
-  connect(model_, &SheetModel::SummaryChanged, this, Guarded([this] { Refresh(); }, refuse));
+  connect(model_, &SheetModel::TotalsChanged, this, Guarded([this] { Refresh(); }, refuse));
   connect(this, &QDockWidget::visibilityChanged, this, Guarded([this] { Refresh(); }, refuse));
   Refresh();
 }
 
 void SummaryPane::Refresh() {
-  // A hidden pane waits to be shown: a long list's summary costs a pass.
+  // A hidden pane waits to be shown: the document makes the summary only
+  // when first asked for.
   if (!isVisible()) return;
-  rows_ = model_->Document().Summary();
-  table_->setRowCount(static_cast<int>(rows_.size()));
-  for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-    const auto cells = linelist::SummaryCells(rows_[r]);
-    for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
-      auto* item = new QTableWidgetItem(Q(cells[c]));
-      if (c >= 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      table_->setItem(r, c, item);
-    }
+  Widen(groups_->Show(model_->TakeSummaryChanges(), model_->Document()));
+}
+
+void SummaryPane::Widen(const SummaryModel::Touched& touched) {
+  if (touched.all || touched.rows.size() > 64) {
+    table_->resizeColumnsToContents();
+    return;
   }
-  table_->resizeColumnsToContents();
+  // Measured on the rows shown anew alone: a figure that grows widens its
+  // column, and no edit measures every group.
+  for (int c = 0; c < groups_->columnCount(); ++c) {
+    int width = table_->columnWidth(c);
+    for (const int r : touched.rows) {
+      width = std::max(width, table_->sizeHintForIndex(groups_->index(r, c)).width() +
+                                  (table_->showGrid() ? 1 : 0));
+    }
+    if (width != table_->columnWidth(c)) table_->setColumnWidth(c, width);
+  }
 }
 
 std::string SummaryPane::Tsv() const {

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QAbstractTableModel>
 #include <QDialog>
 #include <QDockWidget>
 #include <array>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "linelist/document/document.h"
 #include "linelist/lines/summary.h"
 
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace tarvalin {
 
@@ -32,6 +36,35 @@ class BracketsDialog : public QDialog {
   std::vector<std::array<QLineEdit*, 2>> fields_;
 };
 
+// The summary's groups as a table, each a row of its cells as shown.
+class SummaryModel : public QAbstractTableModel {
+ public:
+  using Cells = std::array<std::string, linelist::kSummaryColumns>;
+  // The rows shown anew by an update, or all of them.
+  struct Touched {
+    bool all = false;
+    std::vector<int> rows;
+  };
+
+  explicit SummaryModel(QObject* parent = nullptr);
+  ~SummaryModel() override;
+  // Shows what changed in the document's summary: the groups that came are
+  // inserted, those that went removed, and changed figures told, one group
+  // at a time; every group is taken anew when all changed or many did.
+  Touched Show(const linelist::Summary::Changes& changes, const linelist::Document& document);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+ private:
+  struct Group;
+  // In the keys' order; by pointer, so a group that comes moves pointers only.
+  std::vector<std::unique_ptr<Group>> rows_;
+};
+
 // The summary for pricing beside the sheet: groups of lines by kind, edition,
 // diameter and thickness, kept up to date; copied as tab-separated cells.
 class SummaryPane : public QDockWidget {
@@ -42,11 +75,13 @@ class SummaryPane : public QDockWidget {
 
  private:
   void Refresh();
+  // Columns at least as wide as the rows shown anew ask for.
+  void Widen(const SummaryModel::Touched& touched);
   void EditBrackets();
 
   SheetModel* model_;
-  QTableWidget* table_;
-  std::vector<linelist::SummaryRow> rows_;
+  SummaryModel* groups_;
+  QTableView* table_;
 };
 
 }  // namespace tarvalin

@@ -51,15 +51,25 @@ TotalsTable::TotalsTable(QWidget* parent) : QTableWidget(parent) {
 
 void TotalsTable::Show(const linelist::Document& document) {
   const std::vector<linelist::KindTotals> totals = document.Totals();
-  setRowCount(static_cast<int>(totals.size()));
-  for (int row = 0; row < rowCount(); ++row) {
+  const int rows = static_cast<int>(totals.size());
+  setRowCount(rows);
+  // Each edit tells the totals: a cell is made once and its text set when it
+  // changes.
+  const auto put = [this](int row, int column, const QString& text, bool figure) {
+    QTableWidgetItem* cell = item(row, column);
+    if (cell == nullptr) {
+      setItem(row, column, Cell(text, figure));
+    } else if (cell->text() != text) {
+      cell->setText(text);
+    }
+  };
+  for (int row = 0; row < rows; ++row) {
     const linelist::KindTotals& t = totals[static_cast<std::size_t>(row)];
-    setItem(row, 0, Cell(Q(linelist::KindCaption(t.kind)) + "合计", false));
-    setItem(row, 1, Cell(QString::number(t.lines), true));
-    for (int i = 0; i < 3; ++i)
-      setItem(row, 2 + i, Cell(Q(t.shown[static_cast<std::size_t>(i)]), true));
+    put(row, 0, Q(linelist::KindCaption(t.kind)) + "合计", false);
+    put(row, 1, QString::number(t.lines), true);
+    for (int i = 0; i < 3; ++i) put(row, 2 + i, Q(t.shown[static_cast<std::size_t>(i)]), true);
   }
-  setVisible(rowCount() > 0);
+  setVisible(rows > 0);
   FitHeight();
 }
 

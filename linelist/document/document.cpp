@@ -252,6 +252,7 @@ void Document::Relayout(std::vector<std::string> header) {
   layout_ = LayoutOf(header);  // throws before anything changed
   header_ = std::move(header);
   named_ = header_.size();
+  summary_.reset();  // its groups were found with the old layout
   for (Row& row : rows_) {
     Count(row, -1);
     if (row.fields.size() > header_.size()) row.fields.resize(header_.size());
@@ -333,12 +334,31 @@ SummaryBrackets Document::Brackets() const {
 void Document::SetBrackets(const SummaryBrackets& brackets) {
   properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
       BracketsText(brackets, separator_);
+  summary_.reset();
+}
+
+linelist::Summary& Document::KeptSummary() const {
+  if (!summary_) {
+    summary_.emplace(Brackets(), separator_);
+    for (const Row& row : rows_) summary_->Add(layout_, row.fields, row.results);
+  }
+  return *summary_;
 }
 
 std::vector<SummaryRow> Document::Summary() const {
-  linelist::Summary summary(Brackets(), separator_);
-  for (const Row& row : rows_) summary.Add(layout_, row.fields, row.results);
-  return summary.Rows();
+  return KeptSummary().Rows();
+}
+
+std::vector<std::pair<linelist::Summary::Key, SummaryRow>> Document::SummaryGroups() const {
+  return KeptSummary().Groups();
+}
+
+std::optional<SummaryRow> Document::SummaryGroup(const linelist::Summary::Key& key) const {
+  return KeptSummary().RowOf(key);
+}
+
+linelist::Summary::Changes Document::TakeSummaryChanges() {
+  return KeptSummary().TakeChanges();
 }
 
 bool Document::FollowsDefaults(std::size_t row) const {
@@ -401,6 +421,7 @@ void Document::Compute(Row& row) {
 void Document::Count(const Row& row, int sign) {
   if (row.results.fault) errors_ += sign;
   totals_.Add(row.results, sign);
+  if (summary_) summary_->Add(layout_, row.fields, row.results, sign);
 }
 
 }  // namespace linelist

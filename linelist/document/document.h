@@ -132,8 +132,18 @@ class Document {
   // distinct diameter and thickness its own group).
   SummaryBrackets Brackets() const;
   void SetBrackets(const SummaryBrackets& brackets);
-  // The summary of the computed lines.
+  // The summary of the computed lines. Made in one pass when first asked
+  // for (and again after the brackets or the columns change), then kept up
+  // to date line by line.
   std::vector<SummaryRow> Summary() const;
+  // The same with each group's key, and one group's row (none when no line
+  // is in it).
+  std::vector<std::pair<linelist::Summary::Key, SummaryRow>> SummaryGroups() const;
+  std::optional<SummaryRow> SummaryGroup(const linelist::Summary::Key& key) const;
+  // The groups changed since this was last asked (all of them the first
+  // time, and after the brackets or the columns change), for a view that
+  // shows the summary without taking every group on each edit.
+  linelist::Summary::Changes TakeSummaryChanges();
   // What reading the file noticed without refusing it (brackets that
   // cannot be read), for the front end to say.
   const std::vector<Notice>& ReadNotices() const { return notices_; }
@@ -154,7 +164,13 @@ class Document {
   void Relayout(std::vector<std::string> header);
   static bool Marked(const Row& row);
   void Compute(Row& row);
+  // The one place a line is counted into (sign 1) or taken out of (-1)
+  // everything kept from all lines: the error count, the totals, the
+  // summary. A change takes a line out with the fields and results it was
+  // counted with, then counts it in again.
   void Count(const Row& row, int sign);
+  // The summary, made in one pass when there is none.
+  linelist::Summary& KeptSummary() const;
 
   char separator_;
   // The columns the header names; those past them hold only the fields of
@@ -164,6 +180,8 @@ class Document {
   Layout layout_;
   std::deque<Row> rows_;  // grows without moving its lines
   linelist::Totals totals_;
+  // None until first asked for: a list nobody summarises pays nothing for it.
+  mutable std::optional<linelist::Summary> summary_;
   long errors_ = 0;
   std::array<std::string, kPropertyCount> properties_;
   Rule defaults_;

@@ -148,27 +148,42 @@ std::string Summary::Label(Kind kind, Column column, const Place& place) const {
   return text(place.bracket - 1) + "~" + text(place.bracket);
 }
 
-void Summary::Add(std::string_view diameter, std::string_view thickness, const Results& results) {
+void Summary::Add(std::string_view diameter, std::string_view thickness, const Results& results,
+                  int sign) {
   if (results.fault || results.kind == Kind::None) return;
   const Key key{results.kind, results.rule.edition,
                 PlaceOf(results.kind, Column::Diameter, Trimmed(diameter)),
                 PlaceOf(results.kind, Column::Thickness, Trimmed(thickness))};
-  groups_[key].Add(results);
+  // Past this many the changes are no longer listed: a reader that has
+  // not taken them for so long takes everything anew.
+  if (!allChanged_ && changed_.size() >= std::max<std::size_t>(4096, groups_.size())) {
+    allChanged_ = true;
+    changed_.clear();
+  }
+  if (!allChanged_) changed_.push_back(key);
+  if (sign > 0) {
+    groups_[key].Add(results, sign);
+    return;
+  }
+  const auto group = groups_.find(key);
+  if (group == groups_.end()) return;  // never counted: nothing to take out
+  group->second.Add(results, sign);
+  if (group->second.Empty()) groups_.erase(group);
 }
 
 void Summary::Add(const Layout& layout, std::span<const std::string_view> fields,
-                  const Results& results) {
+                  const Results& results, int sign) {
   const auto field = [&](Column column) {
     const int i = layout[column];
     return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? fields[i] : std::string_view();
   };
   std::string buffer;
   Add(DiameterOf(field(Column::Diameter), layout, results, separator_, buffer),
-      field(Column::Thickness), results);
+      field(Column::Thickness), results, sign);
 }
 
-void Summary::Add(const Layout& layout, std::span<const std::string> fields,
-                  const Results& results) {
+void Summary::Add(const Layout& layout, std::span<const std::string> fields, const Results& results,
+                  int sign) {
   const auto field = [&](Column column) {
     const int i = layout[column];
     return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? std::string_view(fields[i])
@@ -176,19 +191,46 @@ void Summary::Add(const Layout& layout, std::span<const std::string> fields,
   };
   std::string buffer;
   Add(DiameterOf(field(Column::Diameter), layout, results, separator_, buffer),
-      field(Column::Thickness), results);
+      field(Column::Thickness), results, sign);
+}
+
+std::optional<SummaryRow> Summary::RowOf(const Key& key) const {
+  const auto group = groups_.find(key);
+  if (group == groups_.end()) return std::nullopt;
+  const auto& [kind, edition, diameter, thickness] = key;
+  std::vector<KindTotals> totals = group->second.Rows(separator_);
+  if (totals.empty()) return std::nullopt;
+  // A group holds lines of its own kind only: one totals row.
+  return SummaryRow{kind, edition, Label(kind, Column::Diameter, diameter),
+                    Label(kind, Column::Thickness, thickness), std::move(totals.front())};
+}
+
+std::vector<std::pair<Summary::Key, SummaryRow>> Summary::Groups() const {
+  std::vector<std::pair<Key, SummaryRow>> groups;
+  groups.reserve(groups_.size());
+  for (const auto& [key, totals] : groups_) {
+    if (std::optional<SummaryRow> row = RowOf(key)) groups.emplace_back(key, std::move(*row));
+  }
+  return groups;
 }
 
 std::vector<SummaryRow> Summary::Rows() const {
   std::vector<SummaryRow> rows;
-  for (const auto& [key, totals] : groups_) {
-    const auto& [kind, edition, diameter, thickness] = key;
-    for (KindTotals& t : totals.Rows(separator_)) {
-      rows.push_back({kind, edition, Label(kind, Column::Diameter, diameter),
-                      Label(kind, Column::Thickness, thickness), std::move(t)});
-    }
-  }
+  rows.reserve(groups_.size());
+  for (auto& [key, row] : Groups()) rows.push_back(std::move(row));
   return rows;
+}
+
+Summary::Changes Summary::TakeChanges() {
+  Changes changes{allChanged_, {}};
+  if (!allChanged_) {
+    std::sort(changed_.begin(), changed_.end());
+    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+    changes.keys = std::move(changed_);
+  }
+  changed_.clear();
+  allChanged_ = false;
+  return changes;
 }
 
 const std::array<std::string_view, kSummaryColumns>& SummaryCaptions() {

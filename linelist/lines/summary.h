@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "linelist/lines/compute.h"
@@ -63,19 +64,11 @@ struct SummaryRow {
   KindTotals totals;
 };
 
-// Groups lines as they come. Lines that could not be computed count for
-// nothing, as in the totals.
+// Groups lines as they come, and takes them out again as they change: a
+// group goes when its last line does. Lines that could not be computed count
+// for nothing, as in the totals.
 class Summary {
  public:
-  explicit Summary(SummaryBrackets brackets = {}, char decimalSeparator = '.');
-  // A computed line with its fields, laid out as layout says.
-  void Add(const Layout& layout, std::span<const std::string_view> fields, const Results& results);
-  void Add(const Layout& layout, std::span<const std::string> fields, const Results& results);
-  // The groups by kind (in the kinds' order), edition, diameter and thickness,
-  // smaller first.
-  std::vector<SummaryRow> Rows() const;
-
- private:
   // Where a value falls: its bracket, or the value itself where the kind has
   // no brackets; none for a kind that reads no such column.
   struct Place {
@@ -84,15 +77,45 @@ class Summary {
     quantities::Number value = 0;
     auto operator<=>(const Place&) const = default;
   };
+  // A group by what it gathers; groups are ordered as their keys.
   using Key = std::tuple<Kind, quantities::Edition, Place, Place>;
+  // The groups changed since they were last taken, each once, in order; all
+  // when there were too many to list (or the summary is new): a reader then
+  // takes every group again.
+  struct Changes {
+    bool all = false;
+    std::vector<Key> keys;
+  };
 
+  explicit Summary(SummaryBrackets brackets = {}, char decimalSeparator = '.');
+  // A computed line with its fields, laid out as layout says, counted in
+  // (sign 1) or taken out (sign -1, with the fields and results it was
+  // counted with).
+  void Add(const Layout& layout, std::span<const std::string_view> fields, const Results& results,
+           int sign = 1);
+  void Add(const Layout& layout, std::span<const std::string> fields, const Results& results,
+           int sign = 1);
+  // How many groups there are.
+  std::size_t Size() const { return groups_.size(); }
+  // The groups by kind (in the kinds' order), edition, diameter and thickness,
+  // smaller first.
+  std::vector<SummaryRow> Rows() const;
+  // The same with their keys.
+  std::vector<std::pair<Key, SummaryRow>> Groups() const;
+  // One group's row; none when no line is in it.
+  std::optional<SummaryRow> RowOf(const Key& key) const;
+  Changes TakeChanges();
+
+ private:
   Place PlaceOf(Kind kind, Column column, std::string_view text) const;
   std::string Label(Kind kind, Column column, const Place& place) const;
-  void Add(std::string_view diameter, std::string_view thickness, const Results& results);
+  void Add(std::string_view diameter, std::string_view thickness, const Results& results, int sign);
 
   SummaryBrackets brackets_;
   char separator_;
   std::map<Key, Totals> groups_;
+  std::vector<Key> changed_;  // since last taken, unsorted, maybe twice
+  bool allChanged_ = true;
 };
 
 // The summary as a table: its captions, and each group's cells as shown.

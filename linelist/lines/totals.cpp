@@ -71,6 +71,13 @@ std::vector<KindTotals> Totals::Rows(char decimalSeparator) const {
   return rows;
 }
 
+bool Totals::Empty() const {
+  for (const Sums& sums : sums_) {
+    if (sums.lines != 0) return false;
+  }
+  return true;
+}
+
 void EditionTotals::Add(const Results& results) {
   if (results.fault || results.kind == Kind::None) return;
   const std::size_t edition = results.rule.edition == quantities::Edition::E2000 ? 0 : 1;

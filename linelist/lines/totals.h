@@ -43,6 +43,8 @@ class Totals {
   // beyond what a result can show (2^63 hundredths) is left empty, with its
   // column and reason.
   std::vector<KindTotals> Rows(char decimalSeparator) const;
+  // Whether no line is counted.
+  bool Empty() const;
 
  private:
   std::array<Sums, kKindCount> sums_{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -143,6 +144,108 @@ TEST_F(DocumentTest, EditsAdjustTotalsAsAFullRecomputeWould) {
   EXPECT_EQ(doc.ErrorCount(), fresh.ErrorCount());
   EXPECT_EQ(fresh.Project(), "P");
   EXPECT_EQ(fresh.CsvText(), doc.CsvText());
+}
+
+// Every group of the summary as its cells, one string a group.
+std::vector<std::string> SummaryTexts(const std::vector<linelist::SummaryRow>& rows) {
+  std::vector<std::string> texts;
+  for (const linelist::SummaryRow& row : rows) {
+    std::string text;
+    for (const std::string& cell : linelist::SummaryCells(row)) text += cell + "|";
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+std::vector<std::string> TotalsTexts(const std::vector<linelist::KindTotals>& rows) {
+  std::vector<std::string> texts;
+  for (const linelist::KindTotals& t : rows) {
+    texts.push_back(std::string(linelist::KindName(t.kind)) + " " + std::to_string(t.lines) + " " +
+                    t.shown[0] + " " + t.shown[1] + " " + t.shown[2]);
+  }
+  return texts;
+}
+
+// The summary, the totals and the error count, kept line by line through
+// random edits, stay exactly those of the same list read afresh.
+TEST_F(DocumentTest, TheSummaryAndTotalsKeptLineByLineAreThoseOfAFullRecompute) {
+  Document doc;
+  const auto at = [&](Column c) { return static_cast<std::size_t>(doc.IndexOf(c)); };
+  const std::vector<std::string> kinds = {"pipe",   "管道",  "vessel", "dome",
+                                          "turnup", "valve", "",       "x"};
+  const std::vector<std::string> diameters = {"57",     "DN50", "DN100", "108", "100.0",
+                                              "１０８", "219",  "abc",   ""};
+  const std::vector<std::string> thicknesses = {"40", "50", "50.0", "60", "", "-1"};
+  const std::vector<std::string> editions = {"", "", "2000", "2015", "1999"};
+  std::mt19937 random(20270103);
+  const auto pick = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  const auto line = [&] {
+    std::vector<std::string> fields(doc.ColumnCount());
+    fields[at(Column::Kind)] = pick(kinds);
+    fields[at(Column::Diameter)] = pick(diameters);
+    fields[at(Column::Length)] = pick({"10", "3000", "2"});
+    fields[at(Column::Thickness)] = pick(thicknesses);
+    fields[at(Column::Edition)] = pick(editions);
+    fields[at(Column::DomeRadius)] = "3000";
+    fields[at(Column::DomeRise)] = "500";
+    fields[at(Column::TurnupWidth)] = "50";
+    fields[at(Column::Count)] = pick({"", "2"});
+    return fields;
+  };
+  std::vector<std::vector<std::string>> start;
+  for (int i = 0; i < 40; ++i) start.push_back(line());
+  doc.InsertRows(0, start);
+  ASSERT_FALSE(doc.Summary().empty());  // kept from here on
+
+  const std::vector<Column> edited = {Column::Kind, Column::Diameter, Column::Thickness,
+                                      Column::Edition, Column::Length};
+  for (int step = 0; step < 400; ++step) {
+    const auto rows = doc.RowCount();
+    const auto row = [&] {
+      return std::uniform_int_distribution<std::size_t>(0, rows - 1)(random);
+    };
+    switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+      case 0:
+        doc.InsertRows(rows == 0 ? 0 : row(), {line(), line()});
+        break;
+      case 1:
+        if (rows > 2) doc.RemoveRows(row() % (rows - 2), 2);
+        break;
+      case 2:
+        if (rows > 1) doc.MoveRow(row(), row());
+        break;
+      case 3:
+        doc.SetDefaults(pick({"", "2015"}), pick({"", "1.5"}), pick({"", "iso", "metric"}));
+        break;
+      case 4:
+        doc.SetBrackets(
+            *linelist::ReadBrackets(pick({"", "pipe d 57 108", "pipe t 50; dome t 40"}), '.'));
+        break;
+      default:
+        if (rows > 0) {
+          const Column c = edited[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+          doc.SetField(row(), at(c),
+                       pick(c == Column::Kind       ? kinds
+                            : c == Column::Diameter ? diameters
+                            : c == Column::Edition  ? editions
+                                                    : thicknesses));
+        }
+    }
+    if (step % 50 != 49) continue;
+    SCOPED_TRACE("after step " + std::to_string(step));
+    const Document fresh = Document::Read(Write("fresh.csv", doc.CsvText()), '.');
+    ASSERT_EQ(fresh.RowCount(), doc.RowCount());
+    EXPECT_EQ(SummaryTexts(doc.Summary()), SummaryTexts(fresh.Summary()));
+    EXPECT_EQ(TotalsTexts(doc.Totals()), TotalsTexts(fresh.Totals()));
+    EXPECT_EQ(doc.ErrorCount(), fresh.ErrorCount());
+  }
+  // A kept group goes with its last line.
+  doc.RemoveRows(0, doc.RowCount());
+  EXPECT_TRUE(doc.Summary().empty());
+  EXPECT_TRUE(doc.Totals().empty());
+  EXPECT_EQ(doc.ErrorCount(), 0);
 }
 
 TEST_F(DocumentTest, ProjectNameSurvivesAnEmptyList) {

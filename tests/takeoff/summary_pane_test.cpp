@@ -2,7 +2,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QUndoStack>
 
@@ -23,7 +23,7 @@ class SummaryPaneTest : public testing::Test {
     ASSERT_TRUE(dir.isValid());
     sheet.ShowSheet();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-    table = sheet.findChild<QTableWidget*>("SummaryTable");
+    table = sheet.findChild<QTableView*>("SummaryTable");
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(table->isVisible());
   }
@@ -34,9 +34,11 @@ class SummaryPaneTest : public testing::Test {
   // Each row as its cells joined by spaces.
   std::vector<std::string> Rows() const {
     std::vector<std::string> rows;
-    for (int r = 0; r < table->rowCount(); ++r) {
+    const QAbstractItemModel* groups = table->model();
+    for (int r = 0; r < groups->rowCount(); ++r) {
       QStringList cells;
-      for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+      for (int c = 0; c < groups->columnCount(); ++c)
+        cells << groups->index(r, c).data().toString();
       rows.push_back(cells.join(' ').toStdString());
     }
     return rows;
@@ -67,7 +69,7 @@ class SummaryPaneTest : public testing::Test {
   QTemporaryDir dir;
   RecordingQuestions prompts;
   SheetWindow sheet;
-  QTableWidget* table = nullptr;
+  QTableView* table = nullptr;
 };
 
 TEST_F(SummaryPaneTest, GroupsFollowTheLinesAndCopyAsCells) {
