@@ -28,8 +28,8 @@ TEST(Forgetful, WaitsForAMessageBoxNoOneAnswers) {
 
 TEST(Forgetful, LeavesAModalDialogShown) {
   if (qEnvironmentVariableIsEmpty(kChild)) GTEST_SKIP() << "run by ModalWatchdog";
-  auto* dialog = new QDialog;
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  // Kept for the life of the process, as a forgotten window would be.
+  static QDialog* const dialog = new QDialog;
   dialog->setWindowTitle("忘了关");
   dialog->setModal(true);
   dialog->show();
