@@ -14,6 +14,7 @@
 #include "calculator/Unit3d.h"
 #include "quantities/shown.h"
 #include "ui/Locale.h"
+#include "ui/Questions.h"
 
 namespace tarvalin {
 
@@ -197,6 +198,14 @@ void TForm1::BuildVesselPage() {
                         QStringLiteral("管口、人孔的面积合计") + untilClear);
   Edit2 = MakeNozzleBox(page, "Edit2", {368, 144, 49, 21}, QStringLiteral("管口人孔体积"),
                         QStringLiteral("管口、人孔的体积合计") + untilClear);
+  Label3 = new QLabel(page);
+  Label3->setObjectName("Label3");
+  Label3->setGeometry(232, 180, 200, 64);
+  Label3->setWordWrap(true);
+  Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label3->setFont(KaiFont(12));
+  SetTextColor(Label3, colors::kRed);
+  Label3->hide();
   BitBtn12 = MakeButton(page, "BitBtn12", kSheet, kSheetPlace);
   BitBtn11 = MakeButton(page, "BitBtn11", kAddToSheet, kAddToSheetPlace);
   Label2 = MakeFooter(page, "Label2");
@@ -211,6 +220,10 @@ void TForm1::BuildVesselPage() {
   connect(BitBtn8, &QPushButton::clicked, this, Guarded([this] { BitBtn8Click(); }));
   connect(BitBtn11, &QPushButton::clicked, this, Guarded([this] { BitBtn11Click(); }));
   connect(BitBtn12, &QPushButton::clicked, this, Guarded([this] { OpenSheet(); }));
+  for (QLineEdit* edit : {static_cast<QLineEdit*>(LabeledEdit7),
+                          static_cast<QLineEdit*>(LabeledEdit9), Edit1, Edit2}) {
+    connect(edit, &QLineEdit::textChanged, this, [this] { ShowNozzleWarning(); });
+  }
 }
 
 void TForm1::SetDialogs(TForm2* form2, TForm3* form3) {
@@ -335,6 +348,23 @@ void TForm1::TakeNozzleItems(std::vector<linelist::NozzleItem> items, std::strin
   nozzleItems_ = std::move(items);
   nozzleArea_ = std::move(area);
   nozzleVolume_ = std::move(volume);
+  ShowNozzleWarning();
+}
+
+void TForm1::ShowNozzleWarning() {
+  const linelist::NozzlesElsewhere elsewhere =
+      linelist::NozzlesAddedElsewhere(VesselPageNow(), DecimalSeparator());
+  QStringList said;
+  if (!elsewhere.thicknesses.empty()) {
+    said << QStringLiteral("管口、人孔合计是按保温层厚度 %1 算得的，与现厚度 %2 不同。")
+                .arg(QString::fromStdString(elsewhere.thicknesses.front()), LabeledEdit9->text());
+  }
+  if (!elsewhere.diameters.empty()) {
+    said << QStringLiteral("管口、人孔是在设备直径为 %1 时加入的，现直径为 %2。")
+                .arg(QString::fromStdString(elsewhere.diameters.front()), LabeledEdit7->text());
+  }
+  Label3->setText(said.join('\n'));
+  Label3->setVisible(!said.isEmpty());
 }
 
 void TForm1::OpenSheet() {
@@ -346,31 +376,113 @@ void TForm1::AddToSheet(const linelist::PageLine& line) {
   OpenSheet();
 }
 
+linelist::PipePage TForm1::PipePageNow() const {
+  return {Text(LabeledEdit1),
+          Text(LabeledEdit2),
+          Text(LabeledEdit3),
+          {Text(LabeledEdit4), Text(LabeledEdit5), Text(LabeledEdit6)},
+          widenings_};
+}
+
+linelist::VesselPage TForm1::VesselPageNow() const {
+  return {Text(LabeledEdit7),
+          Text(LabeledEdit8),
+          Text(LabeledEdit9),
+          Text(LabeledEdit10),
+          Text(Edit1),
+          Text(Edit2),
+          {Text(LabeledEdit11), Text(LabeledEdit12), Text(LabeledEdit13)},
+          nozzleItems_,
+          nozzleArea_,
+          nozzleVolume_};
+}
+
+bool TForm1::SettleWidenings() {
+  const linelist::PipePage page = PipePageNow();
+  if (!linelist::WidenedMoreThanOnce(page)) return true;
+  QString steps = QString::fromStdString(widenings_.front().diameter);
+  for (const linelist::Widening& w : widenings_) steps += " → " + QString::fromStdString(w.widened);
+  const QString first = QString::fromStdString(widenings_.front().widened);
+  const QString question = QStringLiteral(
+                               "管道直径经伴热管加宽了 %1 次（%2 mm），清单的一行只能记一次加宽。\n"
+                               "是否只记第一次加宽（%3 mm）？页面将按此重新计算。")
+                               .arg(widenings_.size())
+                               .arg(steps, first);
+  if (Ask().AskChoice(this, kAddToSheet, question,
+                      {QStringLiteral("只记第一次加宽"), QStringLiteral("取消")}) != 0) {
+    return false;
+  }
+  widenings_.resize(1);
+  SetText(LabeledEdit1, widenings_.front().widened);
+  return BitBtn1Click();
+}
+
+bool TForm1::SettleNozzles() {
+  const char separator = DecimalSeparator();
+  const linelist::VesselPage page = VesselPageNow();
+  const linelist::NozzlesElsewhere elsewhere = linelist::NozzlesAddedElsewhere(page, separator);
+  if (elsewhere.thicknesses.empty() && elsewhere.diameters.empty()) return true;
+  const auto recomputed = linelist::NozzleTotalsAtPage(page, separator);
+  QString question;
+  QString keep;
+  if (!elsewhere.thicknesses.empty()) {
+    question =
+        QStringLiteral("管口、人孔合计是按保温层厚度 %1 算得的，现在的厚度是 %2。")
+            .arg(QString::fromStdString(elsewhere.thicknesses.front()), LabeledEdit9->text());
+    keep = QStringLiteral("按厚度 %1 重算管口").arg(LabeledEdit9->text());
+  } else {
+    question = QStringLiteral(
+                   "管口、人孔是在设备直径为 %1 时加入的，现在的直径是 %2，"
+                   "可能属于另一台设备。")
+                   .arg(QString::fromStdString(elsewhere.diameters.front()), LabeledEdit7->text());
+    keep = QStringLiteral("仍计入这些管口");
+  }
+  question += QStringLiteral("\n加入清单时如何处理这些管口？");
+  QStringList answers{keep, QStringLiteral("不计管口"), QStringLiteral("取消")};
+  const int answer = Ask().AskChoice(this, kAddToSheet, question, answers);
+  if (answer == 2 || answer < 0) return false;
+  if (answer == 0 && !elsewhere.thicknesses.empty() && !recomputed) return false;
+  if (answer == 0) {
+    // The items are this vessel's now, worked at its thickness.
+    for (linelist::NozzleItem& item : nozzleItems_) {
+      item.thickness = Text(LabeledEdit9);
+      item.vesselDiameter = Text(LabeledEdit7);
+    }
+    if (!elsewhere.thicknesses.empty()) {
+      nozzleArea_ = recomputed->first;
+      nozzleVolume_ = recomputed->second;
+    }
+  } else {
+    nozzleItems_.clear();
+    nozzleArea_ = nozzleVolume_ = FormatNumber(0, separator);
+  }
+  SetText(Edit1, nozzleArea_);
+  SetText(Edit2, nozzleVolume_);
+  ShowNozzleWarning();
+  return BitBtn5Click();
+}
+
 // The page calculates first, so the line goes in with the results on show,
-// and an empty or unreadable page answers as its Calculate does.
+// and an empty or unreadable page answers as its Calculate does. A line that
+// would compute to other figures than the page shows is not added.
 void TForm1::BitBtn9Click() {
-  if (!BitBtn1Click()) return;
-  linelist::PipePage page{Text(LabeledEdit1),
-                          Text(LabeledEdit2),
-                          Text(LabeledEdit3),
-                          {Text(LabeledEdit4), Text(LabeledEdit5), Text(LabeledEdit6)},
-                          widenings_};
-  AddToSheet(linelist::LineFromPipePage(page, DecimalSeparator()));
+  if (!BitBtn1Click() || !SettleWidenings()) return;
+  const linelist::PageLine line = linelist::LineFromPipePage(PipePageNow(), DecimalSeparator());
+  if (line.differs) {
+    ShowNotice(QStringLiteral("清单的一行算不出页面显示的结果，未加入清单"));
+    return;
+  }
+  AddToSheet(line);
 }
 
 void TForm1::BitBtn11Click() {
-  if (!BitBtn5Click()) return;
-  linelist::VesselPage page{Text(LabeledEdit7),
-                            Text(LabeledEdit8),
-                            Text(LabeledEdit9),
-                            Text(LabeledEdit10),
-                            Text(Edit1),
-                            Text(Edit2),
-                            {Text(LabeledEdit11), Text(LabeledEdit12), Text(LabeledEdit13)},
-                            nozzleItems_,
-                            nozzleArea_,
-                            nozzleVolume_};
-  AddToSheet(linelist::LineFromVesselPage(page, DecimalSeparator()));
+  if (!BitBtn5Click() || !SettleNozzles()) return;
+  const linelist::PageLine line = linelist::LineFromVesselPage(VesselPageNow(), DecimalSeparator());
+  if (line.differs) {
+    ShowNotice(QStringLiteral("清单的一行算不出页面显示的结果，未加入清单"));
+    return;
+  }
+  AddToSheet(line);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

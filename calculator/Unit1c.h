@@ -90,6 +90,9 @@ class TForm1 : public QWidget {
   QLineEdit* Edit1;
   QLineEdit* Edit2;
   QLabel* Label2;
+  // Says when the nozzle totals were worked at another thickness, or added
+  // to a vessel of another diameter, than the one now typed.
+  QLabel* Label3;
 
   void TabSheet1Show();
   // The Calculate handlers tell whether they computed (not answered with a notice).
@@ -113,6 +116,15 @@ class TForm1 : public QWidget {
   void ShowDialog(QWidget* dialog);
 
   void AddToSheet(const linelist::PageLine& line);
+  linelist::PipePage PipePageNow() const;
+  linelist::VesselPage VesselPageNow() const;
+  void ShowNozzleWarning();
+  // Before a vessel's line is made of nozzles worked elsewhere: recomputed
+  // at this thickness, left out, or (false) nothing added.
+  bool SettleNozzles();
+  // Before a pipe's line is made of a diameter widened more than once: kept
+  // to its first widening (the page recomputed), or (false) nothing added.
+  bool SettleWidenings();
 
   TForm2* form2_ = nullptr;
   TForm3* form3_ = nullptr;

@@ -97,7 +97,8 @@ void TForm3::BitBtn1Click() {
   const std::string volume =
       quantities::AdvanceTotal(Text(LabeledEdit6), Text(LabeledEdit4), separator);
   ++NozzleCount;
-  items_.push_back({Text(LabeledEdit1), Text(LabeledEdit2)});
+  items_.push_back({Text(LabeledEdit1), Text(LabeledEdit2), Text(form1_->LabeledEdit9),
+                    Text(form1_->LabeledEdit7)});
   Label1->setText(QString::number(NozzleCount));
   SetText(LabeledEdit5, area);
   SetText(LabeledEdit6, volume);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "linelist/lines/compute.h"
+#include "quantities/shown.h"
 
 namespace linelist {
 
@@ -67,33 +68,90 @@ std::string PageLine::Field(std::string_view column) const {
   return {};
 }
 
+bool WidenedMoreThanOnce(const PipePage& page) {
+  const std::vector<Widening>& w = page.widenings;
+  return w.size() > 1 && w.back().widened == page.diameter;
+}
+
+NozzlesElsewhere NozzlesAddedElsewhere(const VesselPage& page, char decimalSeparator) {
+  NozzlesElsewhere elsewhere;
+  if (page.items.empty() || page.nozzleArea != page.itemsArea ||
+      page.nozzleVolume != page.itemsVolume) {
+    return elsewhere;
+  }
+  const auto same = [decimalSeparator](const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    try {
+      return quantities::ParseNumber(a, decimalSeparator) ==
+             quantities::ParseNumber(b, decimalSeparator);
+    } catch (const quantities::Error&) {
+      return false;
+    }
+  };
+  const auto note = [&](std::vector<std::string>& list, const std::string& was,
+                        const std::string& now) {
+    if (!same(was, now) && std::find(list.begin(), list.end(), was) == list.end()) {
+      list.push_back(was);
+    }
+  };
+  for (const NozzleItem& item : page.items) {
+    note(elsewhere.thicknesses, item.thickness, page.thickness);
+    note(elsewhere.diameters, item.vesselDiameter, page.diameter);
+  }
+  return elsewhere;
+}
+
+std::optional<std::pair<std::string, std::string>> NozzleTotalsAtPage(const VesselPage& page,
+                                                                      char decimalSeparator) {
+  // Item by item, as the dialog's Add works them from totals of "0".
+  const char sep = decimalSeparator;
+  try {
+    const quantities::Number T = quantities::ParseNumber(page.thickness, sep);
+    std::string area = quantities::FormatNumber(0, sep), volume = area;
+    for (const NozzleItem& item : page.items) {
+      quantities::Number S, V;
+      quantities::NozzleAddition(quantities::ParseNumber(item.diameter, sep),
+                                 quantities::ParseNumber(item.length, sep), T, S, V);
+      area = quantities::AdvanceTotal(area, quantities::FormatNumber(S, sep), sep);
+      volume = quantities::AdvanceTotal(volume, quantities::FormatNumber(V, sep), sep);
+    }
+    return std::pair{area, volume};
+  } catch (const quantities::Error&) {
+    return std::nullopt;
+  }
+}
+
 PageLine LineFromPipePage(const PipePage& page, char decimalSeparator) {
   Builder b;
   b.Set(Column::Kind, "管道");
   std::string notes;
   const std::vector<Widening>& w = page.widenings;
   const bool widened = !w.empty() && w.back().widened == page.diameter;
-  if (widened && w.size() == 1) {
+  if (widened) {
     // The line widens the typed diameter as the dialog did.
     b.Set(Column::Diameter, w.front().diameter);
     b.Set(Column::TracingDiameter, w.front().tracingDiameter);
     b.Set(Column::TracingGap, w.front().gap);
     b.Set(Column::Tracing,
           w.front().arrangement == quantities::Arrangement::Wide ? "wide" : "single");
-  } else {
-    // A line widens once; a diameter widened again is taken as the page shows it.
-    b.Set(Column::Diameter, page.diameter);
-    if (widened) {
+    // A line widens once: a diameter widened again keeps its first widening
+    // and its tracing, never the widened diameter painted as the pipe's own.
+    if (w.size() > 1) {
       std::string steps = w.front().diameter;
       for (const Widening& step : w) steps += " → " + step.widened;
       notes = "直径经伴热管加宽 " + std::to_string(w.size()) + " 次（" + steps +
-              " mm），按页面直径计算";
+              " mm），本行只记第一次";
     }
+  } else {
+    b.Set(Column::Diameter, page.diameter);
   }
   b.Set(Column::Length, page.length);
   b.Set(Column::Thickness, page.thickness);
-  notes = Append(notes, DiffersNote(b.Recompute(decimalSeparator), page.shown, Kind::Pipe));
-  return b.Line(notes);
+  const Results r = b.Recompute(decimalSeparator);
+  const std::string differs = DiffersNote(r, page.shown, Kind::Pipe);
+  PageLine line = b.Line(Append(notes, differs));
+  line.differs = !r.fault && !differs.empty();
+  return line;
 }
 
 PageLine LineFromVesselPage(const VesselPage& page, char decimalSeparator) {
@@ -118,7 +176,10 @@ PageLine LineFromVesselPage(const VesselPage& page, char decimalSeparator) {
     notes = Joined({"页面管口、人孔合计 ", page.nozzleArea, " m² / ", page.nozzleVolume,
                     " m³，本行重算为 ", r.nozzleArea, " m² / ", r.nozzleVolume, " m³"});
   }
-  return b.Line(Append(notes, DiffersNote(r, page.shown, Kind::Vessel)));
+  const std::string differs = DiffersNote(r, page.shown, Kind::Vessel);
+  PageLine line = b.Line(Append(notes, differs));
+  line.differs = !r.fault && !differs.empty();
+  return line;
 }
 
 NamedFields PageRuleFields(const NamedFields& fields, const Rule& listDefaults,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ struct PipePage {
 
 struct NozzleItem {
   std::string diameter, length;  // the nozzle dialog's fields, mm
+  // The vessel page's thickness and diameter when the item was added: the
+  // thickness it was worked at, and the vessel it was added to.
+  std::string thickness, vesselDiameter;
 };
 
 struct VesselPage {
@@ -46,8 +50,29 @@ struct VesselPage {
 // A new line: (column name, text) pairs, with a `notes` column where needed.
 struct PageLine {
   std::vector<std::pair<std::string, std::string>> fields;
+  // The line computes, to other results than the page shows: no list line
+  // should be made of it.
+  bool differs = false;
   std::string Field(std::string_view column) const;
 };
+
+// Whether the diameter on a pipe page was widened more than once in a row,
+// which no line can say (a line widens once).
+bool WidenedMoreThanOnce(const PipePage& page);
+
+// Where a vessel page's nozzle totals were worked, when that is not the
+// vessel now typed: the thicknesses and the vessel diameters their items were
+// added at that are not the page's own (80.0 is 80). Empty for both when the
+// boxes hold no items' totals.
+struct NozzlesElsewhere {
+  std::vector<std::string> thicknesses, diameters;
+};
+NozzlesElsewhere NozzlesAddedElsewhere(const VesselPage& page, char decimalSeparator);
+// The totals of the page's nozzle items worked again at the page's own
+// thickness, as the nozzle dialog would show them (area, volume); none when
+// the items or the thickness cannot be computed.
+std::optional<std::pair<std::string, std::string>> NozzleTotalsAtPage(const VesselPage& page,
+                                                                      char decimalSeparator);
 
 // The fields a line from a calculator page adds to its own so that it keeps
 // the page's rule (this program's edition and head factor) in a list whose

@@ -1,4 +1,5 @@
 #include <QKeySequence>
+#include <QLabel>
 #include <functional>
 
 #include "../calculator/WindowTest.h"
@@ -137,48 +138,129 @@ TEST_F(SheetEntry, ALineFromAPageRecomputesToThePagesTexts) {
   EXPECT_TRUE(TakeMessages().empty());
 }
 
-TEST_F(SheetEntry, WhatNoLineCanRecomputeIsKeptAsShownAndNoted) {
-  // Widened twice: the line takes the diameter the page shows.
+// A line is what the page shows or nothing: where none can say what the
+// page did, the page asks first, and recomputes as answered.
+TEST_F(SheetEntry, APageWidenedTwiceKeepsItsFirstWideningOrAddsNothing) {
   FillPipe("100", "10", "50");
   AddTracing("32", "15", "RadioButton1");
   AddTracing("32", "15", "RadioButton1");
+  ASSERT_EQ(TextOf(form1(), "LabeledEdit1"), "194");
+  messages.choice = 1;  // 取消
+  Click(form1(), "BitBtn9");
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>{"choice: 管道直径经伴热管加宽了 2 次（100 → 147 → 194 mm），"
+                                     "清单的一行只能记一次加宽。\n是否只记第一次加宽（147 mm）？"
+                                     "页面将按此重新计算。"});
+  EXPECT_EQ(TextOf(form1(), "LabeledEdit1"), "194");
+
+  messages.choice = 0;  // 只记第一次加宽
   Click(form1(), "BitBtn9");
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].Field("diameter"), "194");
-  EXPECT_EQ(lines[0].Field("tracing_diameter"), "");
-  // The page paints the pipe's own 100 mm (π × 10 × 0.1), which the line
-  // cannot say, so the note keeps what was shown.
-  EXPECT_EQ(TextOf(form1(), "LabeledEdit4"), "3.14");
-  const std::string widened = lines[0].Field("notes");
-  EXPECT_EQ(widened.find("直径经伴热管加宽 2 次（100 → 147 → 194 mm），按页面直径计算；"
-                         "页面显示：防腐面积 3.14 m²，绝热层外表面积 " +
-                         TextOf(form1(), "LabeledEdit5")),
-            0u)
-      << widened;
-  EXPECT_EQ(Recomputed(lines[0]).insulationSurface, TextOf(form1(), "LabeledEdit5"));
+  EXPECT_EQ(TextOf(form1(), "LabeledEdit1"), "147");
+  const linelist::PageLine& line = lines[0];
+  EXPECT_EQ(line.Field("diameter"), "100");
+  EXPECT_EQ(line.Field("tracing_diameter"), "32");
+  EXPECT_EQ(line.Field("notes"), "");
+  const linelist::Results r = Recomputed(line);
+  EXPECT_EQ(r.anticorrosionArea, "3.14");
+  EXPECT_EQ(r.insulationSurface, TextOf(form1(), "LabeledEdit5"));
+  EXPECT_EQ(r.insulationVolume, TextOf(form1(), "LabeledEdit6"));
+  EXPECT_EQ(r.insulationSurface, "8.17");
+}
 
-  // Nozzles added at one thickness, the vessel then calculated at another.
+TEST_F(SheetEntry, NozzlesOfAnotherThicknessAreSaidAndAskedAbout) {
+  auto* warning = form1()->findChild<QLabel*>("Label3");
+  ASSERT_NE(warning, nullptr);
+  // V-101's nozzles at 100 mm; V-102 typed over it at 80, nothing cleared.
+  FillVessel("2400", "3000", "100", "2");
+  AddNozzles({{"500", "200"}, {"100", "150"}});
+  EXPECT_FALSE(warning->isVisible());
+  Type(form1(), "LabeledEdit7", "2000");
+  Type(form1(), "LabeledEdit8", "4000");
+  Type(form1(), "LabeledEdit9", "80");
+  EXPECT_TRUE(warning->isVisible());
+  EXPECT_EQ(warning->text().toStdString(),
+            "管口、人孔合计是按保温层厚度 100 算得的，与现厚度 80 不同。\n"
+            "管口、人孔是在设备直径为 2400 时加入的，现直径为 2000。");
+  Click(form1(), "BitBtn5");
+  const std::string withOld[] = {TextOf(form1(), "LabeledEdit12"),
+                                 TextOf(form1(), "LabeledEdit13")};
+
+  messages.choice = 2;  // 取消
+  Click(form1(), "BitBtn11");
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+                                "choice: 管口、人孔合计是按保温层厚度 100 算得的，现在的厚度是 "
+                                "80。\n加入清单时如何处理这些管口？"});
+  EXPECT_EQ(TextOf(form1(), "LabeledEdit12"), withOld[0]);
+
+  const struct {
+    const char* name;
+    int choice;
+    const char* nozzles;
+    const char* edit1;
+    const char* edit2;
+  } answers[] = {
+      {"recomputed at 80", 0, "500x200;100x150", "0.793", "0.054"},
+      {"left out", 1, "", "0", "0"},
+  };
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.name);
+    lines.clear();
+    FillVessel("2400", "3000", "100", "2");
+    AddNozzles({{"500", "200"}, {"100", "150"}});
+    Type(form1(), "LabeledEdit7", "2000");
+    Type(form1(), "LabeledEdit8", "4000");
+    Type(form1(), "LabeledEdit9", "80");
+    messages.choice = a.choice;
+    Click(form1(), "BitBtn11");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(TextOf(form1(), "Edit1"), a.edit1);
+    EXPECT_EQ(TextOf(form1(), "Edit2"), a.edit2);
+    EXPECT_FALSE(warning->isVisible());
+    const linelist::PageLine& line = lines[0];
+    EXPECT_EQ(line.Field("nozzles"), a.nozzles);
+    EXPECT_EQ(line.Field("notes"), "");
+    const linelist::Results r = Recomputed(line);
+    EXPECT_EQ(r.anticorrosionArea, TextOf(form1(), "LabeledEdit11"));
+    EXPECT_EQ(r.insulationSurface, TextOf(form1(), "LabeledEdit12"));
+    EXPECT_EQ(r.insulationVolume, TextOf(form1(), "LabeledEdit13"));
+    EXPECT_NE(r.insulationSurface, withOld[0]);
+    TakeMessages();
+  }
+
+  // Added to a vessel of another diameter at the same thickness: the figures
+  // hold, and the page asks whether they are this vessel's.
+  lines.clear();
   FillVessel("1000", "3000", "50", "1");
   AddNozzles({{"500", "200"}});
-  Type(form1(), "LabeledEdit9", "80");
+  Type(form1(), "LabeledEdit7", "1200");
+  messages.choice = 0;  // 仍计入这些管口
   Click(form1(), "BitBtn11");
-  ASSERT_EQ(lines.size(), 2u);
-  const std::string notes = lines[1].Field("notes");
-  EXPECT_NE(notes.find("页面管口、人孔合计 0.48 m² / 0.023 m³"), std::string::npos) << notes;
-  EXPECT_NE(notes.find("页面显示：设备防腐面积 10.68 m²，设备绝热后表面积 " +
-                       TextOf(form1(), "LabeledEdit12")),
-            std::string::npos)
-      << notes;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>{"choice: 管口、人孔是在设备直径为 1000 时加入的，现在的直径是 "
+                                     "1200，可能属于另一台设备。\n加入清单时如何处理这些管口？"});
+  EXPECT_EQ(lines[0].Field("nozzles"), "500x200");
+  EXPECT_EQ(Recomputed(lines[0]).insulationSurface, TextOf(form1(), "LabeledEdit12"));
+  EXPECT_FALSE(warning->isVisible());
+  // Asked once: the nozzles are this vessel's now.
+  Click(form1(), "BitBtn11");
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(TakeMessages().empty());
+}
 
-  // Half a head: the page computes it, a list refuses it, and the line keeps
-  // what was typed and shown.
+// Half a head: the page computes it, a list refuses it, and the line keeps
+// what was typed and shown beside its error.
+TEST_F(SheetEntry, ALineTheListRefusesKeepsThePagesFiguresInItsNotes) {
   FillVessel("1600", "4200", "60", "0.5");
   Click(form1(), "BitBtn11");
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2].Field("heads"), "0.5");
-  EXPECT_EQ(linelist::ErrorText(Recomputed(lines[2])),
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].Field("heads"), "0.5");
+  EXPECT_EQ(linelist::ErrorText(Recomputed(lines[0])),
             "heads: '0.5' is not a whole number of 0 or more");
-  EXPECT_EQ(lines[2].Field("notes"),
+  EXPECT_EQ(lines[0].Field("notes"),
             "页面显示：设备防腐面积 22.72 m²，设备绝热后表面积 24.75 m²，设备绝热后体积 1.47 "
             "m³；本行按所列数值重算");
 }

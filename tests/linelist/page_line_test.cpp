@@ -21,6 +21,7 @@ struct PipeCase {
   PipePage page;
   char separator;
   Fields expected;
+  bool differs = false;  // from the page's figures, though it computes
 };
 
 std::vector<PipeCase> PipeCases() {
@@ -63,14 +64,21 @@ std::vector<PipeCase> PipeCases() {
        {"150", "10", "50", {"4.71", "8.27", "0.33"}, {once}},
        '.',
        {{"kind", "管道"}, {"diameter", "150"}, {"length", "10"}, {"thickness", "50"}}},
-      {"widened twice: the page's diameter, and why",
-       {"194", "10", "50", {"6.09", "9.65", "0.4"}, {once, again}},
+      {"widened twice: the first widening and its tracing, never the widened diameter alone",
+       {"194", "10", "50", {"3.14", "9.65", "0.4"}, {once, again}},
        '.',
        {{"kind", "管道"},
-        {"diameter", "194"},
+        {"diameter", "100"},
+        {"tracing_diameter", "32"},
+        {"tracing_gap", "15"},
+        {"tracing", "single"},
         {"length", "10"},
         {"thickness", "50"},
-        {"notes", "直径经伴热管加宽 2 次（100 → 147 → 194 mm），按页面直径计算"}}},
+        {"notes",
+         "直径经伴热管加宽 2 次（100 → 147 → 194 mm），本行只记第一次；"
+         "页面显示：防腐面积 3.14 m²，绝热层外表面积 9.65 m²，绝热层体积 0.4 m³；"
+         "本行按所列数值重算"}},
+       true},
       {"results of another thickness on show",
        {"100", "10", "60", {"3.14", "6.7", "0.25"}, {}},
        '.',
@@ -80,17 +88,9 @@ std::vector<PipeCase> PipeCases() {
         {"thickness", "60"},
         {"notes",
          "页面显示：防腐面积 3.14 m²，绝热层外表面积 6.7 m²，绝热层体积 0.25 "
-         "m³；本行按所列数值重算"}}},
-      {"widened twice and other results on show: both notes",
-       {"194", "10", "50", {"1", "2", "3"}, {once, again}},
-       '.',
-       {{"kind", "管道"},
-        {"diameter", "194"},
-        {"length", "10"},
-        {"thickness", "50"},
-        {"notes",
-         "直径经伴热管加宽 2 次（100 → 147 → 194 mm），按页面直径计算；"
-         "页面显示：防腐面积 1 m²，绝热层外表面积 2 m²，绝热层体积 3 m³；本行按所列数值重算"}}},
+         "m³；本行按所列数值重算"}},
+       true},
+
       {"a line that cannot be computed keeps the page's texts in its notes",
        {"100", "1o", "50", {"3.14", "6.7", "0.25"}, {}},
        '.',
@@ -107,7 +107,9 @@ std::vector<PipeCase> PipeCases() {
 TEST(PageLine, APipePageGivesItsInputsAndTheTracingItWasWidenedBy) {
   for (const PipeCase& c : PipeCases()) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(linelist::LineFromPipePage(c.page, c.separator).fields, c.expected);
+    const linelist::PageLine line = linelist::LineFromPipePage(c.page, c.separator);
+    EXPECT_EQ(line.fields, c.expected);
+    EXPECT_EQ(line.differs, c.differs);
   }
 }
 
@@ -115,6 +117,7 @@ struct VesselCase {
   const char* name;
   VesselPage page;
   Fields expected;
+  bool differs = false;
 };
 
 TEST(PageLine, AVesselPageGivesItsNozzlesWhenTheBoxesHoldTheirTotals) {
@@ -165,7 +168,8 @@ TEST(PageLine, AVesselPageGivesItsNozzlesWhenTheBoxesHoldTheirTotals) {
         {"notes",
          "页面管口、人孔合计 0.61 m² / 0.028 m³，本行重算为 0 m² / 0 m³；"
          "页面显示：设备防腐面积 10.68 m²，设备绝热后表面积 12.64 m²，设备绝热后体积 0.61 m³；"
-         "本行按所列数值重算"}}},
+         "本行按所列数值重算"}},
+       true},
       {"items added at another thickness",
        {"1000",
         "3000",
@@ -186,12 +190,75 @@ TEST(PageLine, AVesselPageGivesItsNozzlesWhenTheBoxesHoldTheirTotals) {
         {"notes",
          "页面管口、人孔合计 0.61 m² / 0.028 m³，本行重算为 0.793 m² / 0.054 m³；"
          "页面显示：设备防腐面积 10.68 m²，设备绝热后表面积 13.41 m²，设备绝热后体积 0.99 m³；"
-         "本行按所列数值重算"}}},
+         "本行按所列数值重算"}},
+       true},
   };
   for (const VesselCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(linelist::LineFromVesselPage(c.page, '.').fields, c.expected);
+    const linelist::PageLine line = linelist::LineFromVesselPage(c.page, '.');
+    EXPECT_EQ(line.fields, c.expected);
+    EXPECT_EQ(line.differs, c.differs);
   }
+}
+
+// Where a vessel page's nozzles were worked, against the vessel now typed,
+// and their totals worked again at its thickness.
+TEST(PageLine, NozzlesWorkedAtAnotherThicknessOrAddedToAnotherVessel) {
+  const std::vector<linelist::NozzleItem> at50 = {{"500", "200", "50", "1000"},
+                                                  {"100", "150", "50", "1000"}};
+  const struct {
+    const char* name;
+    std::string thickness, diameter;
+    std::vector<linelist::NozzleItem> items;
+    std::string boxArea;
+    std::vector<std::string> thicknesses, diameters;
+    std::string area, volume;
+  } cases[] = {
+      {"this vessel's", "50", "1000", at50, "0.61", {}, {}, "0.61", "0.028"},
+      {"the same numbers written otherwise", "50.0", "1e3", at50, "0.61", {}, {}, "0.61", "0.028"},
+      {"worked at 50, now 80", "80", "1000", at50, "0.61", {"50"}, {}, "0.793", "0.054"},
+      {"added to a vessel of 1000, now 1200",
+       "50",
+       "1200",
+       at50,
+       "0.61",
+       {},
+       {"1000"},
+       "0.61",
+       "0.028"},
+      {"items of two thicknesses",
+       "80",
+       "1000",
+       {{"500", "200", "50", "1000"}, {"100", "150", "60", "1000"}},
+       "0.61",
+       {"50", "60"},
+       {},
+       "0.793",
+       "0.054"},
+      {"boxes that no longer hold the items' totals",
+       "80",
+       "1200",
+       at50,
+       "0",
+       {},
+       {},
+       "0.793",
+       "0.054"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VesselPage page{c.diameter, "3000", c.thickness, "1",    c.boxArea,
+                    "0.028",    {},     c.items,     "0.61", "0.028"};
+    const linelist::NozzlesElsewhere elsewhere = linelist::NozzlesAddedElsewhere(page, '.');
+    EXPECT_EQ(elsewhere.thicknesses, c.thicknesses);
+    EXPECT_EQ(elsewhere.diameters, c.diameters);
+    const auto totals = linelist::NozzleTotalsAtPage(page, '.');
+    ASSERT_TRUE(totals.has_value());
+    EXPECT_EQ(totals->first, c.area);
+    EXPECT_EQ(totals->second, c.volume);
+  }
+  VesselPage unreadable{"1000", "3000", "5o", "1", "0.61", "0.028", {}, at50, "0.61", "0.028"};
+  EXPECT_FALSE(linelist::NozzleTotalsAtPage(unreadable, '.').has_value());
 }
 
 }  // namespace
