@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <utility>
 
 #include "linelist/document/sheet_rules.h"
 #include "linelist/document/sort_order.h"
+#include "linelist/lines/page_line.h"
 #include "linelist/words/pipe_series.h"
 #include "quantities/quantities.h"
 #include "ui/Locale.h"
@@ -138,12 +140,31 @@ void SheetModel::SortLines(int column, bool descending) {
 void SheetModel::SetFields(const std::vector<std::pair<QModelIndex, std::string>>& changes,
                            const QString& what) {
   auto edits = std::make_shared<FieldEdits>();
+  std::set<int> changed, notesTyped;  // lines whose inputs change; whose notes
+  const std::vector<std::string>& header = document_.Header();
   for (const auto& [index, text] : changes) {
     if (!IsInputColumn(index.column())) continue;
     const std::string& old = document_.Field(index.row(), index.column());
-    if (old != text) edits->emplace_back(index.row(), index.column(), old, text);
+    if (old == text) continue;
+    edits->emplace_back(index.row(), index.column(), old, text);
+    if (linelist::ColumnNamed(header[index.column()])) changed.insert(index.row());
+    if (linelist::FreeColumnNamed(header[index.column()]) == "notes") {
+      notesTyped.insert(index.row());
+    }
   }
   if (edits->empty()) return;
+  // What a calculator page noted of a line's figures is untrue once its
+  // inputs change: it goes in the same step.
+  const auto notes = std::find_if(header.begin(), header.end(), [](const std::string& h) {
+    return linelist::FreeColumnNamed(h) == "notes";
+  });
+  for (int row : changed) {
+    if (notes == header.end() || notesTyped.count(row)) continue;
+    const int column = static_cast<int>(notes - header.begin());
+    const std::string& old = document_.Field(row, column);
+    std::string kept = linelist::WithoutPageNotes(old);
+    if (kept != old) edits->emplace_back(row, column, old, std::move(kept));
+  }
   undo_->push(new Command(
       what, [this, edits] { ApplyFields(*edits, false); },
       [this, edits] { ApplyFields(*edits, true); }));

@@ -121,6 +121,51 @@ std::optional<std::pair<std::string, std::string>> NozzleTotalsAtPage(const Vess
   }
 }
 
+std::string WithoutPageNotes(std::string_view notes) {
+  // Each note a page writes: how it starts, and the words it ends with (two
+  // for a widening: this version's and the one before's).
+  struct Written {
+    std::string_view start, middle, end, otherEnd;
+  };
+  constexpr Written kWritten[] = {
+      {"直径经伴热管加宽 ", {}, "本行只记第一次", "按页面直径计算"},
+      {"页面管口、人孔合计 ", "本行重算为 ", " m³", {}},
+      {"页面显示：", {}, "本行按所列数值重算", {}},
+  };
+  constexpr std::string_view kBetween = "；";
+  std::string out(notes);
+  for (const Written& w : kWritten) {
+    for (std::size_t from = out.find(w.start); from != std::string::npos;
+         from = out.find(w.start, from)) {
+      std::size_t after = from + w.start.size();
+      if (!w.middle.empty()) {
+        after = out.find(w.middle, after);
+        if (after == std::string::npos) break;
+      }
+      std::size_t end = out.find(w.end, after);
+      std::size_t endSize = w.end.size();
+      if (!w.otherEnd.empty()) {
+        const std::size_t other = out.find(w.otherEnd, after);
+        if (other < end) {
+          end = other;
+          endSize = w.otherEnd.size();
+        }
+      }
+      if (end == std::string::npos) break;
+      std::size_t to = end + endSize;
+      // With the separator before it, or after it when it comes first.
+      if (from >= kBetween.size() &&
+          out.compare(from - kBetween.size(), kBetween.size(), kBetween) == 0) {
+        from -= kBetween.size();
+      } else if (out.compare(to, kBetween.size(), kBetween) == 0) {
+        to += kBetween.size();
+      }
+      out.erase(from, to - from);
+    }
+  }
+  return out;
+}
+
 PageLine LineFromPipePage(const PipePage& page, char decimalSeparator) {
   Builder b;
   b.Set(Column::Kind, "管道");

@@ -81,6 +81,11 @@ using NamedFields = std::vector<std::pair<std::string, std::string>>;
 NamedFields PageRuleFields(const NamedFields& fields, const Rule& listDefaults,
                            char decimalSeparator);
 
+// A line's notes without what a calculator page wrote in them about its
+// figures (what the page showed, a widening, nozzle totals): true of the
+// inputs it was written for, and of no others. The rest is left as it is.
+std::string WithoutPageNotes(std::string_view notes);
+
 PageLine LineFromPipePage(const PipePage& page, char decimalSeparator);
 PageLine LineFromVesselPage(const VesselPage& page, char decimalSeparator);
 

@@ -261,4 +261,33 @@ TEST(PageLine, NozzlesWorkedAtAnotherThicknessOrAddedToAnotherVessel) {
   EXPECT_FALSE(linelist::NozzleTotalsAtPage(unreadable, '.').has_value());
 }
 
+// What a page wrote about a line's figures, taken out of its notes; the
+// user's own words stay.
+TEST(PageLine, PageNotesAreTakenOutAndTheUsersWordsKept) {
+  const std::string shown =
+      "页面显示：设备防腐面积 22.72 m²，设备绝热后表面积 24.75 m²，设备绝热后体积 1.47 m³；"
+      "本行按所列数值重算";
+  const std::string nozzles =
+      "页面管口、人孔合计 0.61 m² / 0.028 m³，本行重算为 0.793 m² / 0.054 m³";
+  const std::string widenedBefore = "直径经伴热管加宽 2 次（100 → 147 → 194 mm），按页面直径计算";
+  const std::string widened = "直径经伴热管加宽 2 次（100 → 147 → 194 mm），本行只记第一次";
+  const struct {
+    const char* name;
+    std::string notes, kept;
+  } cases[] = {
+      {"none", "蒸汽管，见图 3", "蒸汽管，见图 3"},
+      {"what the page showed", shown, ""},
+      {"nozzle totals and what was shown", nozzles + "；" + shown, ""},
+      {"a widening, as this version and the one before wrote it", widened + "；" + widenedBefore,
+       ""},
+      {"the user's words before and after", "蒸汽管；" + shown + "；见图 3", "蒸汽管；见图 3"},
+      {"the user's words after", shown + "；见图 3", "见图 3"},
+      {"a start without its end is the user's", "页面显示：见上页", "页面显示：见上页"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(linelist::WithoutPageNotes(c.notes), c.kept);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QSignalSpy>
 #include <QUndoStack>
+#include <algorithm>
 
 #include "SheetTest.h"
 
@@ -216,6 +217,46 @@ TEST(SheetModel, ALineWhoseRuleDiffersFromTheListsIsMarked) {
   model.UndoStack()->undo();
   EXPECT_EQ(model.data(firstArea).toString(), "10.68");
   EXPECT_EQ(doc.Defaults(), linelist::Rule{});
+}
+
+// What the calculator noted of a line's figures goes, in the same undo step,
+// once the line's inputs change; the user's own words stay.
+TEST(SheetModel, APageNoteGoesWhenItsLinesInputsChange) {
+  SheetModel model;
+  const linelist::Document& doc = model.Document();
+  const int notes = static_cast<int>(std::find(doc.Header().begin(), doc.Header().end(), "notes") -
+                                     doc.Header().begin());
+  const int line = static_cast<int>(std::find(doc.Header().begin(), doc.Header().end(), "line") -
+                                    doc.Header().begin());
+  const std::string page =
+      "页面显示：设备防腐面积 22.72 m²，设备绝热后表面积 24.75 m²，设备绝热后体积 1.47 m³；"
+      "本行按所列数值重算";
+  auto vessel = LineOf(doc, {{Column::Kind, "设备"},
+                             {Column::Diameter, "1600"},
+                             {Column::Length, "4200"},
+                             {Column::Thickness, "60"},
+                             {Column::Heads, "0.5"}});
+  vessel[notes] = "保温罐；" + page;
+  model.InsertLines(0, {vessel, vessel}, "add");
+  // The tag and the notes themselves are no inputs of the figures.
+  model.setData(model.index(0, line), "V-1");
+  EXPECT_EQ(doc.Field(0, notes), "保温罐；" + page);
+  model.setData(model.index(1, notes), QString::fromStdString("保温罐，两台；" + page));
+  EXPECT_EQ(doc.Field(1, notes), "保温罐，两台；" + page);
+
+  model.setData(model.index(0, doc.IndexOf(Column::Heads)), "1");
+  EXPECT_EQ(doc.Field(0, notes), "保温罐");
+  EXPECT_FALSE(doc.ResultsOf(0).fault);
+  EXPECT_EQ(doc.Field(1, notes), "保温罐，两台；" + page);
+  model.UndoStack()->undo();
+  EXPECT_EQ(doc.Field(0, doc.IndexOf(Column::Heads)), "0.5");
+  EXPECT_EQ(doc.Field(0, notes), "保温罐；" + page);
+  model.UndoStack()->redo();
+  EXPECT_EQ(doc.Field(0, notes), "保温罐");
+  // Typed in the same step as the notes, the notes are what was typed.
+  model.SetFields(
+      {{model.index(1, doc.IndexOf(Column::Heads)), "2"}, {model.index(1, notes), page}}, "paste");
+  EXPECT_EQ(doc.Field(1, notes), page);
 }
 
 }  // namespace
