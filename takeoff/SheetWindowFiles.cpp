@@ -110,6 +110,12 @@ bool SheetWindow::Open(const QString& path) {
   if (!TakeTyping()) return false;
   if (SheetWindow* holder = Holding(path)) {
     holder->ShowSheet();
+    // Changed on disk since that window read it: read as it is now, asking
+    // first where unsaved lines would go.
+    if (QFileInfo::exists(holder->path_) &&
+        linelist::ChangedSince(holder->stamp_, StampOf(holder->path_))) {
+      holder->Reload();
+    }
     return true;
   }
   return MayClose() && OpenFile(path);

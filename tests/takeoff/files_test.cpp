@@ -209,4 +209,44 @@ TEST_F(SheetFiles, OpeningAFileOpenInASheetWindowBringsThatWindowUp) {
   EXPECT_EQ(Asked(), std::vector<std::string>{"unsaved: “list.csv”"});
 }
 
+// 打开 of a file its window has open, changed on disk since: read again,
+// after asking where the sheet has unsaved lines.
+TEST_F(SheetFiles, OpeningAnOpenFileChangedOnDiskReadsItAgain) {
+  // Unchanged: nothing read, nothing asked.
+  EXPECT_TRUE(sheet.Open(list));
+  EXPECT_EQ(sheet.Document().RowCount(), 1u);
+  EXPECT_TRUE(prompts.said.empty());
+
+  WriteFile(dir, "list.csv", kList + kTheirLine);
+  prompts.openPath = list;
+  Trigger(sheet, "OpenAction");
+  ASSERT_EQ(sheet.Document().RowCount(), 2u);
+  EXPECT_EQ(sheet.Document().Field(1, 1), "THEIRS");
+  EXPECT_FALSE(sheet.IsModified());
+  EXPECT_TRUE(prompts.said.empty());
+
+  // With unsaved lines: asked, and kept when the user says 取消.
+  AddOurs(sheet);
+  WriteFile(dir, "list.csv", kList);
+  prompts.discard = false;
+  EXPECT_TRUE(sheet.Open(list));
+  EXPECT_EQ(Asked(), std::vector<std::string>{"discard: 重新载入“list.csv”"});
+  EXPECT_EQ(sheet.Document().RowCount(), 3u);
+  EXPECT_TRUE(sheet.IsModified());
+  prompts.said.clear();
+  prompts.discard = true;
+  EXPECT_TRUE(sheet.Open(list));
+  EXPECT_EQ(sheet.Document().RowCount(), 1u);
+  EXPECT_FALSE(sheet.IsModified());
+
+  // From another window, by 打开: the window that has it reads it again.
+  WriteFile(dir, "list.csv", kList + kTheirLine + kTheirLine);
+  SheetWindow other;
+  other.ShowSheet();
+  prompts.openPath = list;
+  Trigger(other, "OpenAction");
+  EXPECT_EQ(sheet.Document().RowCount(), 3u);
+  EXPECT_EQ(other.Document().RowCount(), 0u);
+}
+
 }  // namespace
