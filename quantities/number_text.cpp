@@ -7,6 +7,7 @@
 
 #include "quantities/number_layout.h"
 #include "quantities/quantities.h"
+#include "quantities/shown.h"
 
 namespace quantities {
 
@@ -198,6 +199,32 @@ bool FifteenDigits(Number x, std::uint64_t& digits, int& e) {
     ++e;
   }
   return true;
+}
+
+Number ShownValue(const Number& x) {
+  if (!std::isfinite(x))
+    throw Error(std::isnan(x) ? Error::Kind::InvalidOperation : Error::Kind::Overflow);
+  if (x == 0) return 0;
+  const Number magnitude = std::fabs(x);
+  std::uint64_t digits;
+  int e;
+  if (!FifteenDigits(magnitude, digits, e)) {
+    const Number read = ParseNumber(FormatNumberByConversion(magnitude, '.'), '.');
+    return x < 0 ? -read : read;
+  }
+  // The text shows these digits without their trailing zeros, at exponent e
+  // (fixed or scientific alike); ParseNumber accumulates them exactly, as
+  // there are at most 15, and scales them by one power of ten, as here.
+  int count = 15;
+  while (count > 1 && digits % 10 == 0) {
+    digits /= 10;
+    --count;
+  }
+  const int scale = e - count;
+  const Number mantissa = static_cast<Number>(digits);
+  const Number power = PowerOfTen(static_cast<std::uint64_t>(scale < 0 ? -scale : scale));
+  const Number read = scale < 0 ? mantissa / power : mantissa * power;
+  return x < 0 ? -read : read;
 }
 
 std::string FormatNumberByConversion(Number x, char decimalSeparator) {

@@ -43,15 +43,17 @@ std::string AdvanceTotal(std::string_view total, std::string_view item, char dec
 }
 
 std::int64_t AdvanceThousandths(std::int64_t total, std::string_view item, char decimalSeparator) {
-  const Number added = ParseNumber(item, decimalSeparator);
+  return AdvanceThousandths(total, ParseNumber(item, decimalSeparator));
+}
+
+std::int64_t AdvanceThousandths(std::int64_t total, const Number& added) {
   // Below 10^15 the total's text is the exact decimal total / 1000, which
   // reads back as the one correctly rounded division below; above, its text
   // holds only 15 digits.
   constexpr std::int64_t kExact = 1'000'000'000'000'000;
-  const Number before =
-      total > -kExact && total < kExact
-          ? static_cast<Number>(total) / 1000
-          : ParseNumber(FormatThousandths(total, decimalSeparator), decimalSeparator);
+  const Number before = total > -kExact && total < kExact
+                            ? static_cast<Number>(total) / 1000
+                            : ParseNumber(FormatThousandths(total, '.'), '.');
   return ScaledInteger(before + added, 1000);
 }
 

@@ -28,6 +28,10 @@ char* WriteHundredths(std::int64_t hundredths, char decimalSeparator, char* out)
 // "0.480"), so each figure shows the digits it was rounded to.
 std::string FormatFixed(std::int64_t scaled, int places, char decimalSeparator);
 
+// The value FormatNumber(x)'s text reads back as, ParseNumber(FormatNumber(x)),
+// found without making or reading the text; raises as FormatNumber does.
+Number ShownValue(const Number& x);
+
 // With no insulation there is no insulated surface to show.
 bool NoInsulation(Number thickness);
 
@@ -39,6 +43,9 @@ std::string AdvanceTotal(std::string_view total, std::string_view item, char dec
 // The same on a total held as whole thousandths and shown by
 // FormatThousandths: the total's text need not be made and read back.
 std::int64_t AdvanceThousandths(std::int64_t total, std::string_view item, char decimalSeparator);
+// The same with the item given as the value its text reads back as
+// (ShownValue), so that no text is made or read.
+std::int64_t AdvanceThousandths(std::int64_t total, const Number& item);
 std::string FormatThousandths(std::int64_t thousandths, char decimalSeparator);
 
 // The three results of a pipe or vessel page, in the order it fills them.

@@ -268,10 +268,10 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
     In({{Column::Nozzles, &greatest}, {Column::Thickness, &T}}, [&] {
       Number S, V;
       quantities::NozzleAddition(d, h, T, out.rule.edition, S, V);
-      area =
-          quantities::AdvanceThousandths(area, quantities::FormatNumber(S, separator), separator);
-      volume =
-          quantities::AdvanceThousandths(volume, quantities::FormatNumber(V, separator), separator);
+      // The dialog adds the texts it shows for the item: their values, read
+      // without making the texts.
+      area = quantities::AdvanceThousandths(area, quantities::ShownValue(S));
+      volume = quantities::AdvanceThousandths(volume, quantities::ShownValue(V));
       if (used != nullptr) {
         used->nozzles.push_back({d, h, S, V, area, volume});
       }

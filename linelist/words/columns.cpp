@@ -1,5 +1,6 @@
 #include "linelist/words/columns.h"
 
+#include <array>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -314,10 +315,18 @@ std::string_view DefaultText(Column column) {
 }
 
 std::string_view ColumnName(Column column) {
-  for (const Naming& n : kNames) {
-    if (n.column == column) return n.name;
-  }
-  return "?";
+  // Each column's first name, looked up by the column: a line's faults and
+  // bounds name their column on every line.
+  static constexpr auto kOwnNames = [] {
+    std::array<std::string_view, kColumnCount> names{};
+    for (const Naming& n : kNames) {
+      std::string_view& name = names[static_cast<std::size_t>(n.column)];
+      if (name.empty()) name = n.name;
+    }
+    return names;
+  }();
+  const auto i = static_cast<std::size_t>(column);
+  return i < kOwnNames.size() ? kOwnNames[i] : "?";
 }
 
 bool HeaderNames(std::string_view header, std::string_view name) {

@@ -1,10 +1,18 @@
 #include "linelist/words/numbers.h"
 
+#include <algorithm>
+
 namespace linelist {
 
 std::string_view HalfWidth(std::string_view text, std::string& buffer) {
   // Every full-width form starts with the byte 0xEF, the ideographic space with 0xE3.
-  if (text.find_first_of("\xEF\xE3") == std::string_view::npos) return text;
+  // One pass over the bytes: find_first_of would search the two for each.
+  if (std::none_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0xEF || b == 0xE3;
+      })) {
+    return text;
+  }
   buffer.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = [&](std::size_t at) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -283,6 +285,32 @@ TEST(Shown, MatchesFormattingTheRoundedValue) {
     SCOPED_TRACE(FormatNumber(edge, '.'));
     EXPECT_EQ(ShownHundredths(edge, '.'), FormatNumber(ScaledRound(edge, 100), '.'));
   }
+}
+
+// A result's shown value is what its text reads back as, bit for bit, in
+// fixed and scientific layout, where the fifteen digits need a full
+// conversion, and for whatever cannot be shown.
+TEST(Shown, ValueIsTheTextReadBack) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::vector<Number> values = {0.0L,     -0.0L,  1.0L,    0.1L,    1234.5L, 99.99999999999999L,
+                                0.00012L, 1e-12L, 1.5e20L, 2.5e47L, 7e-300L, -3.25L};
+  for (int run = 0; run < 200000; ++run) {
+    const Number x = static_cast<Number>(mantissa(random)) *
+                     std::pow(10.0L, static_cast<int>(random() % 60) - 20);
+    values.push_back(run % 7 == 0 ? -x : x);
+  }
+  for (const Number x : values) {
+    const std::string text = FormatNumber(x, '.');
+    SCOPED_TRACE(text);
+    const Number read = ParseNumber(text, '.');
+    const Number shown = ShownValue(x);
+    ASSERT_EQ(std::memcmp(&read, &shown, 10), 0);
+  }
+  EXPECT_EQ(ErrorOf([] { ShownValue(std::numeric_limits<Number>::infinity()); }),
+            "Floating point overflow");
+  EXPECT_EQ(ErrorOf([] { ShownValue(std::numeric_limits<Number>::quiet_NaN()); }),
+            "Invalid floating point operation");
 }
 
 // A running total kept as whole thousandths advances exactly as its text
