@@ -1,5 +1,7 @@
 #include "calcsheet/CalcSheet.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -9,6 +11,7 @@
 #include <QSaveFile>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "calcsheet/Content.h"
 #include "calcsheet/Pager.h"
@@ -21,6 +24,26 @@ namespace {
 
 // Counting the pages is the cheaper pass: a fifth of the way.
 constexpr double kCounted = 0.2;
+
+// The sheet is laid out at the PDF's resolution on every device: the faces'
+// metrics follow the resolution, and a printer's 1,200 dpi broke lines and
+// pages elsewhere than the PDF's 300 did.
+constexpr int kLayoutDpi = 300;
+
+// A device with the page layout's metrics that is never painted on.
+class LayoutDevice {
+ public:
+  explicit LayoutDevice(const QPageLayout& layout) : pdf_(&nowhere_) {
+    nowhere_.open(QIODevice::WriteOnly);
+    pdf_.setResolution(kLayoutDpi);
+    pdf_.setPageLayout(layout);
+  }
+  QPdfWriter& Device() { return pdf_; }
+
+ private:
+  QBuffer nowhere_;
+  QPdfWriter pdf_;
+};
 
 // Counts the pages the sheet takes on the device; 0 when stopped.
 int CountPages(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device,
@@ -44,15 +67,18 @@ QPageLayout DefaultPageLayout() {
 
 bool Paint(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device,
            const Progress& progress) {
-  Faces faces(&device);
+  LayoutDevice laidOn(device.pageLayout());
+  Faces faces(&laidOn.Device());
   Frame frame{Content::Title(document), QStringLiteral("日期：") + date.toString(Qt::ISODate)};
-  frame.pages = CountPages(document, date, device, faces, frame, progress);
+  frame.pages = CountPages(document, date, laidOn.Device(), faces, frame, progress);
   if (frame.pages == 0) return false;
 
   QPainter painter;
   if (!painter.begin(&device)) throw std::runtime_error("the pages could not be started");
+  painter.scale(static_cast<qreal>(device.logicalDpiX()) / kLayoutDpi,
+                static_cast<qreal>(device.logicalDpiY()) / kLayoutDpi);
   Content content(document, date);
-  Pager pager(device, &painter, faces, frame, [&](int page) {
+  Pager pager(laidOn.Device(), &painter, faces, frame, [&](int page) {
     return !progress || progress(kCounted + (1 - kCounted) * (page - 1) / frame.pages);
   });
   Block block;
@@ -92,6 +118,86 @@ bool WritePdf(const linelist::Document& document, const QDate& date, const QStri
     throw std::runtime_error(file.errorString().toStdString());
   }
   return true;
+}
+
+struct PagedSheet::Counting {
+  Counting(const linelist::Document& document, const QDate& date, const QPageLayout& layout)
+      : document(document),
+        date(date),
+        laidOn(layout),
+        faces(&laidOn.Device()),
+        frame{Content::Title(document), QStringLiteral("日期：") + date.toString(Qt::ISODate)},
+        content(document, date),
+        pager(laidOn.Device(), nullptr, faces, frame, {}) {}
+
+  const linelist::Document& document;
+  QDate date;
+  LayoutDevice laidOn;
+  Faces faces;
+  Frame frame;
+  Content content;
+  Pager pager;
+  // Where each page's block starts: page i + 1 is laid out from starts[i].
+  struct Start {
+    Content::Place content;
+    Pager::Mark pager;
+  };
+  std::vector<Start> starts;
+  bool counted = false;
+};
+
+PagedSheet::PagedSheet(const linelist::Document& document, const QDate& date,
+                       const QPageLayout& layout)
+    : d_(std::make_unique<Counting>(document, date, layout)) {}
+
+PagedSheet::~PagedSheet() = default;
+
+bool PagedSheet::Count(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  Block block;
+  while (!d_->counted) {
+    const Counting::Start before{d_->content.Where(), d_->pager.Where()};
+    if (!d_->content.Next(block)) {
+      d_->counted = true;
+      break;
+    }
+    const int first = d_->pager.Pages();
+    d_->pager.Place(block);
+    for (int page = first; page < d_->pager.Pages(); ++page) d_->starts.push_back(before);
+    if (clock.elapsed() >= milliseconds) break;
+  }
+  return d_->counted;
+}
+
+bool PagedSheet::Counted() const {
+  return d_->counted;
+}
+
+int PagedSheet::Pages() const {
+  return static_cast<int>(d_->starts.size());
+}
+
+QSizeF PagedSheet::PaperSize() const {
+  return QSizeF(d_->laidOn.Device().pageLayout().fullRectPixels(kLayoutDpi).size());
+}
+
+QRectF PagedSheet::PaintRect() const {
+  return QRectF(d_->laidOn.Device().pageLayout().paintRectPixels(kLayoutDpi));
+}
+
+void PagedSheet::PaintPage(int page, QPainter& painter) const {
+  if (page < 1 || page > Pages()) return;
+  const Counting::Start& start = d_->starts[static_cast<std::size_t>(page - 1)];
+  Frame frame = d_->frame;
+  frame.pages = d_->counted ? Pages() : 0;
+  Pager pager(d_->laidOn.Device(), &painter, d_->faces, frame, {});
+  pager.PaintOnly(page, start.pager);
+  Content content(d_->document, d_->date);
+  content.Resume(start.content);
+  Block block;
+  while (content.Next(block) && pager.Place(block)) {
+  }
 }
 
 bool Print(const linelist::Document& document, const QDate& date, QPrinter& printer,

@@ -4,8 +4,10 @@
 #include <QPageLayout>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 
 namespace linelist {
@@ -39,6 +41,34 @@ bool Paint(const linelist::Document& document, const QDate& date, QPagedPaintDev
 // std::runtime_error with the reason when the file cannot be written.
 bool WritePdf(const linelist::Document& document, const QDate& date, const QString& path,
               const QPageLayout& layout = DefaultPageLayout(), const Progress& progress = {});
+
+// The sheet laid out on a page layout and painted one page at a time, as a
+// preview needs: the pages are counted in steps, each page remembering the
+// block it starts in, and a page is painted by laying out again from there.
+// It holds the document by reference.
+class PagedSheet {
+ public:
+  PagedSheet(const linelist::Document& document, const QDate& date, const QPageLayout& layout);
+  ~PagedSheet();
+  PagedSheet(const PagedSheet&) = delete;
+  PagedSheet& operator=(const PagedSheet&) = delete;
+
+  // Counts on for about the given milliseconds; true once every page is counted.
+  bool Count(int milliseconds);
+  bool Counted() const;
+  // The pages counted so far; all of them once Counted().
+  int Pages() const;
+  // The layout's paper and the part of it painted, in the sheet's own units.
+  QSizeF PaperSize() const;
+  QRectF PaintRect() const;
+  // Paints page (from 1, counted) with painter in the sheet's units, its
+  // origin at PaintRect's top left.
+  void PaintPage(int page, QPainter& painter) const;
+
+ private:
+  struct Counting;
+  std::unique_ptr<Counting> d_;
+};
 
 // Prints the sheet on a printer already set up; a print stopped by progress
 // is aborted, so that no part of it is printed. False when stopped.

@@ -70,9 +70,22 @@ class Content {
   // "<project> 工程量计算书", or "工程量计算书".
   static QString Title(const linelist::Document& document);
 
- private:
   enum class Stage { Front, Summary, Grouped, Lines, Failed, Signature, End };
+  // Where the walk stands: Resume takes it up again there, so that a page
+  // is laid out again from the block it starts in.
+  struct Place {
+    Stage stage = Stage::Front;
+    std::size_t row = 0;
+    bool listingFailed = false;
+  };
+  Place Where() const { return {stage_, row_, listingFailed_}; }
+  void Resume(const Place& place) {
+    stage_ = place.stage;
+    row_ = place.row;
+    listingFailed_ = place.listingFailed;
+  }
 
+ private:
   void Front(Block& block) const;
   void Summary(Block& block) const;
   // The summary a pricing program takes, grouped by kind, edition, diameter

@@ -47,67 +47,90 @@ Face::Face(const QFont& font, QPaintDevice* device)
       lineHeight_(metrics_.lineSpacing()),
       ascent_(metrics_.ascent()) {}
 
+// Calls each with every character of text.
+template <typename Each>
+void EachChar(QStringView text, Each each) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t c = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    each(c);
+  }
+}
+
+Face::Char& Face::Known(char32_t c) {
+  const std::size_t page = c / 256;
+  if (page >= known_.size()) known_.resize(page + 1);
+  if (!known_[page]) known_[page] = std::make_unique<std::array<Char, 256>>();
+  return (*known_[page])[c % 256];
+}
+
 qreal Face::CharWidth(char32_t c) {
-  const auto found = widths_.constFind(c);
-  if (found != widths_.constEnd()) return *found;
-  const qreal width = metrics_.horizontalAdvance(QString::fromUcs4(&c, 1));
-  widths_.insert(c, width);
-  return width;
+  Char& known = Known(c);
+  if (known.width < 0) known.width = metrics_.horizontalAdvance(QString::fromUcs4(&c, 1));
+  return known.width;
 }
 
 qreal Face::Width(QStringView text) {
   qreal width = 0;
-  for (const char32_t c : text.toUcs4()) width += CharWidth(c);
+  EachChar(text, [&](char32_t c) { width += CharWidth(c); });
   return width;
 }
 
-Face::Glyph Face::GlyphOf(char32_t c) {
-  const auto found = glyphs_.constFind(c);
-  if (found != glyphs_.constEnd()) return *found;
+const Face::Char& Face::GlyphOf(char32_t c) {
+  Char& known = Known(c);
+  if (known.font != -2) return known;
   QTextLayout layout(QString::fromUcs4(&c, 1), font_, device_);
   layout.beginLayout();
   layout.createLine();
   layout.endLayout();
   const QList<QGlyphRun> runs = layout.glyphRuns();
-  Glyph glyph;
+  known.font = -1;
   if (runs.size() == 1 && runs.front().glyphIndexes().size() == 1) {
     const QRawFont raw = runs.front().rawFont();
     auto same = std::find(fonts_.begin(), fonts_.end(), raw);
     if (same == fonts_.end()) same = fonts_.insert(fonts_.end(), raw);
-    glyph = {static_cast<int>(same - fonts_.begin()), runs.front().glyphIndexes().front()};
+    known.font = static_cast<int>(same - fonts_.begin());
+    known.index = runs.front().glyphIndexes().front();
   }
-  glyphs_.insert(c, glyph);
-  return glyph;
+  return known;
 }
 
 void Face::Draw(QPainter& painter, QPointF at, QStringView text) {
-  QList<quint32> indexes;
-  QList<QPointF> positions;
   int font = -1;
   const auto flush = [&] {
-    if (indexes.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(fonts_[font]);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    painter.drawGlyphRun(at, run);
-    indexes.clear();
-    positions.clear();
+    if (indexes_.isEmpty()) return;
+    {
+      QGlyphRun run;
+      run.setRawFont(fonts_[font]);
+      run.setGlyphIndexes(indexes_);
+      run.setPositions(positions_);
+      painter.drawGlyphRun(at, run);
+    }
+    // The run is gone, so the lists are no longer shared and keep their room.
+    indexes_.clear();
+    positions_.clear();
   };
   qreal x = 0;
-  for (const char32_t c : text.toUcs4()) {
-    const Glyph glyph = GlyphOf(c);
+  EachChar(text, [&](char32_t c) {
+    const Char& glyph = GlyphOf(c);
     if (glyph.font != font) flush();
     if (glyph.font < 0) {
-      painter.setFont(font_);
+      // Sized for the device the sheet is laid out on, whatever the painter's.
+      QFont shown(font_);
+      shown.setPointSizeF(font_.pointSizeF() * device_->logicalDpiY() /
+                          painter.device()->logicalDpiY());
+      painter.setFont(shown);
       painter.drawText(at + QPointF(x, 0), QString::fromUcs4(&c, 1));
     } else {
       font = glyph.font;
-      indexes << glyph.index;
-      positions << QPointF(x, 0);
+      indexes_ << glyph.index;
+      positions_ << QPointF(x, 0);
     }
     x += CharWidth(c);
-  }
+  });
   flush();
 }
 
@@ -246,26 +269,40 @@ bool Pager::Place(const Block& block) {
     if (y_ > 0) y_ += l.before;
     for (int r = 0; r < l.rows; ++r) {
       if (!Fits(l.row) && !StartPage()) return false;
-      if (painter_ != nullptr) DrawLine(l, r);
+      if (Painting()) DrawLine(l, r);
       y_ += l.row;
     }
   }
   return true;
 }
 
+void Pager::PaintOnly(int page, const Mark& from) {
+  only_ = page;
+  page_ = from.page;
+  y_ = from.y;
+}
+
 bool Pager::StartPage() {
+  if (only_ != 0 && page_ >= only_) {
+    stopped_ = true;  // the page painted is full
+    return false;
+  }
   if (page_ > 0) {
     if (next_ && !next_(page_ + 1)) {
       stopped_ = true;
       return false;
     }
-    if (painter_ != nullptr && !device_.newPage()) {
-      throw std::runtime_error("a new page could not be started");
+    if (painter_ != nullptr && only_ == 0) {
+      // The pages go to the painter's device; device_ gives the layout's metrics.
+      auto* paged = dynamic_cast<QPagedPaintDevice*>(painter_->device());
+      if (paged == nullptr || !paged->newPage()) {
+        throw std::runtime_error("a new page could not be started");
+      }
     }
   }
   ++page_;
   y_ = 0;
-  if (painter_ != nullptr) DrawFrame();
+  if (Painting()) DrawFrame();
   return true;
 }
 
@@ -276,7 +313,9 @@ void Pager::DrawFrame() {
   small.Draw(*painter_, QPointF(width_ - small.Width(frame_.date), small.Ascent()), frame_.date);
   const qreal rule = small.LineHeight() * 1.3;
   painter_->drawLine(QPointF(0, rule), QPointF(width_, rule));
-  const QString number = QStringLiteral("第 %1 页 共 %2 页").arg(page_).arg(frame_.pages);
+  // A preview shows its first pages while the rest are still being counted.
+  const QString count = frame_.pages > 0 ? QString::number(frame_.pages) : QStringLiteral("…");
+  const QString number = QStringLiteral("第 %1 页 共 %2 页").arg(page_).arg(count);
   small.Draw(*painter_,
              QPointF((width_ - small.Width(number)) / 2, device_.height() - small.LineHeight() / 2),
              number);

@@ -2,11 +2,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QRawFont>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "calcsheet/Content.h"
@@ -37,21 +38,27 @@ class Face {
   void Draw(QPainter& painter, QPointF at, QStringView text);
 
  private:
-  struct Glyph {
-    int font = -1;  // in fonts_; -1 for a character that is not one glyph
+  // What is known of a character, kept in pages of 256 characters: looked
+  // up for every character drawn or measured, so by index, not by hash.
+  struct Char {
+    qreal width = -1;  // -1 until measured
+    int font = -2;     // in fonts_; -1 for a character that is not one glyph, -2 until looked up
     quint32 index = 0;
   };
+  Char& Known(char32_t c);
   qreal CharWidth(char32_t c);
-  Glyph GlyphOf(char32_t c);
+  const Char& GlyphOf(char32_t c);
 
   QFont font_;
   QPaintDevice* device_;
   QFontMetricsF metrics_;
   qreal lineHeight_;
   qreal ascent_;
-  QHash<char32_t, qreal> widths_;
-  QHash<char32_t, Glyph> glyphs_;
+  std::vector<std::unique_ptr<std::array<Char, 256>>> known_;
   std::vector<QRawFont> fonts_;
+  // A glyph run's indexes and positions, kept from one run to the next.
+  QList<quint32> indexes_;
+  QList<QPointF> positions_;
 };
 
 // The faces of the sheet, made once for a device and kept for both passes.
@@ -70,7 +77,9 @@ struct Frame {
 
 // Places blocks on pages: a block kept together goes whole onto the page
 // where it fits, or onto the next; a longer one flows, its first two
-// paragraphs together. Without a painter it only counts the pages.
+// paragraphs together. Without a painter it only counts the pages. The
+// pages are laid out by device's metrics and painted on the painter's device,
+// the painter scaled to device's units.
 class Pager {
  public:
   // Asked before each page after the first, with the number of the page
@@ -81,6 +90,17 @@ class Pager {
   // False once stopped.
   bool Place(const Block& block);
   int Pages() const { return page_; }
+
+  // Where the pager stands between blocks: on which page, how far down.
+  struct Mark {
+    int page = 0;
+    qreal y = 0;
+  };
+  Mark Where() const { return {page_, y_}; }
+  // Takes up the pages at from, laying them out as before but painting only
+  // page `page` (without starting a new page on the device); stops once
+  // that page is full.
+  void PaintOnly(int page, const Mark& from);
 
  private:
   // A paragraph broken into lines: rows of the lead's and the text's lines
@@ -101,6 +121,7 @@ class Pager {
   bool StartPage();
   void DrawFrame();
   bool Fits(qreal height) const { return y_ + height <= bodyHeight_ + 0.01; }
+  bool Painting() const { return painter_ != nullptr && (only_ == 0 || page_ == only_); }
 
   QPagedPaintDevice& device_;
   QPainter* painter_;
@@ -113,6 +134,7 @@ class Pager {
   int page_ = 0;
   qreal y_ = 0;  // in the body
   bool stopped_ = false;
+  int only_ = 0;  // the one page painted; 0: every page
 };
 
 }  // namespace calcsheet

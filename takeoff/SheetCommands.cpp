@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -13,6 +12,7 @@
 #include "calcsheet/CalcSheet.h"
 #include "linelist/document/document.h"
 #include "platform/platform.h"
+#include "takeoff/PreviewDialog.h"
 #include "takeoff/SheetNames.h"
 #include "ui/Guard.h"
 #include "ui/Questions.h"
@@ -170,13 +170,20 @@ void SheetCommands::PrintOn(QPrinter& printer) const {
 
 void SheetCommands::PrintPreview() {
   if (sheet_.takeTyping && !sheet_.takeTyping()) return;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(PageLayout());
-  QPrintPreviewDialog dialog(&printer, window_);
-  dialog.setWindowTitle(QStringLiteral("打印预览 - 计算书"));
-  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-          [this](QPrinter* shown) { PrintOn(*shown); });
-  Ask().RunDialog(dialog);
+  RunGuarded(
+      [&] {
+        PreviewDialog dialog(sheet_.document(), QDate::currentDate(),
+                             {[this] { return PageLayout(); },
+                              [this] {
+                                const QPageLayout before = PageLayout();
+                                PageSetup();
+                                return !PageLayout().isEquivalentTo(before);
+                              },
+                              [this] { PrintSheet(); }},
+                             window_);
+        Ask().RunDialog(dialog);
+      },
+      [&](const QString& why) { Refuse(QStringLiteral("无法预览：%1").arg(why)); });
 }
 
 void SheetCommands::PrintSheet() {

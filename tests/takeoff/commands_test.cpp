@@ -1,13 +1,15 @@
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "SheetTest.h"
 #include "support/Process.h"
 #include "support/Tools.h"
+#include "takeoff/PreviewDialog.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetWindow.h"
 
@@ -94,6 +97,25 @@ int PdfPages(const QString& path, std::string* size = nullptr) {
                                                                             : -1;
 }
 
+// The pages the preview counts, once it has counted them all, opened through
+// the seam for dialogs and shown as the user sees it; then closed.
+int PreviewedPages(const tarvalin::SheetCommands& commands, RecordingQuestions& questions) {
+  int previewed = -1;
+  questions.answerDialog = [&](QDialog& dialog) {
+    dialog.show();
+    if (auto* shown = dynamic_cast<tarvalin::PreviewDialog*>(&dialog)) {
+      QElapsedTimer waited;
+      waited.start();
+      while (!shown->Counted() && waited.elapsed() < 20000) QApplication::processEvents();
+      previewed = shown->Pages();
+    }
+    dialog.reject();
+    return dialog.result();
+  };
+  commands.preview->trigger();
+  return previewed;
+}
+
 // 页面设置 is remembered from one run to the next and opens on what it
 // remembers; the PDF and the preview are laid out on it: the preview shows
 // the pages the PDF has.
@@ -134,21 +156,50 @@ TEST(CalculationSheet, ThePageSetUpIsRememberedAndUsedByPdfAndPreview) {
   const int pages = PdfPages(questions.savePath, &size);
   EXPECT_NE(size.find("1191 x 842 pts (A3)"), std::string::npos) << size;  // lying
 
-  // The preview, through the seam for dialogs, shown as the user sees it.
-  int previewed = -1;
   questions.said.clear();
-  questions.answerDialog = [&](QDialog& dialog) {
-    dialog.show();
-    QApplication::processEvents();
-    if (auto* shown = dialog.findChild<QPrintPreviewWidget*>()) previewed = shown->pageCount();
-    dialog.reject();
-    return dialog.result();
-  };
-  later->preview->trigger();
+  const int previewed = PreviewedPages(*later, questions);
   EXPECT_EQ(questions.said, std::vector<std::string>{"dialog: 打印预览 - 计算书"});
   EXPECT_GT(pages, 1);
   EXPECT_EQ(previewed, pages);
   later->SetPageLayout(calcsheet::DefaultPageLayout());
+}
+
+// The preview, a printer of any resolution and the PDF break the sheet's
+// lines and pages alike: on the printer's 1,200 dpi the sheet once took
+// fewer pages than in the 300 dpi PDF, and so did the preview.
+TEST(CalculationSheet, PreviewPrinterAndPdfShowTheSamePages) {
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the PDF's pages are read with pdfinfo";
+  QMainWindow window;
+  QTemporaryDir dir;
+  const QDate date(2024, 5, 6);
+  for (const int lines : {200, 700}) {
+    SCOPED_TRACE(lines);
+    const linelist::Document document = LongList(lines);
+    const QString pdf = dir.filePath("sheet.pdf");
+    ASSERT_TRUE(calcsheet::WritePdf(document, date, pdf));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    printer.setPageLayout(calcsheet::DefaultPageLayout());
+    ASSERT_TRUE(calcsheet::Print(document, date, printer));
+
+    const int pages = PdfPages(pdf);
+    EXPECT_GT(pages, 10);
+    EXPECT_EQ(PdfPages(dir.filePath("printed.pdf")), pages);
+    const auto text = [](const QString& path) {
+      return support::RunProgram("pdftotext", {"-layout", path.toStdString(), "-"}).out;
+    };
+    const std::string printed = text(dir.filePath("printed.pdf")), written = text(pdf);
+    const auto differ =
+        std::mismatch(printed.begin(), printed.end(), written.begin(), written.end());
+    EXPECT_TRUE(printed == written) << "the printed text differs from the PDF's at "
+                                    << std::string(differ.first, printed.end()).substr(0, 120);
+    const tarvalin::SheetCommands commands(
+        &window,
+        {[&]() -> const linelist::Document& { return document; }, [] { return QString(); }});
+    RecordingQuestions questions;
+    EXPECT_EQ(PreviewedPages(commands, questions), pages);
+  }
 }
 
 // 取消 in the progress dialog stops the PDF and the workbook with nothing
