@@ -95,15 +95,6 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return true;
 }
 
-// An error of the whole line, not of one of its columns.
-linelist::Results LineError(linelist::Reason reason, long count = 0, long limit = 0) {
-  linelist::Results r;
-  r.fault = linelist::Fault{reason, std::string(linelist::kWholeLine)};
-  r.fault->count = count;
-  r.fault->limit = limit;
-  return r;
-}
-
 // Where the row being written came from, for the workbook's warnings.
 struct Position {
   std::string input;

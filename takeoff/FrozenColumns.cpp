@@ -144,6 +144,11 @@ bool FrozenColumns::IsFrozen(int column) const {
   return BandOf(column) != nullptr;
 }
 
+FrozenColumns::~FrozenColumns() {
+  delete left_;
+  delete right_;
+}
+
 void FrozenColumns::Refresh() {
   leftColumns_.clear();
   rightColumns_.clear();

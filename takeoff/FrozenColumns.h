@@ -46,6 +46,7 @@ class FrozenBand : public QTableView {
 class FrozenColumns : public QObject {
  public:
   FrozenColumns(SheetView* sheet, SheetModel* model);
+  ~FrozenColumns() override;
 
   // Which columns are frozen: after the columns change.
   void Refresh();

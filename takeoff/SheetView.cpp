@@ -199,6 +199,13 @@ SheetView::SheetView(QWidget* parent) : QTableView(parent) {
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
+SheetView::~SheetView() {
+  // The bands follow this view; they go while it is still a view, not while
+  // QWidget's destructor takes its children and it is a view no longer.
+  delete frozen_;
+  frozen_ = nullptr;
+}
+
 void SheetView::SetSheetModel(SheetModel* model) {
   model_ = model;
   setModel(model);
@@ -208,7 +215,7 @@ void SheetView::SetSheetModel(SheetModel* model) {
   // A new column or another list resets the model, and with it the widths.
   connect(model, &QAbstractItemModel::modelReset, this, [this] {
     FitColumns();
-    frozen_->Refresh();
+    if (frozen_ != nullptr) frozen_->Refresh();
   });
 }
 
@@ -576,6 +583,7 @@ void SheetView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 std::vector<QHeaderView*> SheetView::ColumnHeaders() const {
   std::vector<QHeaderView*> headers{horizontalHeader()};
+  if (frozen_ == nullptr) return headers;
   for (QTableView* band : frozen_->Bands()) headers.push_back(band->horizontalHeader());
   return headers;
 }

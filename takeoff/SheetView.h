@@ -26,6 +26,7 @@ class SheetView : public QTableView {
     setColumnWidth(column, std::max(columnWidth(column), ContentWidth(column)));
   }
   explicit SheetView(QWidget* parent = nullptr);
+  ~SheetView() override;
   void SetSheetModel(SheetModel* model);
   using QTableView::edit;
 

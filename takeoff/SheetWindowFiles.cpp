@@ -31,10 +31,6 @@ namespace tarvalin {
 
 namespace {
 
-QString Chinese(const linelist::Fault& fault) {
-  return QString::fromStdString(linelist::FaultText(fault, linelist::Language::Chinese));
-}
-
 constexpr int kRecentCount = 8;
 const char* const kRecentKey = "takeoff/recentFiles";
 const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
