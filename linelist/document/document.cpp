@@ -104,6 +104,7 @@ Document Document::Read(const std::string& path, char decimalSeparator,
   }
   document.defaults_ = properties.Over({});
   document.notices_ = reader.Notices();
+  document.work_ = properties.Work();
 
   std::deque<Row>& rows = document.rows_;
   // The line an empty list writes to hold its properties is no line.
@@ -253,6 +254,7 @@ void Document::Relayout(std::vector<std::string> header) {
   header_ = std::move(header);
   named_ = header_.size();
   summary_.reset();  // its groups were found with the old layout
+  bill_.reset();     // and its items
   for (Row& row : rows_) {
     Count(row, -1);
     if (row.fields.size() > header_.size()) row.fields.resize(header_.size());
@@ -335,6 +337,7 @@ void Document::SetBrackets(const SummaryBrackets& brackets) {
   properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
       BracketsText(brackets, separator_);
   summary_.reset();
+  bill_.reset();  // it splits its insulation's norm lines by them
 }
 
 linelist::Summary& Document::KeptSummary() const {
@@ -343,6 +346,36 @@ linelist::Summary& Document::KeptSummary() const {
     for (const Row& row : rows_) summary_->Add(layout_, row.fields, row.results);
   }
   return *summary_;
+}
+
+linelist::Bill& Document::KeptBill() const {
+  if (!bill_) {
+    bill_.emplace(work_, Brackets(), separator_);
+    for (const Row& row : rows_) bill_->Add(layout_, row.fields, row.results, 1, &row.items);
+  }
+  return *bill_;
+}
+
+void Document::SetWork(const std::array<std::string, kWorkProperties>& texts) {
+  std::array<std::string_view, kWorkProperties> views;
+  for (std::size_t k = 0; k < kWorkProperties; ++k) views[k] = texts[k];
+  WorkDefaults work = ReadWorkDefaults(views, separator_);  // throws before anything changed
+  for (std::size_t k = 0; k < kWorkProperties; ++k) {
+    properties_[static_cast<std::size_t>(kWorkProperty[k])] = texts[k];
+  }
+  if (work == work_) return;
+  work_ = std::move(work);
+  bill_.reset();
+}
+
+std::vector<BillRow> Document::BillRows() const {
+  const linelist::Bill& bill = KeptBill();
+  std::vector<LineItems> order;
+  order.reserve(rows_.size());
+  for (const Row& row : rows_) {
+    if (row.items.count > 0) order.push_back(row.items);
+  }
+  return bill.Rows(order);
 }
 
 std::vector<SummaryRow> Document::Summary() const {
@@ -422,6 +455,7 @@ void Document::Count(const Row& row, int sign) {
   if (row.results.fault) errors_ += sign;
   totals_.Add(row.results, sign);
   if (summary_) summary_->Add(layout_, row.fields, row.results, sign);
+  if (bill_) bill_->Add(layout_, row.fields, row.results, sign, &row.items);
 }
 
 }  // namespace linelist

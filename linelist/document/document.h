@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "linelist/file/list_file.h"
+#include "linelist/lines/bill.h"
 #include "linelist/lines/compute.h"
 #include "linelist/lines/doubts.h"
 #include "linelist/lines/summary.h"
@@ -147,6 +148,20 @@ class Document {
   // What reading the file noticed without refusing it (brackets that
   // cannot be read), for the front end to say.
   const std::vector<Notice>& ReadNotices() const { return notices_; }
+
+  // The list's work defaults and bill settings, as read from its
+  // properties (linelist/words/work.h).
+  const WorkDefaults& BillSettings() const { return work_; }
+  // Sets the texts of the kWorkProperty properties (empty: none, or the
+  // program's own) and recounts the bill. Throws FaultError naming the
+  // property for a text that cannot be read, and changes nothing then.
+  void SetWork(const std::array<std::string, kWorkProperties>& texts);
+  // The bill of quantities, made when first asked for and then kept up to
+  // date per line changed; its rows
+  // numbered in the lines' order. The bill itself gives what a line feeds
+  // (Bill().FeedsOf).
+  const linelist::Bill& Bill() const { return KeptBill(); }
+  std::vector<BillRow> BillRows() const;
   // Whether a line leaves its edition or head factor to the defaults.
   bool FollowsDefaults(std::size_t row) const;
 
@@ -158,6 +173,7 @@ class Document {
     Results results;
     bool strayBytes = false;  // read with bytes that are not UTF-8
     std::vector<SizeDoubt> doubts;
+    mutable LineItems items;  // the bill's items it feeds, once there is a bill
   };
 
   // Takes a new header: every line is fitted to it and recomputed.
@@ -171,6 +187,8 @@ class Document {
   void Count(const Row& row, int sign);
   // The summary, made in one pass when there is none.
   linelist::Summary& KeptSummary() const;
+  // The bill, made in one pass when there is none.
+  linelist::Bill& KeptBill() const;
 
   char separator_;
   // The columns the header names; those past them hold only the fields of
@@ -182,6 +200,9 @@ class Document {
   linelist::Totals totals_;
   // None until first asked for: a list nobody summarises pays nothing for it.
   mutable std::optional<linelist::Summary> summary_;
+  // None until first asked for, as the summary; made with work_.
+  mutable std::optional<linelist::Bill> bill_;
+  WorkDefaults work_;
   long errors_ = 0;
   std::array<std::string, kPropertyCount> properties_;
   Rule defaults_;

@@ -32,6 +32,9 @@ bool FileProperties::Read(long line, std::span<const std::string_view> fields,
     try {
       ReadDefaults(text(Property::DefaultEdition), text(Property::DefaultHeadFactor),
                    decimalSeparator, text(Property::PipeSeries));
+      std::array<std::string_view, kWorkProperties> work;
+      for (std::size_t k = 0; k < kWorkProperties; ++k) work[k] = text(kWorkProperty[k]);
+      work_ = ReadWorkDefaults(work, decimalSeparator);
     } catch (const FaultError& e) {
       throw ListError(line, e.fault());
     }

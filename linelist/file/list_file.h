@@ -16,6 +16,7 @@
 #include "linelist/lines/totals.h"
 #include "linelist/words/columns.h"
 #include "linelist/words/properties.h"
+#include "linelist/words/work.h"
 #include "quantities/shown.h"
 
 // The line-list file: what its columns and rows mean beyond the lines
@@ -60,12 +61,20 @@ class FileProperties {
   // Brackets that cannot be read do not stop a list: its summary groups each
   // value on its own, and the text is kept as it was.
   const std::optional<Fault>& BracketsFault() const { return bracketsFault_; }
+  // The work defaults and bill settings the file gives; a text that cannot
+  // be read stops the list at its first line, as a rule does.
+  const WorkDefaults& Work() const { return work_; }
 
  private:
-  std::array<int, kPropertyCount> columns_{-1, -1, -1, -1, -1};
+  std::array<int, kPropertyCount> columns_ = [] {
+    std::array<int, kPropertyCount> none;
+    none.fill(-1);
+    return none;
+  }();
   std::array<std::string, kPropertyCount> texts_;
   SummaryBrackets brackets_;
   std::optional<Fault> bracketsFault_;
+  WorkDefaults work_;
   char separator_ = '.';
   bool read_ = false;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "linelist/words/numbers.h"
+#include "linelist/words/work.h"
 #include "quantities/quantities.h"
 #include "quantities/shown.h"
 
@@ -395,6 +396,19 @@ void ComputeTurnup(const Line& line, Results& out, Used* used) {
   });
 }
 
+// The work a line names itself must read; what it leaves to the list's
+// defaults was read with them.
+void CheckWork(const Line& line) {
+  for (const Column column :
+       {Column::JacketThickness, Column::RustRemoval, Column::Coating, Column::CoatingItem}) {
+    const std::string_view text = line.Text(column);
+    if (text.empty()) continue;
+    if (auto fault = CheckWorkField(column, text, line.separator())) {
+      throw FieldError{std::move(*fault)};
+    }
+  }
+}
+
 // The line's own edition and head factor, or the defaults where it has none.
 Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
   Rule rule = defaults;
@@ -502,6 +516,7 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
     } else {
       Refuse(Reason::NotKind, Column::Kind, line.Text(Column::Kind));
     }
+    CheckWork(line);
   } catch (FieldError& e) {
     const Kind kind = out.kind;
     out = Results{};

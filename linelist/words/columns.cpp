@@ -51,6 +51,20 @@ constexpr Naming kNames[] = {
     {Column::Edition, "定额版本"},
     {Column::HeadFactor, "head_factor"},
     {Column::HeadFactor, "封头系数"},
+    {Column::InsulationMaterial, "insulation_material"},
+    {Column::InsulationMaterial, "绝热材料"},
+    {Column::Jacket, "jacket"},
+    {Column::Jacket, "保护层"},
+    {Column::JacketThickness, "jacket_thickness"},
+    {Column::JacketThickness, "保护层厚度(mm)"},
+    {Column::VapourBarrier, "vapour_barrier"},
+    {Column::VapourBarrier, "防潮层"},
+    {Column::RustRemoval, "rust_removal"},
+    {Column::RustRemoval, "除锈级别"},
+    {Column::Coating, "coating"},
+    {Column::Coating, "油漆做法"},
+    {Column::CoatingItem, "coating_item"},
+    {Column::CoatingItem, "刷油／防腐蚀"},
 };
 
 // The take-off sheet's captions, shorter where one column serves both pages.
@@ -133,6 +147,22 @@ constexpr Word kWords[] = {
     {"设备位号", std::nullopt, {}, "line"},
     {"编号", std::nullopt, {}, "line"},
     {"说明", std::nullopt, {}, "notes"},
+    {"保温材料", Column::InsulationMaterial},
+    {"绝热材料品种", Column::InsulationMaterial},
+    {"保温材质", Column::InsulationMaterial},
+    {"保冷材料", Column::InsulationMaterial},
+    {"保护层材料", Column::Jacket},
+    {"外护层", Column::Jacket},
+    {"保护层厚度", Column::JacketThickness, kMm},
+    {"外护层厚度", Column::JacketThickness, kMm},
+    {"防潮层材料", Column::VapourBarrier},
+    {"除锈等级", Column::RustRemoval},
+    {"除锈", Column::RustRemoval},
+    {"油漆", Column::Coating},
+    {"涂装", Column::Coating},
+    {"涂层", Column::Coating},
+    {"防腐做法", Column::Coating},
+    {"刷油/防腐蚀", Column::CoatingItem},
 };
 
 // The other ways of writing a unit in a header's brackets.
@@ -281,6 +311,18 @@ bool KindUses(Kind kind, Column column) {
       return kind == Kind::Turnup;
     case Column::Angle:
       return kind == Kind::Elbow;
+    // A turn-up is coated, not insulated; fittings are painted with their
+    // pipe, so their own coating is priced by no item.
+    case Column::InsulationMaterial:
+    case Column::Jacket:
+    case Column::JacketThickness:
+    case Column::VapourBarrier:
+      return kind != Kind::None && kind != Kind::Turnup;
+    case Column::RustRemoval:
+    case Column::Coating:
+    case Column::CoatingItem:
+      return kind == Kind::Pipe || kind == Kind::Vessel || kind == Kind::Dome ||
+             kind == Kind::Turnup;
     default:
       return kind != Kind::None;
   }

@@ -31,8 +31,17 @@ enum class Column {
   TurnupWidth,  // flange turn-ups, mm
   Edition,      // the norm's edition: 2000 or 2015
   HeadFactor,   // vessels
+  // The work a line is priced as (linelist/words/work.h); each may be left
+  // to the list's default.
+  InsulationMaterial,
+  Jacket,           // the protective layer
+  JacketThickness,  // mm
+  VapourBarrier,
+  RustRemoval,  // a grade: St2, St3, Sa1, Sa2, Sa2½, Sa3
+  Coating,      // a coating system: 红丹防锈漆2遍+调和漆2遍
+  CoatingItem,  // 刷油 or 防腐蚀
 };
-inline constexpr std::size_t kColumnCount = 16;
+inline constexpr std::size_t kColumnCount = 23;
 
 std::string_view ColumnName(Column column);
 // The column a header names, by its own name, a window caption or an

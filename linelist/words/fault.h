@@ -26,6 +26,9 @@ enum class Reason {
   NotEdition,          // text is not 2000 or 2015
   NotKind,             // text names no kind
   NotOfKind,           // text given in a column a line of kind has none of
+  NotCoating,          // text is a part of a coating that cannot be read
+  NotRustGrade,        // text is not St2, St3, Sa1, Sa2, Sa2½ or Sa3
+  NotCoatingItem,      // text is not 刷油 or 防腐蚀
   // A line as a whole (column kWholeLine).
   BadBytes,       // bytes that are not UTF-8
   TooManyFields,  // count fields, the header limit
@@ -41,6 +44,8 @@ enum class Reason {
   TooManyColumns,  // count columns, more than the limit a list may have
   NotBrackets,     // text in the brackets property is not a list of brackets
   NotSeries,       // text in the pipe series property is not metric or iso
+  NotBoqStandard,  // text in the bill's standard property is not 2013 or 2024
+  NotBoqUnit,      // text in the bill's pipe unit property is not m2 or m
   StrayQuote,      // malformed CSV: a quote inside a field or text after a closing quote
   UnendedQuote,    // malformed CSV: a quoted field never ends
   RecordTooLong,   // a record longer than limit bytes

@@ -16,6 +16,15 @@ constexpr PropertyNaming kProperties[] = {
     {Property::DefaultHeadFactor, "default_head_factor", "默认封头系数"},
     {Property::SummaryBrackets, "summary_brackets", "汇总分档"},
     {Property::PipeSeries, "pipe_series", "管径系列"},
+    {Property::DefaultInsulationMaterial, "default_insulation_material", "默认绝热材料"},
+    {Property::DefaultJacket, "default_jacket", "默认保护层"},
+    {Property::DefaultJacketThickness, "default_jacket_thickness", "默认保护层厚度(mm)"},
+    {Property::DefaultVapourBarrier, "default_vapour_barrier", "默认防潮层"},
+    {Property::DefaultRustRemoval, "default_rust_removal", "默认除锈级别"},
+    {Property::DefaultCoating, "default_coating", "默认油漆做法"},
+    {Property::DefaultCoatingItem, "default_coating_item", "默认刷油／防腐蚀"},
+    {Property::BoqStandard, "boq_standard", "清单计算规范"},
+    {Property::BoqPipeUnit, "boq_pipe_unit", "管道刷油计量单位(2013)"},
 };
 
 }  // namespace

@@ -11,8 +11,25 @@ namespace linelist {
 // on the first line: the project name, the rule of the lines that leave
 // their edition or head factor empty, and the pipe series of its DN sizes.
 // The brackets of the summary for pricing (BracketsText) are one too.
-enum class Property { Project, DefaultEdition, DefaultHeadFactor, SummaryBrackets, PipeSeries };
-inline constexpr std::size_t kPropertyCount = 5;
+// The defaults of the work columns and the bill's standard are too
+// (linelist/words/work.h).
+enum class Property {
+  Project,
+  DefaultEdition,
+  DefaultHeadFactor,
+  SummaryBrackets,
+  PipeSeries,
+  DefaultInsulationMaterial,
+  DefaultJacket,
+  DefaultJacketThickness,
+  DefaultVapourBarrier,
+  DefaultRustRemoval,
+  DefaultCoating,
+  DefaultCoatingItem,
+  BoqStandard,  // the bill's edition of GB 50856: 2024 or 2013
+  BoqPipeUnit,  // a 2013 bill's unit of pipe painting: m2 or m
+};
+inline constexpr std::size_t kPropertyCount = 14;
 // The properties that make up the list's rule, in the order of their texts.
 inline constexpr std::size_t kRuleProperties = 3;
 inline constexpr Property kRuleProperty[kRuleProperties] = {

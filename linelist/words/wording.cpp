@@ -111,6 +111,17 @@ std::string English(const Fault& f) {
       return text + " is not " + KindNames(Language::English);
     case Reason::NotOfKind:
       return text + " given, but a " + std::string(KindName(f.kind)) + " has no " + f.column;
+    case Reason::NotCoating:
+      return text +
+             " is not a paint with its coats or film, like 红丹防锈漆2遍 or 环氧富锌底漆80μm";
+    case Reason::NotRustGrade:
+      return text + " is not St2, St3, Sa1, Sa2, Sa2½ (Sa2.5) or Sa3";
+    case Reason::NotCoatingItem:
+      return text + " is not 刷油 (painting) or 防腐蚀 (anti-corrosion)";
+    case Reason::NotBoqStandard:
+      return text + " is not 2013 or 2024";
+    case Reason::NotBoqUnit:
+      return text + " is not m2 or m";
     case Reason::BadBytes:
       return "bytes that are not UTF-8, shown as U+FFFD";
     case Reason::TooManyFields:
@@ -191,6 +202,16 @@ std::string Chinese(const Fault& f) {
     case Reason::NotOfKind:
       return "填了" + text + "，但" + KindWord(f.kind) + "没有" +
              Named(f.column, Language::Chinese);
+    case Reason::NotCoating:
+      return text + "不是油漆品种加遍数或漆膜厚度（如 红丹防锈漆2遍、环氧富锌底漆80μm）";
+    case Reason::NotRustGrade:
+      return text + "不是除锈级别 St2、St3、Sa1、Sa2、Sa2½（Sa2.5）或 Sa3";
+    case Reason::NotCoatingItem:
+      return text + "不是 刷油 或 防腐蚀";
+    case Reason::NotBoqStandard:
+      return text + "不是 2013 或 2024";
+    case Reason::NotBoqUnit:
+      return text + "不是 m2 或 m";
     case Reason::BadBytes:
       return "含有不是 UTF-8 的字节，已显示为 U+FFFD";
     case Reason::TooManyFields:

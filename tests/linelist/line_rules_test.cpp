@@ -308,8 +308,11 @@ TEST(LineRules, MissingColumnsAreTheKnownOnesThenLineAndNotes) {
   EXPECT_TRUE(linelist::MissingColumns(Document('.')).empty());
   const Document lacking({"kind", "diameter", "thickness", "备注", "length"}, '.');
   const std::vector<std::string_view> expected = {
-      "heads",       "tracing_diameter", "tracing_gap",  "tracing", "nozzles",     "count", "angle",
-      "dome_radius", "dome_rise",        "turnup_width", "edition", "head_factor", "line"};
+      "heads", "tracing_diameter", "tracing_gap", "tracing", "nozzles", "count", "angle",
+      "dome_radius", "dome_rise", "turnup_width", "edition", "head_factor",
+      // The work a line is priced as.
+      "insulation_material", "jacket", "jacket_thickness", "vapour_barrier", "rust_removal",
+      "coating", "coating_item", "line"};
   EXPECT_EQ(linelist::MissingColumns(lacking), expected);
 }
 

@@ -1,0 +1,586 @@
+#include "linelist/lines/bill.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
+
+#include "linelist/words/numbers.h"
+#include "linelist/words/pipe_series.h"
+#include "quantities/quantities.h"
+
+namespace linelist {
+
+using quantities::Number;
+
+namespace {
+
+// Quantities are kept in units of 10^-9 of their unit: a shown hundredth is
+// 10^7 of them, and a length typed with up to nine decimals is exact.
+constexpr __int128 kUnit = 1'000'000'000;
+constexpr __int128 kPerHundredth = kUnit / 100;
+
+// What a line's quantity is measured by for an item.
+enum class Measure { Area, Length, Volume, Surface };
+
+// The table of which line feeds which item: a kind and a work, the item's
+// code and names, and how the item describes and measures the line. One
+// place for the bill's choices (docs/bill.md says why each is so).
+struct ItemRule {
+  FeedRule feed;
+  std::string_view subject;  // what the work is on: 对象, and the norm lines' words
+  // Pipe painting and anti-corrosion: metres of centre line in a 2024 bill,
+  // in a 2013 one as the list chooses; otherwise the work's own measure.
+  bool pipeLength = false;
+  // The feature that gives the line's size ("管道外径", "阀门规格"), and
+  // whether only the 2024 edition has it.
+  std::string_view sizeLabel = {};
+  bool size2024 = false;
+  // A traced pipe's insulation is laid on the widened (equivalent) diameter:
+  // that diameter describes its item and its norm bracket.
+  bool insulatedDiameter = false;
+  std::string_view form = {};  // 设备形式 of vessel insulation
+  // The kind whose summary brackets split the item's insulation norm lines.
+  Kind brackets = Kind::None;
+  std::string_view materialLabel = "绝热材料品种";
+};
+
+constexpr std::string_view kLayers = "防潮层、保护层";
+
+constexpr ItemRule kRules[] = {
+    {{Kind::Pipe, Work::Painting, "031201001", "管道刷油", "管道刷油"},
+     "管道",
+     true,
+     "管道外径",
+     true},
+    {{Kind::Pipe, Work::AntiCorrosion, "031202002", "管道防腐蚀", "非埋地管道防腐蚀"},
+     "管道",
+     true,
+     "管道外径",
+     true},
+    {{Kind::Pipe, Work::Insulation, "031208002", "管道绝热", "其他管道绝热"},
+     "管道",
+     false,
+     "管道外径",
+     false,
+     true,
+     {},
+     Kind::Pipe},
+    {{Kind::Pipe, Work::VapourBarrier, "031208007", kLayers, kLayers}, "管道"},
+    {{Kind::Pipe, Work::Jacket, "031208007", kLayers, kLayers}, "管道"},
+    {{Kind::Vessel, Work::Painting, "031201002", "设备与矩形管道刷油", "设备与矩形管道刷油"},
+     "设备"},
+    {{Kind::Vessel, Work::AntiCorrosion, "031202001", "设备防腐蚀", "设备防腐蚀"}, "设备"},
+    {{Kind::Vessel, Work::Insulation, "031208001", "设备绝热", "设备绝热"},
+     "设备",
+     false,
+     {},
+     false,
+     false,
+     {},
+     Kind::Vessel},
+    {{Kind::Vessel, Work::VapourBarrier, "031208007", kLayers, kLayers}, "设备"},
+    {{Kind::Vessel, Work::Jacket, "031208007", kLayers, kLayers}, "设备"},
+    {{Kind::Dome, Work::Painting, "031201002", "设备与矩形管道刷油", "设备与矩形管道刷油"}, "设备"},
+    {{Kind::Dome, Work::AntiCorrosion, "031202001", "设备防腐蚀", "设备防腐蚀"}, "设备"},
+    {{Kind::Dome, Work::Insulation, "031208001", "设备绝热", "设备绝热"},
+     "设备",
+     false,
+     {},
+     false,
+     false,
+     "拱顶",
+     Kind::Dome},
+    {{Kind::Dome, Work::VapourBarrier, "031208007", kLayers, kLayers}, "设备"},
+    {{Kind::Dome, Work::Jacket, "031208007", kLayers, kLayers}, "设备"},
+    // Fittings feed no painting item: the pipe's painting covers them.
+    {{Kind::Valve, Work::Insulation, "031208004", "阀门绝热", "阀门绝热"},
+     "阀门",
+     false,
+     "阀门规格",
+     false,
+     false,
+     {},
+     Kind::Valve,
+     "绝热材料"},
+    {{Kind::Valve, Work::VapourBarrier, "031208007", kLayers, kLayers}, "阀门"},
+    {{Kind::Valve, Work::Jacket, "031208007", kLayers, kLayers}, "阀门"},
+    {{Kind::Flange, Work::Insulation, "031208005", "法兰绝热", "法兰绝热"},
+     "法兰",
+     false,
+     "法兰规格",
+     false,
+     false,
+     {},
+     Kind::Flange,
+     "绝热材料"},
+    {{Kind::Flange, Work::VapourBarrier, "031208007", kLayers, kLayers}, "法兰"},
+    {{Kind::Flange, Work::Jacket, "031208007", kLayers, kLayers}, "法兰"},
+    // An elbow is insulated with its pipe, and split by the pipes' brackets.
+    {{Kind::Elbow, Work::Insulation, "031208002", "管道绝热", "其他管道绝热"},
+     "管道",
+     false,
+     "管道外径",
+     false,
+     false,
+     {},
+     Kind::Pipe},
+    {{Kind::Elbow, Work::VapourBarrier, "031208007", kLayers, kLayers}, "管道"},
+    {{Kind::Elbow, Work::Jacket, "031208007", kLayers, kLayers}, "管道"},
+    // A turn-up's lining or coating is measured by its area, which a 2024
+    // pipe item measured in metres has no place for; ordinary painting of
+    // it is the pipe's.
+    {{Kind::Turnup, Work::AntiCorrosion, "031202001", "设备防腐蚀", "设备防腐蚀"}, "法兰翻边"},
+};
+
+const ItemRule* RuleFor(Kind kind, Work work) {
+  for (const ItemRule& rule : kRules) {
+    if (rule.feed.kind == kind && rule.feed.work == work) return &rule;
+  }
+  return nullptr;
+}
+
+std::string_view Field(const Layout& layout, std::span<const std::string_view> fields,
+                       Column column) {
+  const int i = layout[column];
+  return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? fields[i] : std::string_view();
+}
+
+// A length as typed, exactly, in units of 10^-9 m (rounded half up past the
+// ninth decimal); none for a text that is no plain decimal or beyond range.
+std::optional<__int128> ExactLength(std::string_view field, char separator) {
+  std::string buffer;
+  std::string_view text = Trimmed(HalfWidth(field, buffer));
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::string digits;  // every digit of the mantissa
+  long point = -1;     // digits before the separator
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else if (c == separator && point < 0) {
+      point = static_cast<long>(digits.size());
+    } else {
+      break;
+    }
+  }
+  if (digits.empty()) return std::nullopt;
+  if (point < 0) point = static_cast<long>(digits.size());
+  long exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+      negativeExponent = text[i] == '-';
+      ++i;
+    }
+    if (i == text.size()) return std::nullopt;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      exponent = exponent * 10 + (text[i] - '0');
+      if (exponent > 100) return std::nullopt;
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+  if (i != text.size()) return std::nullopt;
+  // The digits that are whole units of 10^-9.
+  const long whole = point + exponent + 9;
+  __int128 value = 0;
+  for (long k = 0; k < whole; ++k) {
+    const int digit = k < static_cast<long>(digits.size()) ? digits[k] - '0' : 0;
+    if (value > (std::numeric_limits<__int128>::max() - 9) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  if (whole >= 0 && whole < static_cast<long>(digits.size()) && digits[whole] >= '5') ++value;
+  if (whole < 0) value = 0;
+  return negative ? -value : value;
+}
+
+// A sum in units of 10^-9 of its unit, rounded half up to places decimals.
+std::string Shown(__int128 sum, int places, char separator) {
+  __int128 step = kUnit;
+  for (int p = 0; p < places; ++p) step /= 10;
+  const bool negative = sum < 0;
+  __int128 magnitude = negative ? -sum : sum;
+  magnitude = (magnitude + step / 2) / step;
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (places > 0) {
+    if (digits.size() <= static_cast<std::size_t>(places)) {
+      digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
+    }
+    digits.insert(digits.end() - places, separator);
+  }
+  return negative ? "-" + digits : digits;
+}
+
+constexpr std::string_view kOrdinals[] = {"一", "二", "三", "四", "五",
+                                          "六", "七", "八", "九", "十"};
+
+// "第一遍", …, "第十遍", then figures.
+std::string CoatOrdinal(int coat) {
+  if (coat >= 1 && coat <= 10) return "第" + std::string(kOrdinals[coat - 1]) + "遍";
+  return "第" + std::to_string(coat) + "遍";
+}
+
+std::string Joined(const std::vector<std::string>& parts, std::string_view between) {
+  std::string text;
+  for (const std::string& part : parts) {
+    if (!text.empty()) text += between;
+    text += part;
+  }
+  return text;
+}
+
+}  // namespace
+
+// One item a line feeds: the item's key, descriptions and this line's
+// quantities.
+struct Bill::Contribution {
+  const ItemRule* rule;
+  std::string code, name, unit;
+  std::vector<std::string> features;
+  __int128 quantity = 0;
+  bool exact = true;  // false: a length beyond what the bill can sum
+  std::string shown;  // the line's own quantity as it shows it
+  struct NormPart {
+    std::string description, unit;
+    int places;
+    __int128 quantity;
+  };
+  std::vector<NormPart> norm;
+  std::string Key() const { return code + '\x1f' + Joined(features, "\n"); }
+};
+
+std::span<const FeedRule> FeedRules() {
+  static const std::vector<FeedRule> rules = [] {
+    std::vector<FeedRule> out;
+    for (const ItemRule& rule : kRules) out.push_back(rule.feed);
+    return out;
+  }();
+  return rules;
+}
+
+std::string BillRow::FeatureText() const {
+  return Joined(features, "\n");
+}
+
+Bill::Bill(WorkDefaults defaults, SummaryBrackets brackets, char decimalSeparator)
+    : defaults_(std::move(defaults)),
+      brackets_(std::move(brackets)),
+      separator_(decimalSeparator),
+      items_(1) {}
+
+std::vector<Bill::Contribution> Bill::Contributions(const Layout& layout,
+                                                    std::span<const std::string_view> fields,
+                                                    const Results& results) const {
+  std::vector<Contribution> out;
+  if (results.fault || results.kind == Kind::None) return out;
+  const Kind kind = results.kind;
+  const auto text = [&](Column column, const std::string& fallback) {
+    const std::string_view own = Trimmed(Field(layout, fields, column));
+    return own.empty() ? std::string_view(Trimmed(fallback)) : own;
+  };
+  const std::string_view material = text(Column::InsulationMaterial, defaults_.insulationMaterial);
+  const std::string_view jacket = text(Column::Jacket, defaults_.jacket);
+  const std::string_view jacketThickness = text(Column::JacketThickness, defaults_.jacketThickness);
+  const std::string_view barrier = text(Column::VapourBarrier, defaults_.vapourBarrier);
+  const std::string_view rust = text(Column::RustRemoval, defaults_.rustRemoval);
+  const std::string_view coating = text(Column::Coating, defaults_.coating);
+  const std::string_view item = text(Column::CoatingItem, defaults_.coatingItem);
+  const bool metres =
+      defaults_.standard == BoqStandard::E2024 || defaults_.pipeUnit == PipeCoatingUnit::Metres;
+  const bool edition2024 = defaults_.standard == BoqStandard::E2024;
+
+  // The numbers the line was computed with, as it reads them.
+  const auto number = [&](std::string_view field) -> std::optional<Number> {
+    try {
+      return ParseListNumber(Trimmed(field), separator_);
+    } catch (const quantities::Error&) {
+      return std::nullopt;
+    }
+  };
+  std::optional<Number> own, insulated, thickness;
+  if (KindUses(kind, Column::Diameter)) {
+    const std::string_view field = Field(layout, fields, Column::Diameter);
+    const std::string_view outer =
+        OuterDiameterOfField(field, layout.nominalDiameter, results.rule.series);
+    own =
+        outer.empty() ? number(field) : std::optional<Number>(quantities::ParseNumber(outer, '.'));
+    insulated = results.equivalentDiameter.empty() ? own : number(results.equivalentDiameter);
+  }
+  if (KindUses(kind, Column::Thickness))
+    thickness = number(Field(layout, fields, Column::Thickness));
+  const bool insulatedLine = thickness && *thickness > 0;
+  const auto mm = [&](Number value) { return quantities::FormatNumber(value, separator_); };
+
+  std::vector<CoatingPart> parts;
+  try {
+    parts = ReadCoating(coating);
+  } catch (const FaultError&) {
+    parts.clear();  // Compute refused the line's own; the defaults were read
+  }
+  const std::optional<std::string> grade = RustGradeNamed(rust);
+  const std::optional<CoatingItem> coatingItem = CoatingItemNamed(item);
+
+  const auto start = [&](const ItemRule& rule) -> Contribution& {
+    Contribution& c = out.emplace_back();
+    c.rule = &rule;
+    c.code = rule.feed.code;
+    c.name = edition2024 ? rule.feed.name2024 : rule.feed.name2013;
+    return c;
+  };
+  const auto feature = [](Contribution& c, std::string_view label, std::string_view value) {
+    if (value.empty()) return;
+    c.features.push_back(std::to_string(c.features.size() + 1) + "." + std::string(label) + "：" +
+                         std::string(value));
+  };
+  const auto hundredths = [](std::int64_t h) { return static_cast<__int128>(h) * kPerHundredth; };
+  const auto shownHundredths = [&](std::int64_t h) { return Shown(hundredths(h), 2, separator_); };
+
+  // Painting or anti-corrosion, on the line's own surface.
+  const bool coated = (!parts.empty() || (grade && !grade->empty())) && coatingItem;
+  const Work coatWork =
+      coatingItem == CoatingItem::AntiCorrosion ? Work::AntiCorrosion : Work::Painting;
+  if (const ItemRule* rule = coated ? RuleFor(kind, coatWork) : nullptr) {
+    Contribution& c = start(*rule);
+    const bool painting = coatWork == Work::Painting;
+    std::vector<std::string> paints, coats;
+    for (const CoatingPart& part : parts) {
+      if (std::find(paints.begin(), paints.end(), part.paint) == paints.end()) {
+        paints.push_back(part.paint);
+      }
+      coats.push_back(CoatingPartText(part));
+    }
+    feature(c, "除锈级别", grade ? *grade : "");
+    feature(c, painting ? "油漆品种" : "涂刷(喷)品种", Joined(paints, "、"));
+    feature(c, painting ? "涂刷遍数、漆膜厚度" : "涂刷(喷)遍数、漆膜厚度", Joined(coats, "、"));
+    if (!rule->sizeLabel.empty() && (edition2024 || !rule->size2024) && own) {
+      feature(c, rule->sizeLabel, "Φ" + mm(*own));
+    }
+    const std::int64_t area = results.hundredths[0];
+    if (rule->pipeLength && metres) {
+      c.unit = "m";
+      const std::string_view length = Trimmed(Field(layout, fields, Column::Length));
+      const std::optional<__int128> exact = ExactLength(length, separator_);
+      c.exact = exact.has_value();
+      c.quantity = exact.value_or(0);
+      c.shown = std::string(length);
+    } else {
+      c.unit = "m²";
+      c.quantity = hundredths(area);
+      c.shown = shownHundredths(area);
+    }
+    // The norm prices each coat, and the rust removal, on the area.
+    const std::string word = std::string(rule->subject) + (painting ? "刷油" : "防腐蚀");
+    const __int128 tens = hundredths(area) / 10;
+    if (grade && !grade->empty()) {
+      c.norm.push_back({std::string(rule->subject) + "除锈 " + *grade, "10m²", 3, tens});
+    }
+    for (const CoatingPart& part : parts) {
+      if (part.coats == 0) {
+        c.norm.push_back(
+            {word + " " + part.paint + " 漆膜厚度" + part.film + "μm", "10m²", 3, tens});
+      }
+      for (int coat = 1; coat <= part.coats; ++coat) {
+        c.norm.push_back({word + " " + part.paint + " " + CoatOrdinal(coat), "10m²", 3, tens});
+      }
+    }
+  }
+
+  if (!insulatedLine) return out;
+  const Number T = *thickness;
+
+  if (const ItemRule* rule = RuleFor(kind, Work::Insulation)) {
+    Contribution& c = start(*rule);
+    const std::optional<Number> diameter = rule->insulatedDiameter ? insulated : own;
+    feature(c, rule->materialLabel, material);
+    feature(c, "绝热厚度", mm(T) + "mm");
+    if (!rule->sizeLabel.empty() && diameter) feature(c, rule->sizeLabel, "Φ" + mm(*diameter));
+    feature(c, "设备形式", rule->form);
+    c.unit = "m³";
+    c.quantity = hundredths(results.hundredths[2]);
+    c.shown = shownHundredths(results.hundredths[2]);
+    // The norm's brackets of diameter and thickness, as the 汇总 has them.
+    const Brackets& b = brackets_.Of(rule->brackets);
+    const auto bracket = [&](const std::vector<Number>& bounds, Number value,
+                             std::string_view unit) {
+      const auto shown = [&](std::size_t i) { return mm(bounds[i]); };
+      if (bounds.empty()) return mm(value) + std::string(unit);
+      const auto at = static_cast<std::size_t>(
+          std::lower_bound(bounds.begin(), bounds.end(), value) - bounds.begin());
+      if (at == 0) return "≤" + shown(0) + std::string(unit);
+      if (at == bounds.size()) return ">" + shown(at - 1) + std::string(unit);
+      return shown(at - 1) + "~" + shown(at) + std::string(unit);
+    };
+    std::string description = std::string(rule->subject) + "绝热";
+    if (!material.empty()) description += " " + std::string(material);
+    if (diameter) description += " Φ" + bracket(b.diameter, *diameter, "");
+    description += " δ" + bracket(b.thickness, T, "mm");
+    c.norm.push_back({description, "m³", 2, c.quantity});
+  }
+
+  // The layers over the insulation, on its outer surface.
+  const auto layer = [&](Work work, std::string_view what, std::string_view layerMaterial,
+                         std::string_view layerThickness) {
+    const ItemRule* rule = RuleFor(kind, work);
+    if (rule == nullptr) return;
+    Contribution& c = start(*rule);
+    std::string thicknessText;
+    if (!layerThickness.empty()) {
+      if (const auto t = number(layerThickness)) thicknessText = mm(*t) + "mm";
+    }
+    feature(c, "材料", layerMaterial);
+    feature(c, "厚度", thicknessText);
+    feature(c, "对象", rule->subject);
+    c.unit = "m²";
+    c.quantity = hundredths(results.hundredths[1]);
+    c.shown = shownHundredths(results.hundredths[1]);
+    std::string description = std::string(rule->subject) + std::string(what);
+    if (!layerMaterial.empty()) description += " " + std::string(layerMaterial);
+    if (!thicknessText.empty()) description += " " + thicknessText;
+    c.norm.push_back({description, "10m²", 3, c.quantity / 10});
+  };
+  if (!barrier.empty()) layer(Work::VapourBarrier, "防潮层", barrier, {});
+  if (!jacket.empty() || !jacketThickness.empty()) {
+    layer(Work::Jacket, "保护层", jacket, jacketThickness);
+  }
+  return out;
+}
+
+void Bill::Add(const Layout& layout, std::span<const std::string_view> fields,
+               const Results& results, int sign, LineItems* items) {
+  if (items != nullptr) items->count = 0;
+  for (Contribution& c : Contributions(layout, fields, results)) {
+    const std::string key = c.Key();
+    auto found = ids_.find(key);
+    if (found == ids_.end()) {
+      if (sign < 0) continue;  // never added
+      found = ids_.emplace(key, static_cast<std::uint32_t>(items_.size())).first;
+      Item& item = items_.emplace_back();
+      item.code = std::move(c.code);
+      item.name = std::move(c.name);
+      item.unit = std::move(c.unit);
+      item.features = std::move(c.features);
+    }
+    Item& item = items_[found->second];
+    item.lines += sign;
+    item.sum += sign * c.quantity;
+    if (!c.exact) item.beyond += sign;
+    for (Contribution::NormPart& part : c.norm) {
+      auto norm = std::find_if(item.norm.begin(), item.norm.end(),
+                               [&](const Norm& n) { return n.description == part.description; });
+      if (norm == item.norm.end()) {
+        norm = item.norm.insert(
+            item.norm.end(), Norm{std::move(part.description), std::move(part.unit), part.places});
+      }
+      norm->sum += sign * part.quantity;
+      norm->lines += sign;
+    }
+    if (items != nullptr && items->count < LineItems::kMost) {
+      items->ids[items->count++] = found->second;
+    }
+  }
+}
+
+void Bill::Add(const Layout& layout, std::span<const std::string> fields, const Results& results,
+               int sign, LineItems* items) {
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  Add(layout, views, results, sign, items);
+}
+
+std::vector<LineFeed> Bill::FeedsOf(const Layout& layout, std::span<const std::string_view> fields,
+                                    const Results& results) const {
+  std::vector<LineFeed> feeds;
+  for (Contribution& c : Contributions(layout, fields, results)) {
+    const auto found = ids_.find(c.Key());
+    feeds.push_back({c.rule->feed.work, c.code, found == ids_.end() ? 0u : found->second,
+                     std::move(c.shown), std::move(c.unit)});
+  }
+  return feeds;
+}
+
+std::vector<BillRow> Bill::Numbered(std::span<const std::uint32_t> firsts) const {
+  std::map<std::string, int> next;  // per 9-digit code
+  std::vector<BillRow> rows;
+  for (const std::uint32_t id : firsts) {
+    const Item& item = items_[id];
+    BillRow& row = rows.emplace_back();
+    const int number = ++next[item.code];
+    char sequence[16];
+    std::snprintf(sequence, sizeof sequence, "%03d", number);
+    row.id = id;
+    row.code = item.code + sequence;
+    row.name = item.name;
+    row.features = item.features;
+    row.unit = item.unit;
+    row.lines = item.lines;
+    if (item.beyond == 0) {
+      row.quantity = Shown(item.sum, 2, separator_);
+      const __int128 h = (item.sum + kPerHundredth / 2) / kPerHundredth;
+      row.hundredths =
+          h < std::numeric_limits<std::int64_t>::max() ? static_cast<std::int64_t>(h) : 0;
+    }
+    for (const Norm& norm : item.norm) {
+      if (norm.lines <= 0) continue;
+      row.norm.push_back({norm.description, norm.unit, Shown(norm.sum, norm.places, separator_)});
+    }
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const BillRow& a, const BillRow& b) { return a.code < b.code; });
+  return rows;
+}
+
+std::vector<BillRow> Bill::Rows() const {
+  std::vector<std::uint32_t> firsts;
+  for (std::uint32_t id = 1; id < items_.size(); ++id) {
+    if (items_[id].lines > 0) firsts.push_back(id);
+  }
+  return Numbered(firsts);
+}
+
+std::vector<BillRow> Bill::Rows(std::span<const LineItems> order) const {
+  std::vector<bool> seen(items_.size());
+  std::vector<std::uint32_t> firsts;
+  for (const LineItems& line : order) {
+    for (const std::uint32_t id : line.Ids()) {
+      if (id < items_.size() && !seen[id] && items_[id].lines > 0) {
+        seen[id] = true;
+        firsts.push_back(id);
+      }
+    }
+  }
+  for (std::uint32_t id = 1; id < items_.size(); ++id) {
+    if (!seen[id] && items_[id].lines > 0) firsts.push_back(id);
+  }
+  return Numbered(firsts);
+}
+
+const std::array<std::string_view, kBillColumns>& BillCaptions() {
+  static constexpr std::array<std::string_view, kBillColumns> kCaptions = {
+      "序号",   "项目编码", "项目名称", "项目特征描述", "计量单位",
+      "工程量", "综合单价", "合价",     "其中：暂估价"};
+  return kCaptions;
+}
+
+std::array<std::string, kBillColumns> BillCells(const BillRow& row, std::size_t number) {
+  return {std::to_string(number),
+          row.code,
+          row.name,
+          row.FeatureText(),
+          row.unit,
+          row.quantity,
+          {},
+          {},
+          {}};
+}
+
+}  // namespace linelist
