@@ -157,9 +157,8 @@ class Document {
   // property for a text that cannot be read, and changes nothing then.
   void SetWork(const std::array<std::string, kWorkProperties>& texts);
   // The bill of quantities, made when first asked for and then kept up to
-  // date per line changed; its rows
-  // numbered in the lines' order. The bill itself gives what a line feeds
-  // (Bill().FeedsOf).
+  // date per line changed; its rows numbered in the lines' order. The bill
+  // itself gives what a line feeds (Bill().FeedsOf).
   const linelist::Bill& Bill() const { return KeptBill(); }
   std::vector<BillRow> BillRows() const;
   // Whether a line leaves its edition or head factor to the defaults.
