@@ -14,6 +14,7 @@
 #include "linelist/file/read_failure.h"
 #include "linelist/file/writers.h"
 #include "linelist/lines/compute.h"
+#include "linelist/lines/doubts.h"
 #include "linelist/lines/summary.h"
 #include "linelist/words/fault.h"
 #include "linelist/words/wording.h"
@@ -173,10 +174,10 @@ class OutputColumns {
 linelist::Results ComputeLine(const linelist::ListReader::Line& line,
                               std::span<const std::string_view> fields, std::size_t width,
                               const linelist::Layout& layout, const Options& options,
-                              const linelist::Rule& defaults) {
+                              const linelist::Rule& defaults, linelist::Used& used) {
   if (line.badBytes) return linelist::StrayBytesError();
   if (line.tooWide) return linelist::TooWideError(fields.size(), width);
-  return linelist::Compute(layout, fields, options.separator, nullptr, defaults,
+  return linelist::Compute(layout, fields, options.separator, &used, defaults,
                            linelist::QuantityTexts::Left);
 }
 
@@ -222,10 +223,22 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       if (out.ForPeople()) StartSummary();
     }
     // Made in place: a line's results hold many strings, costly to move.
-    linelist::Results r = ComputeLine(line, fields, columns->Width(), *layout, options, defaults);
+    linelist::Used used;
+    linelist::Results r =
+        ComputeLine(line, fields, columns->Width(), *layout, options, defaults, used);
     if (r.fault) {
       allComputed = false;
       Say(inputName + ":" + std::to_string(line.number) + ": " + linelist::ErrorText(r, language));
+    }
+    // Computed and counted, but said, as the sheet marks it.
+    for (const linelist::SizeDoubt& doubt : linelist::DoubtfulSizes(r, used)) {
+      const int at = (*layout)[doubt.column];
+      Say(inputName + ":" + std::to_string(line.number) + ": " +
+          linelist::DoubtText(doubt,
+                              at >= 0 && static_cast<std::size_t>(at) < fields.size()
+                                  ? fields[at]
+                                  : std::string_view(),
+                              language));
     }
     totals.Add(r);
     if (summary) summary->Add(*layout, fields, r);

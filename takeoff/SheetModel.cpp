@@ -41,25 +41,6 @@ bool Unread(const linelist::Document& document, int row, std::optional<Column> c
          !linelist::LineReads(document, row, *column);
 }
 
-// Why a size looks typed wrong, as the sheet's tooltip says it.
-QString DoubtText(linelist::Doubt doubt) {
-  switch (doubt) {
-    case linelist::Doubt::LongPipe:
-      return "一行管道长于 5000 m（管道长度以 m 计）";
-    case linelist::Doubt::ShortShell:
-      return "设备筒体短于 100 mm（筒体长度以 mm 计，是否填成了 m？）";
-    case linelist::Doubt::SmallDiameter:
-      return "直径小于 10 mm（直径以 mm 计）";
-    case linelist::Doubt::LargeDiameter:
-      return "直径大于 6000 mm（直径以 mm 计）";
-    case linelist::Doubt::ThickInsulation:
-      return "绝热层厚于 500 mm（厚度以 mm 计）";
-    case linelist::Doubt::ThickerThanDiameter:
-      return "绝热层厚度大于直径";
-  }
-  return {};
-}
-
 }  // namespace
 
 // One undoable change: redo and undo call back into the model's Apply steps.
@@ -385,7 +366,9 @@ QString SheetModel::OwnRule(int row, int column) const {
 QString SheetModel::Doubt(int row, int column) const {
   QStringList reasons;
   for (const linelist::SizeDoubt& d : document_.DoubtsOf(row)) {
-    if (document_.IndexOf(d.column) == column) reasons << DoubtText(d.doubt);
+    if (document_.IndexOf(d.column) == column) {
+      reasons << Q(linelist::DoubtWording(d.doubt, linelist::Language::Chinese));
+    }
   }
   if (reasons.isEmpty()) return {};
   return "数值似有误，请核对：" + reasons.join("；") + "。此行照常计算并计入合计";

@@ -114,6 +114,33 @@ TEST_F(Batch, ExitStatusTellsWhetherEveryLineWasComputed) {
       << run.err;
 }
 
+// Sizes that look typed wrong are said on standard error, in the locale's
+// language, as the sheet marks them; the lines are computed and counted.
+TEST_F(Batch, SaysWhichSizesLookTypedWrong) {
+  WriteFile(dir / "list.csv", kHeader +
+                                  "pipe,1000000,1000000,50\nvessel,10000,12000,80\n"
+                                  "pipe,DN20,10,30\nvessel,2000,6,80\n");
+  support::ProcessOptions options;
+  options.workingDirectory = dir;
+  options.environment = {{"LC_ALL", "C"}};
+  ProcessResult run = RunBatch({"list.csv", "--no-totals"}, options);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err,
+            "list.csv:2: length: '1000000' looks typed wrong: a pipe longer than 5,000 m in one "
+            "line (pipe lengths are in m)\n"
+            "list.csv:2: diameter: '1000000' looks typed wrong: a pipe wider than 4,000 mm "
+            "(diameters are in mm)\n"
+            "list.csv:5: length: '6' looks typed wrong: a vessel shell shorter than 100 mm (shell "
+            "lengths are in mm: metres typed?)\n");
+  EXPECT_NE(run.out.find("\npipe,1000000,1000000,50,,,,"), std::string::npos) << run.out;
+  options.environment = {{"LC_ALL", "zh_CN.UTF-8"}};
+  run = RunBatch({"list.csv", "--no-totals"}, options);
+  EXPECT_NE(run.err.find("list.csv:2: 直径(mm)：“1000000”似有误：管道直径大于 4000 mm（直径以 mm "
+                         "计）\n"),
+            std::string::npos)
+      << run.err;
+}
+
 // A result the windows can show is one totals can add: no line ends the run,
 // and a total too great to show is reported on its own row.
 TEST_F(Batch, EveryLineIsWrittenWhateverItsResults) {
@@ -343,7 +370,11 @@ TEST_F(Batch, AWorkbookHoldsOnlyWhatExcelCanRead) {
   ProcessResult run = RunBatch({(dir / "odd.csv").string(), "-o", book.string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::string path = (dir / "odd.csv").string();
-  EXPECT_EQ(run.err, path + ":2: note: 3 character(s) a workbook cannot hold, written as U+FFFD\n" +
+  EXPECT_EQ(run.err, path +
+                         ":2: diameter: '1E4000' looks typed wrong: a pipe wider than 4,000 mm "
+                         "(diameters are in mm)\n" +
+                         path +
+                         ":2: note: 3 character(s) a workbook cannot hold, written as U+FFFD\n" +
                          path +
                          ":2: equivalent_diameter: beyond the range of a workbook's numbers; "
                          "written as text\n");

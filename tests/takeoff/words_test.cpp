@@ -202,7 +202,7 @@ TEST(SheetWords, TheSheetShowsUnitsOuterDiametersAndDoubtfulSizes) {
                     {line("管道", "DN50", "", "50"), line("设备", "1000", "", "50"),
                      line("管道", "100", "8000", "50"), line("设备", "1000", "3", "50"),
                      line("管道", "5", "10", "600"), line("管道", "７０００", "10", "50"),
-                     line("管道", "57", "10", "80"), line("管道", "57", "10", "50")},
+                     line("管道", "57", "10", "400"), line("管道", "57", "10", "50")},
                     "add");
   const int d = doc.IndexOf(Column::Diameter), l = doc.IndexOf(Column::Length),
             t = doc.IndexOf(Column::Thickness);
@@ -240,8 +240,9 @@ TEST(SheetWords, TheSheetShowsUnitsOuterDiametersAndDoubtfulSizes) {
     int row, column;
     const char* reason;
   } doubts[] = {
-      {2, l, "一行管道长于 5000 m"}, {3, l, "设备筒体短于 100 mm"}, {4, d, "直径小于 10 mm"},
-      {4, t, "绝热层厚于 500 mm"},   {5, d, "直径大于 6000 mm"},    {6, t, "绝热层厚度大于直径"},
+      {2, l, "一行管道长于 5000 m"},  {3, l, "设备筒体短于 100 mm"},
+      {4, d, "直径小于 10 mm"},       {4, t, "绝热层厚于 500 mm"},
+      {5, d, "管道直径大于 4000 mm"}, {6, t, "绝热层厚度超过直径的 6 倍"},
   };
   for (const auto& c : doubts) {
     SCOPED_TRACE(c.reason);
