@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "batch/ending.h"
+#include "linelist/file/bill_file.h"
 #include "linelist/file/input.h"
 #include "linelist/file/list_file.h"
 #include "linelist/file/read_failure.h"
 #include "linelist/file/writers.h"
+#include "linelist/lines/bill.h"
 #include "linelist/lines/compute.h"
 #include "linelist/lines/doubts.h"
 #include "linelist/lines/summary.h"
@@ -33,6 +35,8 @@ struct Options {
   std::string edition;
   std::string headFactor;
   std::string pipeSeries;
+  bool boq = false;         // write the bill of quantities instead of the lines
+  std::string boqStandard;  // empty: the list's
 };
 
 // The language of what the tool says: Chinese where the user's locale is
@@ -181,10 +185,18 @@ linelist::Results ComputeLine(const linelist::ListReader::Line& line,
                            linelist::QuantityTexts::Left);
 }
 
+// A writer that keeps nothing: the lines' output when only the bill is wanted.
+class Nowhere : public linelist::Writer {
+ public:
+  void Row(std::span<const linelist::Cell>, linelist::RowStyle) override {}
+  void Finish() override {}
+};
+
 // Reads the line list, writes one output row per line and the totals, and
-// says whether every line could be computed.
+// says whether every line could be computed. With billOut, the bill of
+// quantities goes there.
 bool Run(const Options& options, linelist::Utf8Input& input, const std::string& inputName,
-         linelist::Writer& out) {
+         linelist::Writer& out, linelist::Writer* billOut = nullptr) {
   // A CSV's error cells are the line-list file's, the same for every reader;
   // a workbook is read by people.
   const linelist::Language cellLanguage =
@@ -198,11 +210,19 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   linelist::Totals totals;
   bool allComputed = true;
   const bool verbatim = out.TakesVerbatim();
-  // A workbook's title and summary, from the list's properties.
+  // A workbook's title, summary and bill, from the list's properties.
   std::optional<linelist::Summary> summary;
+  std::optional<linelist::Bill> bill;
   const auto StartSummary = [&] {
     out.Title(reader.Properties().Text(linelist::Property::Project));
     summary.emplace(reader.Properties().Brackets(), options.separator);
+  };
+  const auto StartBill = [&] {
+    linelist::WorkDefaults work = reader.Properties().Work();
+    if (!options.boqStandard.empty()) {
+      work.standard = linelist::BoqStandardNamed(options.boqStandard).value_or(work.standard);
+    }
+    bill.emplace(std::move(work), reader.Properties().Brackets(), options.separator);
   };
   const auto onHeader = [&](const linelist::ListReader::Header& header) {
     columns.emplace(options, header.names);
@@ -221,6 +241,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
             linelist::NoticeReason(notice, language));
       }
       if (out.ForPeople()) StartSummary();
+      if (out.ForPeople() || billOut != nullptr) StartBill();
     }
     // Made in place: a line's results hold many strings, costly to move.
     linelist::Used used;
@@ -242,6 +263,7 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
     }
     totals.Add(r);
     if (summary) summary->Add(*layout, fields, r);
+    if (bill) bill->Add(*layout, fields, r);
     // A line the reader found without quotes is copied as it stood.
     if (verbatim && !line.verbatim.empty() && !columns->Changes()) {
       writer.NextInputs(1)[0] = {line.verbatim, false, 2, true};
@@ -272,9 +294,14 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       writer.Totals(row, kindColumn);
     }
   }
-  if (out.ForPeople())
+  const std::vector<linelist::BillRow> billRows =
+      bill ? bill->Rows() : std::vector<linelist::BillRow>{};
+  if (out.ForPeople()) {
     linelist::WriteSummary(out, summary ? summary->Rows() : std::vector<linelist::SummaryRow>{});
+    linelist::WriteBillTables(out, reader.Properties().Text(linelist::Property::Project), billRows);
+  }
   writer.Finish();
+  if (billOut != nullptr) linelist::WriteBillCsv(*billOut, billRows);
   return allComputed;
 }
 
@@ -312,6 +339,13 @@ void Describe(CLI::App& app, Options& options) {
                  "series II, DN50 = 57 mm) or iso (series Ia, ISO 4200, DN50 = 60.3 mm); "
                  "overrides the list's pipe_series and is written into it; default metric")
       ->transform(CLI::IsMember({"metric", "iso"}, CLI::ignore_case));
+  app.add_flag("--boq", options.boq,
+               "write the bill of quantities (分部分项工程量清单, GB 50856) as CSV instead of the "
+               "lines: 序号,项目编码,项目名称,项目特征描述,计量单位,工程量");
+  app.add_option("--boq-standard", options.boqStandard,
+                 "the edition of GB 50856 the bill follows: 2013 or 2024; overrides the list's "
+                 "boq_standard; default 2024")
+      ->check(CLI::IsMember({"2013", "2024"}));
   app.add_flag("--excel-csv", options.excelCsv,
                "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
   app.set_version_flag("--version", "tarvalin-batch " TARVALIN_VERSION);
@@ -320,6 +354,19 @@ void Describe(CLI::App& app, Options& options) {
 // Runs the list into the output the options name: standard output, or a
 // file (CSV or workbook) that appears whole or not at all.
 bool RunInto(const Options& options, linelist::Utf8Input& input, const std::string& inputName) {
+  if (options.boq) {
+    // The lines are computed and their errors said, but only the bill written.
+    Nowhere lines;
+    if (options.output.empty() || options.output == "-") {
+      linelist::CsvWriter writer(stdout, "standard output", options.excelCsv);
+      return Run(options, input, inputName, lines, &writer);
+    }
+    linelist::AtomicOutput output(options.output, input.Source());
+    linelist::CsvWriter writer(output.File(), options.output, options.excelCsv);
+    const bool allComputed = Run(options, input, inputName, lines, &writer);
+    output.Commit();
+    return allComputed;
+  }
   if (options.output.empty() || options.output == "-") {
     linelist::CsvWriter writer(stdout, "standard output", options.excelCsv);
     return Run(options, input, inputName, writer);
@@ -358,6 +405,11 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
     DefaultRule(options, {});
+    if (options.boq && EndsWith(options.output, ".xlsx")) {
+      throw std::runtime_error(
+          "--boq writes the bill as CSV; a workbook (-o FILE.xlsx without --boq) holds it on "
+          "worksheets of its own");
+    }
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForVersion& e) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "linelist/document/sheet_rules.h"
+#include "linelist/file/bill_file.h"
 #include "linelist/file/input.h"
 #include "linelist/file/writers.h"
 #include "linelist/words/fault.h"
@@ -182,6 +183,7 @@ void Document::Write(Writer& out, Language language) const {
                  placed.begin(), placed.end(), [&](const Placed& p) { return p.before <= kind; }));
   for (const KindTotals& t : Totals()) writer.Totals(t, kindColumn);
   WriteSummary(out, Summary());
+  if (out.ForPeople()) WriteBillTables(out, Project(), BillRows());
   writer.Finish();
 }
 

@@ -123,6 +123,9 @@ XlsxWriter::XlsxWriter(const std::string& path, char decimalSeparator, Warn warn
   if (workbook_ == nullptr) throw std::runtime_error(path + ": cannot start a workbook");
   bold_ = workbook_add_format(workbook_);
   format_set_bold(bold_);
+  wrap_ = workbook_add_format(workbook_);
+  format_set_text_wrap(wrap_);
+  format_set_align(wrap_, LXW_ALIGN_VERTICAL_TOP);
   const char* patterns[4] = {"0", "0.0", "0.00", "0.000"};
   for (int totals = 0; totals < 2; ++totals) {
     for (int p = 0; p < 4; ++p) {
@@ -141,7 +144,6 @@ void XlsxWriter::Open(const std::string& name) {
   if (sheet_ != nullptr) FitColumns();
   sheet_ = workbook_add_worksheet(workbook_, name.c_str());
   if (sheet_ == nullptr) throw std::runtime_error("cannot add the worksheet " + name);
-  worksheet_freeze_panes(sheet_, 1, 0);
   row_ = 0;
   widths_.clear();
 }
@@ -178,12 +180,17 @@ namespace {
 
 // How wide a text shows, in narrow characters: a CJK character counts two.
 unsigned ShownWidth(std::string_view text) {
-  unsigned width = 0;
+  unsigned width = 0, widest = 0;  // of the lines a wrapped text shows
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
-    if ((b & 0xC0) != 0x80) width += b >= 0xE0 ? 2 : 1;
+    if (c == '\n') {
+      widest = std::max(widest, width);
+      width = 0;
+    } else if ((b & 0xC0) != 0x80) {
+      width += b >= 0xE0 ? 2 : 1;
+    }
   }
-  return width;
+  return std::max(widest, width);
 }
 
 }  // namespace
@@ -206,6 +213,8 @@ void XlsxWriter::WriteRow(std::span<const Cell> cells, RowStyle style) {
                              ")");
   }
   if (widths_.size() < cells.size()) widths_.resize(cells.size());
+  // The rows down to the header stay in view: a title above it too.
+  if (style == RowStyle::Header) worksheet_freeze_panes(sheet_, row_ + 1, 0);
   const bool strong = style != RowStyle::Body;
   for (std::size_t col = 0; col < cells.size(); ++col) {
     const Cell& cell = cells[col];
@@ -223,10 +232,14 @@ void XlsxWriter::WriteRow(std::span<const Cell> cells, RowStyle style) {
         value.reset();
         if (warn_) warn_(col, "beyond the range of a workbook's numbers; written as text");
       }
-    } else if (style == RowStyle::Body) {
+    } else if (style == RowStyle::Body && !cell.formula) {
       value = PlainNumber(cell.text);
     }
-    if (value) {
+    if (cell.formula) {
+      // Empty until its inputs are filled in, as a pricing suite expects.
+      error = worksheet_write_formula_str(sheet_, row_, static_cast<lxw_col_t>(col),
+                                          std::string(cell.text).c_str(), nullptr, "");
+    } else if (value) {
       lxw_format* format = strong ? bold_ : nullptr;
       if (cell.number && cell.places >= 0)
         format = places_[style == RowStyle::Totals][cell.places > 3 ? 3 : cell.places];
@@ -244,7 +257,9 @@ void XlsxWriter::WriteRow(std::span<const Cell> cells, RowStyle style) {
               std::to_string(replaced) + " character(s) a workbook cannot hold, written as U+FFFD");
       }
       error = worksheet_write_string(sheet_, row_, static_cast<lxw_col_t>(col), text.c_str(),
-                                     strong ? bold_ : nullptr);
+                                     cell.wrap ? wrap_
+                                     : strong  ? bold_
+                                               : nullptr);
     }
     if (error != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(error));
   }
@@ -278,7 +293,11 @@ std::string WorksheetName(std::string_view project) {
   name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
   std::string lower = name;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (name.empty() || lower == "history" || name == "汇总") return "清单";
+  // The names of the workbook's other worksheets are taken.
+  if (name.empty() || lower == "history" || name == "汇总" || name == "分部分项工程量清单" ||
+      name == "定额工程量") {
+    return "清单";
+  }
   return name;
 }
 

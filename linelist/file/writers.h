@@ -25,6 +25,10 @@ struct Cell {
   // stands: fields already joined by commas (CsvReader::Verbatim), or a
   // quantity shown with a decimal point.
   bool verbatim = false;
+  // For a workbook only: text of several lines, shown wrapped; or a formula
+  // ("=F3*G3") rather than a text.
+  bool wrap = false;
+  bool formula = false;
 };
 
 enum class RowStyle { Header, Body, Totals };
@@ -69,7 +73,7 @@ class CsvWriter : public Writer {
 
 // An Excel workbook written row by row in constant memory: quantities as
 // numbers, and any other cell whose text a number gives back unchanged; the
-// header row frozen, totals in bold, columns as wide as their texts. Its
+// rows down to a worksheet's header frozen, totals in bold, columns as wide as their texts. Its
 // first worksheet is named after the project (WorksheetName).
 //
 // What Excel would call damaged is never written: characters XML 1.0 forbids
@@ -105,6 +109,7 @@ class XlsxWriter : public Writer {
   std::vector<Cell> held_;
   std::vector<unsigned> widths_;  // the widest text of each column, in narrow characters
   lxw_format* bold_;
+  lxw_format* wrap_;
   lxw_format* places_[2][4];  // [totals][decimal places]
   char separator_;
   Warn warn_;

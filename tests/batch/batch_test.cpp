@@ -57,6 +57,42 @@ TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
   }
 }
 
+// The bill of quantities of the tank-farm project, under both editions of
+// GB 50856 (tests/linelist/bill_test.cpp works its figures out line by line):
+// the rows a pricing suite imports, byte for byte, with each row's features
+// as one quoted field of several lines.
+TEST_F(Batch, TheBillOfTheFixtureProjectUnderEitherEdition) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* output;
+  } runs[] = {
+      {{"--boq"}, "project-boq-2024.csv"},
+      {{"--boq", "--boq-standard", "2013"}, "project-boq-2013.csv"},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.output);
+    std::vector<std::string> arguments = {Fixture("project.csv").string()};
+    arguments.insert(arguments.end(), r.arguments.begin(), r.arguments.end());
+    const ProcessResult run = RunBatch(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.out == ReadFile(Fixture(r.output))) << "differs from " << r.output;
+  }
+  // The same bill written to a file; a workbook holds it on its own sheets.
+  const fs::path bill = dir / "bill.csv";
+  EXPECT_EQ(RunBatch({Fixture("project.csv").string(), "--boq", "-o", bill.string()}).exitCode, 0);
+  EXPECT_TRUE(ReadFile(bill) == ReadFile(Fixture("project-boq-2024.csv")));
+  const ProcessResult book =
+      RunBatch({Fixture("project.csv").string(), "--boq", "-o", (dir / "bill.xlsx").string()});
+  EXPECT_EQ(book.exitCode, 2);
+  EXPECT_FALSE(fs::exists(dir / "bill.xlsx"));
+  // A line the bill cannot read is said, as any line's error.
+  WriteFile(dir / "bad.csv", "kind,diameter,length,thickness,coating\npipe,108,10,50,红丹防锈漆\n");
+  const ProcessResult bad = RunBatch({(dir / "bad.csv").string(), "--boq"});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.err.find(":2: coating: '红丹防锈漆' is not a paint"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.out, "序号,项目编码,项目名称,项目特征描述,计量单位,工程量\n");
+}
+
 // An option overrides the list's own default, and the output says so.
 TEST_F(Batch, AnOptionReplacesTheListsDefaultInTheOutput) {
   WriteFile(dir / "own.csv",

@@ -119,4 +119,62 @@ TEST(Workbook, TheSheetsExportHoldsNumbersCaptionsAndTheSummary) {
   }
 }
 
+// The bill on two worksheets of its own, as a pricing suite imports them:
+// 表-08's columns under the 工程名称 row, each item's features one wrapped
+// cell, quantities as numbers, 合价 a formula left empty until 综合单价 is
+// filled in; and the norm quantities under each item.
+TEST(Workbook, TheBillAndItsNormQuantitiesHaveWorksheetsOfTheirOwn) {
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the workbook's parts are read with unzip";
+  support::TempDir temp("workbook");
+  const linelist::Document document =
+      linelist::Document::Read(std::string(TARVALIN_FIXTURES) + "/project.csv", '.');
+  const fs::path book = temp / "book.xlsx";
+  linelist::WriteWorkbook(document, book.string());
+
+  const std::string workbook = Unzipped(book, "xl/workbook.xml");
+  EXPECT_NE(workbook.find("<sheet name=\"分部分项工程量清单\" sheetId=\"3\""), std::string::npos);
+  EXPECT_NE(workbook.find("<sheet name=\"定额工程量\" sheetId=\"4\""), std::string::npos);
+
+  const std::string bill = Unzipped(book, "xl/worksheets/sheet3.xml");
+  const auto holds = [](const std::string& xml, const std::string& pattern) {
+    return std::regex_search(xml, std::regex(pattern));
+  };
+  EXPECT_TRUE(holds(bill, "<c r=\"A1\" t=\"inlineStr\"><is><t>工程名称：罐区管线</t>"));
+  std::string header;
+  for (const char* caption : {"序号", "项目编码", "项目名称", "项目特征描述", "计量单位", "工程量",
+                              "综合单价", "合价", "其中：暂估价"}) {
+    header += std::string("<c r=\"[A-I]2\" s=\"\\d+\" t=\"inlineStr\"><is><t>") + caption +
+              "</t></is></c>";
+  }
+  EXPECT_TRUE(holds(bill, header)) << "表-08's columns in order";
+  EXPECT_TRUE(holds(bill, "<pane ySplit=\"2\"[^>]*state=\"frozen\"/>")) << "title and header";
+  EXPECT_TRUE(
+      holds(bill, "<c r=\"A3\"><v>1</v></c><c r=\"B3\" t=\"inlineStr\"><is><t>031201001001</t>"))
+      << "the code stays text";
+  std::smatch wrapped;
+  ASSERT_TRUE(std::regex_search(
+      bill, wrapped,
+      std::regex("<c r=\"D3\" s=\"(\\d+)\" "
+                 "t=\"inlineStr\"><is><t>1.除锈级别：St2\n2.油漆品种：红丹防锈漆、调和漆\n"
+                 "3.涂刷遍数、漆膜厚度：红丹防锈漆2遍、调和漆2遍\n4.管道外径：Φ108</t>")));
+  EXPECT_TRUE(holds(bill, "<c r=\"F3\" s=\"\\d+\"><v>150.01</v></c>")) << "a number";
+  EXPECT_TRUE(holds(bill, "<c r=\"H3\" t=\"str\"><f>IF\\(G3=\"\",\"\",F3\\*G3\\)</f><v></v></c>"))
+      << "合价 waits for its price";
+  EXPECT_FALSE(holds(bill, "<c r=\"[GI](?!2\")\\d+\"")) << "the money columns are empty";
+  EXPECT_TRUE(holds(bill, "<c r=\"F16\" s=\"\\d+\"><v>146.96</v></c>"));
+  const std::string styles = Unzipped(book, "xl/styles.xml");
+  std::size_t xf = styles.find("<cellXfs");
+  for (int i = 0; i <= std::stoi(wrapped[1]); ++i) xf = styles.find("<xf ", xf + 1);
+  EXPECT_NE(styles.substr(xf, styles.find("</xf>", xf) - xf).find("wrapText=\"1\""),
+            std::string::npos);
+
+  const std::string norm = Unzipped(book, "xl/worksheets/sheet4.xml");
+  for (const char* text :
+       {"<t>定额工程量</t>", "<t>031201001001</t>", "<t>管道刷油 红丹防锈漆 第一遍</t>",
+        "<t>10m²</t>", "<t>管道绝热 岩棉管壳 Φ108 δ50mm</t>"}) {
+    EXPECT_NE(norm.find(text), std::string::npos) << text;
+  }
+  EXPECT_TRUE(holds(norm, "<c r=\"F4\" s=\"\\d+\"><v>5.09</v></c>")) << "50.90 m² in 10 m²";
+}
+
 }  // namespace
