@@ -85,6 +85,7 @@ class BandRowsTest : public testing::Test {
     for (int row = view()->rowAt(1); row >= 0 && row < sheet.Model()->rowCount() &&
                                      view()->rowViewportPosition(row) < sheetPort->height();
          ++row) {
+      if (view()->isRowHidden(row)) continue;
       const QPoint at = left->viewport()->mapFromGlobal(
           sheetPort->mapToGlobal(QPoint(0, view()->rowViewportPosition(row) + 2)));
       const QModelIndex shown = left->indexAt(QPoint(left->columnViewportPosition(line), at.y()));
