@@ -3,18 +3,31 @@
 //   sheet_bench open FILE      read and compute it, open it in a sheet window
 //                              and draw it, then edits with the 汇总 shown
 //   sheet_bench commands FILE  commands over many cells and their undo
+//   sheet_bench autosave FILE  the longest the window waits while typing,
+//                              with the list autosaved every 3 s
+//   sheet_bench memory FILE    the memory the sheet holds the list in, and
+//                              its peak while the list is saved
+#include <time.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "linelist/document/document.h"
 #include "takeoff/FindDialog.h"
+#include "takeoff/Recovery.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/SheetWindow.h"
@@ -128,6 +141,103 @@ int Commands(const char* path) {
   return 0;
 }
 
+int Autosave(const char* path) {
+  tarvalin::SheetWindow sheet;
+  if (!OpenShown(sheet, path)) return 1;
+  tarvalin::SheetModel* model = sheet.Model();
+  const int length = sheet.Document().IndexOf(linelist::Column::Length);
+  QElapsedTimer copying;
+  copying.start();
+  auto* snapshot = new linelist::Document(sheet.Document());
+  const double copied = copying.nsecsElapsed() / 1e6;
+  copying.restart();
+  delete snapshot;
+  const double dropped = copying.nsecsElapsed() / 1e6;
+  // A keystroke's edit every 50 ms for 10 s, and a timer every millisecond
+  // that notes the longest gap between its ticks: how long the window could
+  // not answer.
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = 0, longest = 0, edits = 0;
+  // The window thread's own processor time: a gap the machine's other work
+  // made, by taking the processor away, is not the program's.
+  const auto threadTime = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  qint64 lastBusy = 0, longestBusy = 0;
+  double longestEdit = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+    const qint64 busy = threadTime();
+    longestBusy = std::max(longestBusy, busy - lastBusy);
+    lastBusy = busy;
+  });
+  QTimer typing;
+  QObject::connect(&typing, &QTimer::timeout, [&] {
+    QElapsedTimer edit;
+    edit.start();
+    model->setData(model->index(static_cast<int>(edits * 7919 % model->rowCount()), length),
+                   QString::number(edits % 50 + 1));
+    longestEdit = std::max(longestEdit, edit.nsecsElapsed() / 1e6);
+    ++edits;
+  });
+  last = clock.nsecsElapsed();
+  lastBusy = threadTime();
+  tick.start(1);
+  typing.start(50);
+  QEventLoop typed;
+  QTimer::singleShot(10000, &typed, &QEventLoop::quit);
+  typed.exec();
+  const QStringList copies =
+      QDir(tarvalin::Recovery::Folder()).entryList({"sheet-*.csv"}, QDir::Files);
+  std::printf("lines %d, %lld edits in 10 s, %lld copies\n", model->rowCount(), edits,
+              static_cast<long long>(copies.size()));
+  std::printf("longest wait of the window %.1f ms (its thread's processor time %.1f ms)\n",
+              longest / 1e6, longestBusy / 1e6);
+  std::printf("longest edit %.1f ms\n", longestEdit);
+  std::printf("the copy an autosave writes from taken in %.1f ms, dropped in %.1f ms\n", copied,
+              dropped);
+  return copies.isEmpty() ? 1 : 0;
+}
+
+// The kilobytes /proc/self/status gives for a field (VmRSS, VmHWM).
+long Kilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// Starts the peak anew (Linux: writing 5 to clear_refs).
+void ResetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+int Memory(const char* path) {
+  const long bare = Kilobytes("VmRSS");
+  tarvalin::SheetWindow sheet;
+  if (!OpenShown(sheet, path)) return 1;
+  const long opened = Kilobytes("VmHWM");
+  const long held = Kilobytes("VmRSS");
+  ResetPeak();
+  const Took save = Time([&] { sheet.Save(); });
+  const long saving = Kilobytes("VmHWM");
+  const double lines = static_cast<double>(sheet.Document().RowCount());
+  std::printf("lines %.0f; the program before the list %.0f MB\n", lines, bare / 1024.0);
+  std::printf("held %.0f MB (%.0f bytes a line above the program), peak opening %.0f MB\n",
+              held / 1024.0, (held - bare) * 1024.0 / lines, opened / 1024.0);
+  std::printf("peak saving %.0f MB, save %.0f ms (processor %.0f ms)\n", saving / 1024.0, save.wall,
+              save.cpu);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +245,8 @@ int main(int argc, char** argv) {
   const std::string mode = argc == 3 ? argv[1] : "";
   if (mode == "open") return Open(argv[2]);
   if (mode == "commands") return Commands(argv[2]);
-  std::fputs("usage: sheet_bench open|commands FILE.csv\n", stderr);
+  if (mode == "autosave") return Autosave(argv[2]);
+  if (mode == "memory") return Memory(argv[2]);
+  std::fputs("usage: sheet_bench open|commands|autosave|memory FILE.csv\n", stderr);
   return 2;
 }

@@ -9,7 +9,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <optional>
 
+#include "linelist/document/document.h"
 #include "ui/Lock.h"
 
 namespace tarvalin {
@@ -51,7 +53,9 @@ Recovery::Recovery()
                 .arg(QCoreApplication::applicationPid())
                 .arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'))) {}
 
-Recovery::~Recovery() = default;
+Recovery::~Recovery() {
+  Stop();
+}
 
 bool Recovery::Lock() {
   if (lock_) return true;
@@ -66,12 +70,49 @@ bool Recovery::Lock() {
 }
 
 bool Recovery::Write(const std::string& csv, const QString& origin, const std::string& stamp) {
+  Stop();  // what this writes is newer
   if (!Lock() || !MakeFolder()) return false;
   return WriteWhole(base_ + ".path", origin.toUtf8() + "\n" + QByteArray::fromStdString(stamp)) &&
          WriteWhole(base_ + ".csv", QByteArray::fromStdString(csv));
 }
 
+bool Recovery::Start(linelist::Document snapshot, const QString& origin, const std::string& stamp) {
+  if (Busy() || !Lock() || !MakeFolder()) return false;
+  Finished();
+  stop_ = std::make_shared<std::atomic<bool>>(false);
+  job_ = std::async(
+      std::launch::async,
+      [base = base_, taken = std::move(snapshot),
+       meta = origin.toUtf8() + "\n" + QByteArray::fromStdString(stamp), stop = stop_]() mutable {
+        // Let go of on this thread, not by the window's when it takes the result.
+        const linelist::Document document = std::move(taken);
+        const std::optional<std::string> csv =
+            document.CsvText([&](double) { return !stop->load(); });
+        if (!csv) return true;  // given up: the sheet removes the copy
+        const QByteArray bytes =
+            QByteArray::fromRawData(csv->data(), static_cast<qsizetype>(csv->size()));
+        return WriteWhole(base + ".path", meta) && WriteWhole(base + ".csv", bytes);
+      });
+  return true;
+}
+
+bool Recovery::Busy() const {
+  return job_.valid() && job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+bool Recovery::Finished() {
+  return !job_.valid() || job_.get();
+}
+
+void Recovery::Stop() {
+  if (!job_.valid()) return;
+  stop_->store(true);
+  job_.wait();
+  job_ = {};
+}
+
 void Recovery::Remove() {
+  Stop();
   QFile::remove(base_ + ".csv");
   QFile::remove(base_ + ".path");
 }
@@ -108,7 +149,7 @@ void Recovery::Forget(Left left) {
 }
 
 void Recovery::Adopt(Left left) {
-  Remove();
+  Remove();  // stops a copy being written under the old name
   base_ = left.csvPath.chopped(4);
   lock_ = std::move(left.lock);
 }

@@ -3,9 +3,15 @@
 #include <QDateTime>
 #include <QLockFile>
 #include <QString>
+#include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace linelist {
+class Document;
+}
 
 namespace tarvalin {
 
@@ -24,7 +30,17 @@ class Recovery {
   // Writes the sheet's text whole, with the file it came from (may be empty)
   // and that file's stamp (linelist::StampText). False when it could not.
   bool Write(const std::string& csv, const QString& origin, const std::string& stamp);
-  // The sheet was saved or discarded: nothing left to recover.
+  // The same on a worker thread, from a copy of the document the sheet no
+  // longer changes, so typing never waits for it. False when it cannot
+  // start: the lock or the folder cannot be had, or the last copy is still
+  // being written (Busy).
+  bool Start(linelist::Document snapshot, const QString& origin, const std::string& stamp);
+  bool Busy() const;
+  // Whether the copy last started was written; waits for it if need be.
+  // True when none was started since last asked.
+  bool Finished();
+  // The sheet was saved or discarded: nothing left to recover. A copy being
+  // written is given up first.
   void Remove();
 
   // A copy left behind, locked by this program while it holds this.
@@ -48,9 +64,13 @@ class Recovery {
 
  private:
   bool Lock();
+  // Gives up the copy being written, if any, and waits for its thread.
+  void Stop();
 
   QString base_;
   std::unique_ptr<QLockFile> lock_;
+  std::future<bool> job_;
+  std::shared_ptr<std::atomic<bool>> stop_;
 };
 
 }  // namespace tarvalin

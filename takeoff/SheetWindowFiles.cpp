@@ -340,10 +340,17 @@ void SheetWindow::closeEvent(QCloseEvent* event) {
 }
 
 void SheetWindow::Autosave() {
+  // A long list's copy may take longer than a tick to write: the next tick
+  // looks again.
+  if (recovery_.Busy()) return;
+  if (!recovery_.Finished()) {
+    statusBar()->showMessage("无法写入自动保存的副本", 5000);
+    autosaved_ = false;
+  }
   if (autosaved_) return;
   if (!IsModified()) {
     recovery_.Remove();
-  } else if (!recovery_.Write(model_->Document().CsvText(), mapped_ ? QString() : path_,
+  } else if (!recovery_.Start(model_->Document(), mapped_ ? QString() : path_,
                               linelist::StampText(stamp_))) {
     statusBar()->showMessage("无法写入自动保存的副本", 5000);
     return;

@@ -94,7 +94,7 @@ Document Document::Read(const std::string& path, char decimalSeparator,
     }
     CheckWidth(line.number, fields.size() + document.placed_.size());
     if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
-    Row& row = document.rows_.emplace_back();
+    Row& row = document.rows_.emplace_back().Edit();
     row.fields.assign(fields.begin(), fields.end());
     row.strayBytes = line.badBytes;
   };
@@ -107,15 +107,16 @@ Document Document::Read(const std::string& path, char decimalSeparator,
   document.notices_ = reader.Notices();
   document.work_ = properties.Work();
 
-  std::deque<Row>& rows = document.rows_;
+  std::deque<Held>& rows = document.rows_;
   // The line an empty list writes to hold its properties is no line.
   if (!document.placed_.empty() && rows.size() == 1 &&
-      std::all_of(rows[0].fields.begin(), rows[0].fields.end(),
+      std::all_of(rows[0]->fields.begin(), rows[0]->fields.end(),
                   [](const std::string& f) { return f.empty(); })) {
     rows.clear();
   }
   const std::size_t kind = static_cast<std::size_t>(document.layout_[Column::Kind]);
-  for (Row& row : rows) {
+  for (Held& held : rows) {
+    Row& row = held.Edit();
     // A line of a mapped file that gives no kind is of the mapping's kind;
     // a short line stays as short as it can.
     const bool blank = std::all_of(row.fields.begin(), row.fields.end(),
@@ -165,7 +166,7 @@ void Document::Write(Writer& out, Language language) const {
   writer.Header(inputs([&](std::size_t i) { return Cell{header_[i]}; },
                        [](const Placed& p) { return Cell{p.header}; }, 0));
   for (std::size_t r = 0; r < rows_.size(); ++r) {
-    const Row& row = rows_[r];
+    const Row& row = *rows_[r];
     const auto field = [&](std::size_t i) { return Cell{Field(r, i)}; };
     const auto property = [&](const Placed& p) { return r == 0 ? value(p) : none(p); };
     writer.Line(inputs(field, property, row.fields.size()), row.results);
@@ -182,8 +183,9 @@ void Document::Write(Writer& out, Language language) const {
       kind + static_cast<std::size_t>(std::count_if(
                  placed.begin(), placed.end(), [&](const Placed& p) { return p.before <= kind; }));
   for (const KindTotals& t : Totals()) writer.Totals(t, kindColumn);
-  WriteSummary(out, Summary());
-  if (out.ForPeople()) WriteBillTables(out, Project(), BillRows());
+  // Made only for a writer that takes them: a plain CSV has neither.
+  WriteSummary(out, [this] { return Summary(); });
+  if (out.ForPeople()) WriteBillTables(out, Project(), [this] { return BillRows(); });
   writer.Finish();
 }
 
@@ -240,6 +242,18 @@ bool WriteWorkbook(const Document& document, const std::string& path,
   return true;
 }
 
+std::optional<std::string> Document::CsvText(const std::function<bool(double)>& progress) const {
+  platform::MemoryStream memory;
+  CsvWriter writer(memory.File(), "memory", true);
+  CountingWriter counting(writer, rows_.size(), progress);
+  try {
+    Write(counting);
+  } catch (const CountingWriter::Stopped&) {
+    return std::nullopt;
+  }
+  return memory.Take();
+}
+
 int Document::AddColumn(std::string name) {
   std::vector<std::string> header = header_;
   header.push_back(std::move(name));
@@ -255,9 +269,10 @@ void Document::Relayout(std::vector<std::string> header) {
   layout_ = LayoutOf(header);  // throws before anything changed
   header_ = std::move(header);
   named_ = header_.size();
-  summary_.reset();  // its groups were found with the old layout
-  bill_.reset();     // and its items
-  for (Row& row : rows_) {
+  kept_.summary.reset();  // its groups were found with the old layout
+  bill_.reset();          // and its items
+  for (Held& held : rows_) {
+    Row& row = held.Edit();
     Count(row, -1);
     if (row.fields.size() > header_.size()) row.fields.resize(header_.size());
     TrimEnd(row.fields);
@@ -267,7 +282,7 @@ void Document::Relayout(std::vector<std::string> header) {
 }
 
 void Document::SetField(std::size_t row, std::size_t column, std::string text) {
-  Row& r = rows_[row];
+  Row& r = rows_[row].Edit();
   Count(r, -1);
   if (column >= r.fields.size()) r.fields.resize(column + 1);
   r.fields[column] = std::move(text);
@@ -277,13 +292,15 @@ void Document::SetField(std::size_t row, std::size_t column, std::string text) {
 }
 
 void Document::InsertRows(std::size_t row, std::vector<std::vector<std::string>> lines) {
-  std::vector<Row> added(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    added[i].fields = std::move(lines[i]);
-    if (added[i].fields.size() > header_.size()) added[i].fields.resize(header_.size());
-    TrimEnd(added[i].fields);
-    Compute(added[i]);
-    Count(added[i], +1);
+  std::vector<Held> added;
+  added.reserve(lines.size());
+  for (std::vector<std::string>& fields : lines) {
+    Row& line = added.emplace_back().Edit();
+    line.fields = std::move(fields);
+    if (line.fields.size() > header_.size()) line.fields.resize(header_.size());
+    TrimEnd(line.fields);
+    Compute(line);
+    Count(line, +1);
   }
   rows_.insert(rows_.begin() + row, std::make_move_iterator(added.begin()),
                std::make_move_iterator(added.end()));
@@ -292,8 +309,9 @@ void Document::InsertRows(std::size_t row, std::vector<std::vector<std::string>>
 std::vector<std::vector<std::string>> Document::RemoveRows(std::size_t row, std::size_t count) {
   std::vector<std::vector<std::string>> removed;
   for (std::size_t i = row; i < row + count; ++i) {
-    Count(rows_[i], -1);
-    removed.push_back(std::move(rows_[i].fields));
+    Row& line = rows_[i].Edit();  // its bill items change as it goes
+    Count(line, -1);
+    removed.push_back(std::move(line.fields));
   }
   rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
   return removed;
@@ -322,7 +340,7 @@ void Document::SetDefaults(std::string edition, std::string headFactor, std::str
   defaults_ = rule;
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     if (!allLines && !FollowsDefaults(r)) continue;
-    Row& row = rows_[r];
+    Row& row = rows_[r].Edit();
     Count(row, -1);
     Compute(row);
     Count(row, +1);
@@ -338,22 +356,26 @@ SummaryBrackets Document::Brackets() const {
 void Document::SetBrackets(const SummaryBrackets& brackets) {
   properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
       BracketsText(brackets, separator_);
-  summary_.reset();
+  kept_.summary.reset();
   bill_.reset();  // it splits its insulation's norm lines by them
 }
 
 linelist::Summary& Document::KeptSummary() const {
-  if (!summary_) {
-    summary_.emplace(Brackets(), separator_);
-    for (const Row& row : rows_) summary_->Add(layout_, row.fields, row.results);
+  std::optional<linelist::Summary>& summary = kept_.summary;
+  if (!summary) {
+    summary.emplace(Brackets(), separator_);
+    for (const Held& row : rows_) summary->Add(layout_, row->fields, row->results);
   }
-  return *summary_;
+  return *summary;
 }
 
 linelist::Bill& Document::KeptBill() const {
   if (!bill_) {
     bill_.emplace(work_, Brackets(), separator_);
-    for (const Row& row : rows_) bill_->Add(layout_, row.fields, row.results, 1, &row.items);
+    for (const Held& held : rows_) {
+      const Row& row = held.Own();  // its items numbered by this bill, not a copy's
+      bill_->Add(layout_, row.fields, row.results, 1, &row.items);
+    }
   }
   return *bill_;
 }
@@ -374,8 +396,8 @@ std::vector<BillRow> Document::BillRows() const {
   const linelist::Bill& bill = KeptBill();
   std::vector<LineItems> order;
   order.reserve(rows_.size());
-  for (const Row& row : rows_) {
-    if (row.items.count > 0) order.push_back(row.items);
+  for (const Held& row : rows_) {
+    if (row->items.count > 0) order.push_back(row->items);
   }
   return bill.Rows(order);
 }
@@ -402,7 +424,7 @@ bool Document::FollowsDefaults(std::size_t row) const {
     return i < 0 ? std::string_view() : std::string_view(Field(row, i));
   };
   const RuleParts taken =
-      TakenFromList(rows_[row].results.kind, field(Column::Edition), field(Column::HeadFactor));
+      TakenFromList(rows_[row]->results.kind, field(Column::Edition), field(Column::HeadFactor));
   return taken.edition || taken.headFactor;
 }
 
@@ -414,7 +436,7 @@ bool Document::Marked(const Row& row) {
 }
 
 bool Document::HasStrayBytes(std::size_t row) const {
-  return Marked(rows_[row]);
+  return Marked(*rows_[row]);
 }
 
 std::vector<std::size_t> Document::StrayByteRows() const {
@@ -426,8 +448,9 @@ std::vector<std::size_t> Document::StrayByteRows() const {
 }
 
 void Document::ForgetStrayBytes() {
-  for (Row& row : rows_) {
-    if (!row.strayBytes) continue;
+  for (Held& held : rows_) {
+    if (!held->strayBytes) continue;
+    Row& row = held.Edit();
     Count(row, -1);
     row.strayBytes = false;
     Compute(row);
@@ -456,7 +479,7 @@ void Document::Compute(Row& row) {
 void Document::Count(const Row& row, int sign) {
   if (row.results.fault) errors_ += sign;
   totals_.Add(row.results, sign);
-  if (summary_) summary_->Add(layout_, row.fields, row.results, sign);
+  if (kept_.summary) kept_.summary->Add(layout_, row.fields, row.results, sign);
   if (bill_) bill_->Add(layout_, row.fields, row.results, sign, &row.items);
 }
 

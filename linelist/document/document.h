@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,6 +58,9 @@ class Document {
   void Write(Writer& writer, Language language = Language::English) const;
   // The whole file as CSV for spreadsheets: UTF-8 with a BOM, CRLF.
   std::string CsvText() const;
+  // The same, telling progress the part of the lines written now and then;
+  // nothing when it answers false.
+  std::optional<std::string> CsvText(const std::function<bool(double done)>& progress) const;
 
   char DecimalSeparator() const { return separator_; }
 
@@ -75,15 +79,15 @@ class Document {
   std::size_t RowCount() const { return rows_.size(); }
   // The field texts of a line as it has them: up to one per column, and
   // fewer where it ends early (one wide line widens no other).
-  const std::vector<std::string>& Fields(std::size_t row) const { return rows_[row].fields; }
+  const std::vector<std::string>& Fields(std::size_t row) const { return rows_[row]->fields; }
   // A field, empty past the end of its line.
   const std::string& Field(std::size_t row, std::size_t column) const {
-    const std::vector<std::string>& fields = rows_[row].fields;
+    const std::vector<std::string>& fields = rows_[row]->fields;
     return column < fields.size() ? fields[column] : kNoField;
   }
-  const Results& ResultsOf(std::size_t row) const { return rows_[row].results; }
+  const Results& ResultsOf(std::size_t row) const { return rows_[row]->results; }
   // The sizes of a computed line that look typed wrong (line_rules).
-  const std::vector<SizeDoubt>& DoubtsOf(std::size_t row) const { return rows_[row].doubts; }
+  const std::vector<SizeDoubt>& DoubtsOf(std::size_t row) const { return rows_[row]->doubts; }
 
   // Each change recomputes only the lines it touches and adjusts the totals.
   void SetField(std::size_t row, std::size_t column, std::string text);
@@ -174,6 +178,41 @@ class Document {
     std::vector<SizeDoubt> doubts;
     mutable LineItems items;  // the bill's items it feeds, once there is a bill
   };
+  // A line, shared with the copies of the document taken since it last
+  // changed (a copy costs a pointer a line, so a snapshot can be written on
+  // another thread): changing it copies it first while a copy shares it.
+  class Held {
+   public:
+    Held() : row_(std::make_shared<Row>()) {}
+    explicit Held(Row row) : row_(std::make_shared<Row>(std::move(row))) {}
+    const Row& operator*() const { return *row_; }
+    const Row* operator->() const { return row_.get(); }
+    // Only this document makes new owners of a line, so a count of one
+    // cannot be overtaken by another thread taking it.
+    Row& Edit() { return const_cast<Row&>(Own()); }
+    // The line made this document's alone, for the bill made anew to number
+    // its items in: the same line, so a reader of the document sees no change.
+    const Row& Own() const {
+      if (row_.use_count() > 1) row_ = std::make_shared<Row>(*row_);
+      return *row_;
+    }
+
+   private:
+    mutable std::shared_ptr<Row> row_;
+  };
+  // The summary kept, which a copy of the document does not take: it makes
+  // its own when asked.
+  struct KeptOnly {
+    std::optional<linelist::Summary> summary;
+    KeptOnly() = default;
+    KeptOnly(const KeptOnly&) {}
+    KeptOnly(KeptOnly&&) = default;
+    KeptOnly& operator=(const KeptOnly& other) {
+      if (this != &other) summary.reset();
+      return *this;
+    }
+    KeptOnly& operator=(KeptOnly&&) = default;
+  };
 
   // Takes a new header: every line is fitted to it and recomputed.
   void Relayout(std::vector<std::string> header);
@@ -195,11 +234,12 @@ class Document {
   std::vector<std::string> header_;
   std::size_t named_ = 0;
   Layout layout_;
-  std::deque<Row> rows_;  // grows without moving its lines
+  std::deque<Held> rows_;  // grows without moving its lines
   linelist::Totals totals_;
   // None until first asked for: a list nobody summarises pays nothing for it.
-  mutable std::optional<linelist::Summary> summary_;
-  // None until first asked for, as the summary; made with work_.
+  mutable KeptOnly kept_;
+  // None until first asked for, as the summary; made with work_. A copy
+  // takes it, as it takes the lines whose items it numbered.
   mutable std::optional<linelist::Bill> bill_;
   WorkDefaults work_;
   long errors_ = 0;

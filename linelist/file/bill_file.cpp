@@ -28,7 +28,13 @@ void WriteBillCsv(Writer& writer, const std::vector<BillRow>& rows) {
 }
 
 void WriteBillTables(Writer& writer, std::string_view project, const std::vector<BillRow>& rows) {
+  WriteBillTables(writer, project, [&] { return rows; });
+}
+
+void WriteBillTables(Writer& writer, std::string_view project,
+                     const std::function<std::vector<BillRow>()>& bill) {
   if (!writer.NewTable("分部分项工程量清单")) return;
+  const std::vector<BillRow> rows = bill();
   const std::string title = "工程名称：" + std::string(project);
   writer.Row(std::array<Cell, 1>{Cell{title}}, RowStyle::Body);
   std::vector<Cell> cells;

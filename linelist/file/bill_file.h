@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -20,5 +21,8 @@ void WriteBillCsv(Writer& writer, const std::vector<BillRow>& rows);
 // product once 综合单价 is filled in; and 定额工程量, each item with the norm
 // lines that price it. Quantities as numbers.
 void WriteBillTables(Writer& writer, std::string_view project, const std::vector<BillRow>& rows);
+// The same, asking for the rows only of a writer that takes more tables.
+void WriteBillTables(Writer& writer, std::string_view project,
+                     const std::function<std::vector<BillRow>()>& rows);
 
 }  // namespace linelist

@@ -232,7 +232,12 @@ void ListWriter::Totals(const KindTotals& totals, std::size_t kindColumn) {
 }
 
 void WriteSummary(Writer& writer, const std::vector<SummaryRow>& rows) {
+  WriteSummary(writer, [&] { return rows; });
+}
+
+void WriteSummary(Writer& writer, const std::function<std::vector<SummaryRow>()>& summary) {
   if (!writer.NewTable("汇总")) return;
+  const std::vector<SummaryRow> rows = summary();
   std::vector<Cell> cells;
   for (const std::string_view caption : SummaryCaptions()) cells.push_back({caption});
   writer.Row(cells, RowStyle::Header);

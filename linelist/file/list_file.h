@@ -192,5 +192,7 @@ class ListWriter {
 // Writes the table as a further table named 汇总 of an output that holds
 // more than one; the counts and sums as numbers.
 void WriteSummary(Writer& writer, const std::vector<SummaryRow>& rows);
+// The same, asking for the rows only of a writer that takes a second table.
+void WriteSummary(Writer& writer, const std::function<std::vector<SummaryRow>()>& rows);
 
 }  // namespace linelist

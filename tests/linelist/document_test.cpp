@@ -248,6 +248,32 @@ TEST_F(DocumentTest, TheSummaryAndTotalsKeptLineByLineAreThoseOfAFullRecompute) 
   EXPECT_EQ(doc.ErrorCount(), 0);
 }
 
+// A copy shares the lines until either changes one: each then has its own.
+TEST_F(DocumentTest, ACopyKeepsItsLinesWhateverTheOtherDoes) {
+  Document doc;
+  const auto at = [&](Column c) { return static_cast<std::size_t>(doc.IndexOf(c)); };
+  std::vector<std::string> pipe(doc.ColumnCount());
+  pipe[at(Column::Kind)] = "pipe";
+  pipe[at(Column::Diameter)] = "DN100";
+  pipe[at(Column::Length)] = "10";
+  pipe[at(Column::Thickness)] = "50";
+  doc.InsertRows(0, {pipe, pipe, pipe});
+  ASSERT_EQ(doc.Summary().size(), 1u);
+  const std::string before = doc.CsvText();
+  Document copy = doc;
+  doc.SetField(0, at(Column::Length), "20");
+  doc.RemoveRows(1, 1);
+  doc.SetDefaults("", "", "iso");
+  doc.SetBrackets(*linelist::ReadBrackets("pipe d 100", '.'));
+  EXPECT_EQ(copy.CsvText(), before);
+  EXPECT_EQ(SummaryTexts(copy.Summary()),
+            (std::vector<std::string>{"管道|2000|108|50|3|10.17|20.85|0.78|"}));
+  const std::string edited = doc.CsvText();
+  copy.SetField(2, at(Column::Diameter), "57");
+  EXPECT_EQ(doc.CsvText(), edited);
+  EXPECT_NE(copy.CsvText(), before);
+}
+
 TEST_F(DocumentTest, ProjectNameSurvivesAnEmptyList) {
   Document doc;
   doc.SetProject("Empty project");

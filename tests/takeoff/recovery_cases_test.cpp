@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -245,3 +246,35 @@ TEST(SheetRecoveryCases, ARestoredSheetKnowsWhatItsFileWasWhenRead) {
 }
 
 }  // namespace
+
+// The copy is written on a worker from the list as it was when started:
+// edits made meanwhile are the next copy's, and a copy given up while it is
+// being written leaves nothing behind.
+TEST(SheetRecoveryCases, ACopyWrittenOnAWorkerIsTheListAsItWasWhenStarted) {
+  QDir(Recovery::Folder()).removeRecursively();
+  linelist::Document list;
+  const auto pipe = LineOf(list, {{linelist::Column::Kind, "pipe"},
+                                  {linelist::Column::Diameter, "DN100"},
+                                  {linelist::Column::Length, "10"},
+                                  {linelist::Column::Thickness, "50"}});
+  list.InsertRows(0, std::vector<std::vector<std::string>>(20000, pipe));
+  list.SetProject("北区");
+  const std::string started = list.CsvText();
+  Recovery copy;
+  ASSERT_TRUE(copy.Start(list, "/lists/a.csv", "stamp"));
+  list.SetField(0, list.IndexOf(linelist::Column::Length), "20");
+  list.RemoveRows(1, 5);
+  list.SetDefaults("2015", "");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !copy.Busy(); }, 20000));
+  EXPECT_TRUE(copy.Finished());
+  ASSERT_EQ(Copies().size(), 1);
+  const QString csv = QDir(Recovery::Folder()).filePath(Copies()[0]);
+  EXPECT_TRUE(ReadFile(csv).toStdString() == started);
+  EXPECT_EQ(ReadFile(csv.chopped(4) + ".path"), "/lists/a.csv\nstamp");
+  EXPECT_NE(list.CsvText(), started);
+
+  ASSERT_TRUE(copy.Start(list, "", ""));
+  copy.Remove();
+  EXPECT_TRUE(Copies().isEmpty()) << Copies().join(' ').toStdString();
+  EXPECT_FALSE(copy.Busy());
+}
