@@ -156,7 +156,8 @@ constexpr const char* kNames[] = {"kind",        "diameter", "length",
 // One line's shown results: texts for the equivalent diameter, whole
 // thousandths for the nozzle totals, whole hundredths for the quantities.
 struct Row {
-  int kind = 0;  // 0 none, 1 pipe, 2 vessel
+  int kind = 0;                // 0 none, 1 pipe, 2 vessel
+  Number D = 0, L = 0, T = 0;  // as typed, for the sizes that look typed wrong
   std::string diameter;
   std::int64_t nozzleArea = 0, nozzleVolume = 0;
   std::int64_t area = 0, surface = 0, volume = 0;
@@ -192,6 +193,9 @@ void Compute(const std::vector<std::string_view>& f, const int* at, Row& row) {
           '.');
       D = quantities::ParseNumber(row.diameter, '.');
     }
+    row.D = D0;
+    row.L = L;
+    row.T = T;
     Number S1, S2, V;
     quantities::TracedPipeQuantities(D0, D, L, T, quantities::Edition::E2000, S1, S2, V);
     Show(S1, S2, V, T, row);
@@ -201,6 +205,9 @@ void Compute(const std::vector<std::string_view>& f, const int* at, Row& row) {
     const Number L = Size("length", text(kLength));
     const Number T = Size("thickness", text(kThickness));
     const Number N = text(kHeads).empty() ? 1 : Count("heads", text(kHeads));
+    row.D = D;
+    row.L = L;
+    row.T = T;
     std::string_view items = text(kNozzles);
     while (!items.empty()) {
       const std::size_t semicolon = items.find(';');
@@ -228,6 +235,32 @@ void Compute(const std::vector<std::string_view>& f, const int* at, Row& row) {
     throw Failure{"kind", "'" + std::string(text(kKind)) +
                               "' is not pipe, vessel, valve, flange, elbow, dome, turnup, 管道, "
                               "设备, 阀门, 法兰, 弯头, 拱顶 or 法兰翻边"};
+  }
+}
+
+// The sizes that look typed wrong, said as tarvalin-batch says them.
+void SayDoubts(const char* file, long line, const Row& row, const std::vector<std::string_view>& f,
+               const int* at) {
+  const auto say = [&](int column, const char* why) {
+    std::fprintf(stderr, "%s:%ld: %s: '%.*s' looks typed wrong: %s\n", file, line, kNames[column],
+                 static_cast<int>(f[at[column]].size()), f[at[column]].data(), why);
+  };
+  if (row.kind == 1 && row.L > 5000) {
+    say(kLength, "a pipe longer than 5,000 m in one line (pipe lengths are in m)");
+  }
+  if (row.kind == 2 && row.L > 0 && row.L < 100) {
+    say(kLength, "a vessel shell shorter than 100 mm (shell lengths are in mm: metres typed?)");
+  }
+  if (row.D < 10) say(kDiameter, "a diameter under 10 mm (diameters are in mm)");
+  if (row.kind == 2 && row.D > 100000) {
+    say(kDiameter, "a vessel wider than 100,000 mm (diameters are in mm)");
+  } else if (row.kind == 1 && row.D > 4000) {
+    say(kDiameter, "a pipe wider than 4,000 mm (diameters are in mm)");
+  }
+  if (row.T > 500) {
+    say(kThickness, "insulation thicker than 500 mm (thicknesses are in mm)");
+  } else if (row.D > 0 && row.T > 6 * row.D) {
+    say(kThickness, "insulation more than 6 times as thick as the diameter");
   }
 }
 
@@ -370,6 +403,7 @@ int main(int argc, char** argv) {
     for (const std::string_view f : fields) blank = blank && f.empty();
     try {
       if (!blank) Compute(fields, at, row);
+      if (row.kind != 0) SayDoubts(argv[1], line, row, fields, at);
     } catch (Failure& f) {
       ++failed;
       std::fprintf(stderr, "%s:%ld: %s: %s\n", argv[1], line, f.column, f.message.c_str());
