@@ -137,6 +137,41 @@ Number TurnupArea(Number D, Number A, Number N) {
   return s;
 }
 
+Number LayerDiameter(Number D, Number below, LayerBase base) {
+  const Number result = D + ((base == LayerBase::Allowed ? 2.1L : 2) * below);
+  RequireFinite({result});
+  return result;
+}
+
+void LayeredPipeQuantities(Number D0, Number D, Number L, std::span<Layer> layers, Edition edition,
+                           LayerBase base, Number& S1, Number& S2) {
+  Number below = 0, s1 = 0, s2 = 0;
+  for (Layer& layer : layers) {
+    layer.D = LayerDiameter(D, below, base);  // D itself for the first
+    Number s;
+    TracedPipeQuantities(D0, layer.D, L, layer.T, edition, s, s2, layer.V);
+    if (&layer == &layers.front()) s1 = s;
+    below = below + layer.T;
+  }
+  S1 = s1;
+  S2 = s2;
+}
+
+void DuctQuantities(Number A, Number B, Number L, Number T, Number& S1, Number& S2, Number& V) {
+  const Number a = A / 1000;
+  const Number b = B / 1000;
+  const Number t = T / 1000;
+  const Number p = 2 * (a + b);
+  const Number at = ConstantsOf(Edition::E2015).allowance * t;
+  const Number s1 = p * L;
+  const Number v = ((p + (4 * at)) * at) * L;
+  const Number s2 = (p + (8 * (1.05L * t))) * L;
+  RequireFinite({s1, s2, v});
+  S1 = s1;
+  S2 = s2;
+  V = v;
+}
+
 Number TracedPipeDiameter(Number D, Number d2, Number gap, Arrangement arrangement) {
   const Number result =
       arrangement == Arrangement::Single ? (D + d2) + gap : (D + (d2 * 1.5L)) + gap;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -129,6 +130,39 @@ void DomeQuantities(Number R, Number H, Number T, Number N, Edition edition, Num
 // outer diameter D (mm): π·(d + w)·w·N with d = D/1000 and w = A/1000, left to
 // right, in either edition. A turn-up carries no insulation.
 Number TurnupArea(Number D, Number A, Number N);
+
+// Insulation laid in layers, δ₁ … δₙ (mm) from the pipe outwards: each layer
+// is taken by the first layer's formula (PipeQuantities) on the diameter it
+// is laid on, the pipe's for the first and, for layer n,
+//   Allowed  D′ = D + 2.1·(δ₁ + … + δₙ₋₁)   as the norm prints it
+//   Outer    D′ = D + 2·(δ₁ + … + δₙ₋₁)     the inner layer's outer diameter
+//                                           taken as the pipe's (layers of
+//                                           different materials)
+// with the sum of the layers below added left to right and then multiplied.
+enum class LayerBase { Allowed, Outer };
+Number LayerDiameter(Number D, Number below, LayerBase base);
+
+// One layer: its thickness given, the diameter it is laid on (mm) and its
+// volume (m³) filled in.
+struct Layer {
+  Number T = 0;
+  Number D = 0;
+  Number V = 0;
+};
+// A pipe of length L (m) insulated in layers on the diameter D (mm; a traced
+// pipe's equivalent one), its own diameter D0: S1 on D0, as
+// TracedPipeQuantities; each layer's D and V; S2 the outermost layer's
+// surface, where the protective and moisture layers go, once.
+void LayeredPipeQuantities(Number D0, Number D, Number L, std::span<Layer> layers, Edition edition,
+                           LayerBase base, Number& S1, Number& S2);
+
+// A rectangular duct of sides A and B (mm) and length L (m), insulated with
+// thickness T (mm), by the formulas the 2015 edition prints (the 2000 one has
+// none). With a = A/1000, b = B/1000, t = T/1000, p = 2·(a + b) computed
+// first, and 1.03t and 1.05t each a product of its own:
+//   S1 = p·L   V = (p + 4·1.03t)·1.03t·L   S2 = (p + 8·1.05t)·L
+// S1 is the duct's own surface, which painting covers.
+void DuctQuantities(Number A, Number B, Number L, Number T, Number& S1, Number& S2, Number& V);
 
 enum class Arrangement {
   Single,  // one tracing pipe, or two at most 90 degrees apart

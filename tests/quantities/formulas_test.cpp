@@ -138,6 +138,52 @@ TEST(FittingQuantities, KindsAnglesAndEditions) {
   }
 }
 
+// The worked checks of the 2015 book: two layers of 60 mm on a 273 mm pipe,
+// 300 m; the outer surface is that of one 120 mm layer.
+TEST(LayeredPipeQuantities, WorkedPipeInBothBasesAndEditions) {
+  struct Case {
+    Edition edition;
+    LayerBase base;
+    const char *D2, *S1, *S2, *V1, *V2;
+  } cases[] = {
+      {Edition::E2015, LayerBase::Allowed, "399", "257.3", "494.8", "19.5", "26.84"},
+      // The inner layer's outer diameter as the pipe's: 273 + 2 × 60.
+      {Edition::E2015, LayerBase::Outer, "393", "257.3", "489.15", "19.5", "26.49"},
+      {Edition::E2000, LayerBase::Allowed, "399", "257.3", "502.53", "19.57", "26.93"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.D2) + (c.edition == Edition::E2015 ? " 2015" : " 2000"));
+    Layer layers[] = {{N("60")}, {N("60")}};
+    Number s1, s2;
+    LayeredPipeQuantities(273, 273, 300, layers, c.edition, c.base, s1, s2);
+    EXPECT_EQ(FormatNumber(layers[0].D, '.'), "273");
+    EXPECT_EQ(FormatNumber(layers[1].D, '.'), c.D2);
+    EXPECT_EQ(Shown(s1), c.S1);
+    EXPECT_EQ(Shown(s2), c.S2);
+    EXPECT_EQ(Shown(layers[0].V), c.V1);
+    EXPECT_EQ(Shown(layers[1].V), c.V2);
+  }
+  // One 120 mm layer has the same outer surface; unequal layers sum those below.
+  Number s1, s2, v;
+  PipeQuantities(273, 300, 120, Edition::E2015, s1, s2, v);
+  EXPECT_EQ(Shown(s2), "494.8");
+  Layer three[] = {{N("50")}, {N("40")}, {N("30")}};
+  LayeredPipeQuantities(273, 273, 300, three, Edition::E2015, LayerBase::Allowed, s1, s2);
+  EXPECT_EQ(FormatNumber(three[2].D, '.'), "462");  // 273 + 2.1 × (50 + 40)
+  EXPECT_EQ(Shown(s2), "494.8");
+}
+
+TEST(DuctQuantities, WorkedDuct) {
+  Number s1, s2, v;
+  DuctQuantities(800, 500, 10, 30, s1, s2, v);
+  EXPECT_EQ(Shown(s1), "26");  // 2 × (0.8 + 0.5) × 10, painted
+  EXPECT_EQ(Shown(s2), "28.52");
+  EXPECT_EQ(Shown(v), "0.84");
+  DuctQuantities(800, 500, 10, 0, s1, s2, v);
+  EXPECT_EQ(Shown(s2), "26");
+  EXPECT_EQ(Shown(v), "0");
+}
+
 TEST(TracedPipeDiameter, SingleAndWide) {
   EXPECT_EQ(FormatNumber(TracedPipeDiameter(57, 25, 15, Arrangement::Single), '.'), "97");
   EXPECT_EQ(FormatNumber(TracedPipeDiameter(57, 25, 15, Arrangement::Wide), '.'), "109.5");
@@ -202,6 +248,10 @@ TEST(Formulas, OverflowIsReportedNotShown) {
   EXPECT_EQ(ErrorOf([&] { DomeQuantities(1e6L, 1e3L, 1e4932L, 1, Edition::E2015, a, b, c); }),
             "Floating point overflow");
   EXPECT_EQ(ErrorOf([] { TurnupArea(1e4932L, 1e4932L, 1); }), "Floating point overflow");
+  EXPECT_EQ(ErrorOf([&] { DuctQuantities(1e4932L, 1e4932L, 1e4L, 1, a, b, c); }),
+            "Floating point overflow");
+  EXPECT_EQ(ErrorOf([] { LayerDiameter(1, 1e4932L, LayerBase::Allowed); }),
+            "Floating point overflow");
   // Large but finite results fail only when rounded for display.
   EXPECT_EQ(ErrorOf([&] { PipeQuantities(1e20L, 1, 0, a, b, c); }), "(no error)");
   EXPECT_EQ(ErrorOf([&] { ScaledRound(a, 100); }), "Invalid floating point operation");

@@ -63,11 +63,29 @@ std::string ComputedByNorm(const std::vector<std::string>& in) {
   const Edition edition = in[1] == "2015" ? Edition::E2015 : Edition::E2000;
   const std::string& kind = in[2];
   Number a, b, c;
+  if (kind == "layers") {
+    // "D L T1+T2+… base": each layer's diameter, then S1, S2 and each volume.
+    std::vector<Layer> layers;
+    std::istringstream thicknesses(in[5]);
+    for (std::string t; std::getline(thicknesses, t, '+');) layers.push_back({N(t)});
+    const LayerBase base = in[6] == "outer" ? LayerBase::Outer : LayerBase::Allowed;
+    LayeredPipeQuantities(N(in[3]), N(in[3]), N(in[4]), layers, edition, base, a, b);
+    std::string diameters, shown = Shown(a) + " " + Shown(b), bits = Bits(a) + " " + Bits(b);
+    for (const Layer& layer : layers) {
+      diameters += FormatNumber(layer.D, '.') + " ";
+      shown += " " + Shown(layer.V);
+      bits += " " + Bits(layer.V);
+    }
+    return diameters + shown + " = " + bits;
+  }
   if (kind == "turnup") {
     a = TurnupArea(N(in[3]), N(in[4]), N(in[5]));
     return Shown(a) + " = " + Bits(a);
   }
-  if (kind == "dome") {
+  if (kind == "duct") {
+    // "A B L T".
+    DuctQuantities(N(in[3]), N(in[4]), N(in[5]), N(in[6]), a, b, c);
+  } else if (kind == "dome") {
     DomeQuantities(N(in[3]), N(in[4]), N(in[5]), N(in[6]), edition, a, b, c);
   } else if (kind == "pipe") {
     PipeQuantities(N(in[3]), N(in[4]), N(in[5]), edition, a, b, c);
@@ -125,7 +143,7 @@ TEST(Reference, EveryShownTextAgreesWithExactArithmetic) {
     }
     ++checked;
   }
-  EXPECT_GT(checked, 13000);
+  EXPECT_GT(checked, 14000);
 }
 
 }  // namespace

@@ -206,6 +206,34 @@ def nozzle(d, h, T, edition="2000"):
     return s, v
 
 
+def layered(D, L, Ts, edition, base):
+    """Each layer by the pipe's formula on the diameter it is laid on; S1 on the
+    pipe, S2 on the outermost layer."""
+    below, volumes, diameters = Fraction(0), [], []
+    s1 = s2 = None
+    for T in Ts:
+        Dn = add(D, mul(C["2.1"] if base == "allowed" else Fraction(2), below))
+        a, s, v = pipe(Dn, L, T, edition)
+        s1 = s1 if s1 is not None else mul(mul(PI, L), div(D, 1000))
+        s2 = s
+        volumes.append(v)
+        diameters.append(Dn)
+        below = add(below, T)
+    return s1, s2, volumes, diameters
+
+
+# A rectangular duct as the 2015 edition prints it: V = [2(A + B) + 4×1.03δ]×1.03δ×L,
+# S = [2(A + B) + 8×1.05δ]×L, painting on 2(A + B)·L.
+def duct(A, B, L, T):
+    a, b, t = div(A, 1000), div(B, 1000), div(T, 1000)
+    p = mul(2, add(a, b))
+    at = mul(C["1.03"], t)
+    s1 = mul(p, L)
+    v = mul(mul(add(p, mul(4, at)), at), L)
+    s2 = mul(add(p, mul(8, mul(C["1.05"], t))), L)
+    return s1, s2, v
+
+
 def parse(text):
     return ext(Fraction(text))
 
@@ -307,6 +335,33 @@ def main():
     for edition, inputs in turnups:
         area = turnup(*[parse(x) for x in inputs.split()])
         lines.append(f"norm {edition} turnup {inputs} | {shown(area)} = {bits(area)}")
+    # Layers and ducts come after every earlier draw. First the worked pipe
+    # (273 mm, two layers of 60 mm, 300 m) and the worked duct (800 x 500 mm,
+    # 30 mm, 10 m).
+    layers = [(edition, "273 300 60+60", base) for edition in ("2015", "2000")
+              for base in ("allowed", "outer")]
+    for _ in range(400):
+        count = rng.choice([2, 2, 2, 3, 4])
+        # Each layer above zero, as a line's layers must be.
+        Ts = "+".join(str(rng.randint(1, 120)) + rng.choice(["", "", ".5"]) for _ in range(count))
+        inputs = f"{decimal(rng, 3000, [0, 0, 1, 2])} {decimal(rng, 2000, [0, 1, 2, 3])} {Ts}"
+        layers.append((rng.choice(["2000", "2015"]), inputs, rng.choice(["allowed", "allowed", "outer"])))
+    for edition, inputs, base in layers:
+        D, L, Ts = inputs.split()
+        s1, s2, volumes, diameters = layered(parse(D), parse(L), [parse(t) for t in Ts.split("+")],
+                                             edition, base)
+        results = [s1, s2] + volumes
+        lines.append(f"norm {edition} layers {inputs} {base} | {' '.join(fmt(d) for d in diameters)}"
+                     f" {' '.join(shown(x) for x in results)} = {' '.join(bits(x) for x in results)}")
+    ducts = [("2015", "800 500 10 30"), ("2015", "800 500 10 0")]
+    for _ in range(400):
+        inputs = [decimal(rng, 4000, [0, 0, 1]), decimal(rng, 4000, [0, 0, 1]),
+                  decimal(rng, 2000, [0, 1, 2, 3]), rng.choice(["0", decimal(rng, 150, [0, 0, 0, 1])])]
+        ducts.append(("2015", " ".join(inputs)))
+    for edition, inputs in ducts:
+        results = duct(*[parse(x) for x in inputs.split()])
+        lines.append(f"norm {edition} duct {inputs} | {' '.join(shown(x) for x in results)}"
+                     f" = {' '.join(bits(x) for x in results)}")
     Path(__file__).with_name("reference.txt").write_text("\n".join(lines) + "\n")
 
 
