@@ -386,7 +386,7 @@ QString SheetModel::Hint(int row, int column) const {
     return outer.empty() ? QString() : Q(outer) + " mm";
   }
   if (known == Column::Length && text.empty()) {
-    if (kind == linelist::Kind::Pipe) return "m";
+    if (kind == linelist::Kind::Pipe || kind == linelist::Kind::Duct) return "m";
     if (kind == linelist::Kind::Vessel) return "mm";
   }
   return {};
@@ -397,6 +397,7 @@ QString SheetModel::HintTip(int row, int column) const {
   const linelist::Kind kind = document_.ResultsOf(row).kind;
   if (known == Column::Length && kind == linelist::Kind::Pipe) return "管道长度，以 m 计";
   if (known == Column::Length && kind == linelist::Kind::Vessel) return "设备筒体长度，以 mm 计";
+  if (known == Column::Length && kind == linelist::Kind::Duct) return "风管长度，以 m 计";
   const QString hint = Hint(row, column);
   if (hint.isEmpty()) return {};
   const linelist::PipeSeries series = document_.Defaults().series;
@@ -510,7 +511,10 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
     QString tip = QString("文件中的列名: %1").arg(FileName(section));
     const auto known =
         IsInputColumn(section) ? linelist::ColumnNamed(document_.Header()[section]) : std::nullopt;
-    if (known == Column::Length) tip += "\n管道长度以 m 计，设备筒体长度以 mm 计";
+    if (known == Column::Length) tip += "\n管道、风管长度以 m 计，设备筒体长度以 mm 计";
+    if (known == Column::Thickness) {
+      tip += "\n管道分层绝热时由内向外写各层厚度，如 60+60，各层分别计算";
+    }
     if (known == Column::TracingDiameter) {
       tip += "\n两根规格不同的伴热管夹角≤90°时，填较大一根的直径，伴热方式取单管";
     }

@@ -330,7 +330,8 @@ std::vector<KindTotals> Document::Totals() const {
 }
 
 void Document::SetDefaults(std::string edition, std::string headFactor, std::string series) {
-  const Rule rule = ReadDefaults(edition, headFactor, separator_, series);
+  Rule rule = ReadDefaults(edition, headFactor, separator_, series);
+  ReadLayerBase(PropertyText(Property::LayerBase), rule);  // read with the file
   properties_[static_cast<std::size_t>(Property::DefaultEdition)] = std::move(edition);
   properties_[static_cast<std::size_t>(Property::DefaultHeadFactor)] = std::move(headFactor);
   properties_[static_cast<std::size_t>(Property::PipeSeries)] = std::move(series);

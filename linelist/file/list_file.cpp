@@ -38,6 +38,12 @@ bool FileProperties::Read(long line, std::span<const std::string_view> fields,
     } catch (const FaultError& e) {
       throw ListError(line, e.fault());
     }
+    Rule layers;
+    if (!ReadLayerBase(text(Property::LayerBase), layers)) {
+      throw ListError(line,
+                      Fault{Reason::NotLayerBase, std::string(PropertyName(Property::LayerBase)),
+                            std::string(text(Property::LayerBase))});
+    }
     for (std::size_t p = 0; p < texts.size(); ++p) texts_[p] = texts[p];
     if (auto brackets = ReadBrackets(text(Property::SummaryBrackets), decimalSeparator)) {
       brackets_ = std::move(*brackets);
@@ -68,6 +74,7 @@ Rule FileProperties::Over(const Rule& base) const {
   // Read once already: no fault.
   ReadRule(Text(Property::DefaultEdition), Text(Property::DefaultHeadFactor), separator_, rule);
   ReadSeries(Text(Property::PipeSeries), rule);
+  ReadLayerBase(Text(Property::LayerBase), rule);
   return rule;
 }
 

@@ -180,12 +180,71 @@ void ShowQuantities(const Number& S1, const Number& S2, const Number& V, const N
       });
 }
 
+// Where a thickness parts into layers: at each + after the first character,
+// but for the + of an exponent (1e+2). None for a thickness of one layer.
+std::vector<std::string_view> LayerTexts(std::string_view thickness) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < thickness.size(); ++i) {
+    if (thickness[i] != '+' || thickness[i - 1] == 'e' || thickness[i - 1] == 'E') continue;
+    parts.push_back(Trimmed(thickness.substr(start, i - start)));
+    start = i + 1;
+  }
+  if (!parts.empty()) parts.push_back(Trimmed(thickness.substr(start)));
+  return parts;
+}
+
+// A pipe's layers as typed, each above zero, from the pipe outwards; none
+// for one layer.
+std::vector<quantities::Layer> ReadLayers(const Line& line) {
+  std::string buffer;
+  const std::vector<std::string_view> texts =
+      LayerTexts(Trimmed(HalfWidth(line.Text(Column::Thickness), buffer)));
+  std::vector<quantities::Layer> layers;
+  const std::string_view column = ColumnName(Column::Thickness);
+  for (const std::string_view text : texts) {
+    if (text.empty()) Refuse(Reason::Empty, Column::Thickness);
+    layers.push_back(
+        {Bounded(column, text, line.Parse(Column::Thickness, text), Least::AboveZero)});
+  }
+  return layers;
+}
+
+// Each layer's share of the line's results as shown, and the line's own: its
+// volume the sum of the layers' shown volumes, so that the layers the
+// summary places apart add up to the line.
+void ShowLayers(const Number& S1, const Number& S2, std::span<const quantities::Layer> layers,
+                const Line& line, Results& out) {
+  const char separator = line.separator();
+  std::int64_t volume = 0;
+  std::array<std::int64_t, 3> h{};
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    h = quantities::PageHundredths(S1, S2, layers[i].V, layers[i].T, nullptr, separator);
+    LayerResult& layer = out.layers.emplace_back();
+    layer.diameter = quantities::FormatNumber(layers[i].D, separator);
+    layer.thickness = quantities::FormatNumber(layers[i].T, separator);
+    layer.hundredths = {i == 0 ? h[0] : 0, i + 1 == layers.size() ? h[1] : 0, h[2]};
+    if (__builtin_add_overflow(volume, h[2], &volume)) {
+      throw quantities::Error(quantities::Error::Kind::Overflow);
+    }
+  }
+  out.hundredths = {h[0], h[1], volume};
+  if (line.texts() == QuantityTexts::Left) return;
+  std::string* texts[] = {&out.anticorrosionArea, &out.insulationSurface, &out.insulationVolume};
+  for (std::size_t i = 0; i < 3; ++i) {
+    *texts[i] = quantities::FormatHundredths(out.hundredths[i], separator);
+  }
+}
+
 void ComputePipe(const Line& line, Results& out, Used* used) {
   const quantities::Edition edition = out.rule.edition;
   int dn = 0, tracingDn = 0;
   const Number diameter = line.Diameter(Column::Diameter, out.rule.series, dn, Least::AboveZero);
   const Number L = line.Size(Column::Length);
-  const Number T = line.Size(Column::Thickness);
+  std::vector<quantities::Layer> layers = ReadLayers(line);
+  Number T = 0;
+  for (const quantities::Layer& layer : layers) T = T + layer.T;
+  if (layers.empty()) T = line.Size(Column::Thickness);
   Number D = diameter;
   Number d2 = 0, gap = 0;
   if (!line.Text(Column::TracingDiameter).empty()) {
@@ -227,9 +286,15 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
      [&] {
        // Untraced, D is the diameter itself.
        Number S1, S2, V;
-       quantities::TracedPipeQuantities(diameter, D, L, T, edition, S1, S2, V);
-       ShowQuantities(S1, S2, V, T, nullptr, line, out);
+       if (layers.empty()) {
+         quantities::TracedPipeQuantities(diameter, D, L, T, edition, S1, S2, V);
+         ShowQuantities(S1, S2, V, T, nullptr, line, out);
+         return;
+       }
+       quantities::LayeredPipeQuantities(diameter, D, L, layers, edition, out.rule.layers, S1, S2);
+       ShowLayers(S1, S2, layers, line, out);
      });
+  if (used != nullptr) used->layers = std::move(layers);
 }
 
 // Where an item's "times" sign is and how many bytes it takes: drawings
@@ -409,6 +474,34 @@ void CheckWork(const Line& line) {
   }
 }
 
+// A rectangular duct: sized by its sides, by the one edition that prints
+// its formulas.
+void ComputeDuct(const Line& line, Results& out, Used* used) {
+  RefuseEntry(line, Column::Diameter, out.kind);
+  if (out.rule.edition != quantities::Edition::E2015) {
+    Refuse(Reason::NoDuctFormula, Column::Edition, line.Text(Column::Edition));
+  }
+  const Number A = line.Positive(Column::DuctWidth);
+  const Number B = line.Positive(Column::DuctHeight);
+  const Number L = line.Size(Column::Length);
+  const Number T = line.Size(Column::Thickness);
+  if (used != nullptr) {
+    used->A = A;
+    used->B = B;
+    used->L = L;
+    used->T = T;
+  }
+  In({{Column::DuctWidth, &A},
+      {Column::DuctHeight, &B},
+      {Column::Length, &L},
+      {Column::Thickness, &T}},
+     [&] {
+       Number S1, S2, V;
+       quantities::DuctQuantities(A, B, L, T, S1, S2, V);
+       ShowQuantities(S1, S2, V, T, nullptr, line, out);
+     });
+}
+
 // The line's own edition and head factor, or the defaults where it has none.
 Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
   Rule rule = defaults;
@@ -431,6 +524,11 @@ const std::string& ResultText(const Results& results, std::size_t column) {
       &Results::equivalentDiameter, &Results::nozzleArea,        &Results::nozzleVolume,
       &Results::anticorrosionArea,  &Results::insulationSurface, &Results::insulationVolume};
   return results.*kTexts[column];
+}
+
+bool NamesLayers(std::string_view thickness) {
+  std::string buffer;
+  return !LayerTexts(Trimmed(HalfWidth(thickness, buffer))).empty();
 }
 
 std::string ErrorText(const Results& results, Language language) {
@@ -501,6 +599,10 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
   try {
     out.kind = KindNamed(line.Text(Column::Kind));
     if (out.kind != Kind::None) out.rule = RuleOf(line, out.kind, defaults);
+    if (out.kind != Kind::Pipe && KindUses(out.kind, Column::Thickness) &&
+        NamesLayers(line.Text(Column::Thickness))) {
+      Refuse(Reason::NotLayered, Column::Thickness, line.Text(Column::Thickness), out.kind);
+    }
     if (out.kind == Kind::Pipe) {
       ComputePipe(line, out, used);
     } else if (out.kind == Kind::Vessel) {
@@ -509,6 +611,8 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
       ComputeDome(line, out, used);
     } else if (out.kind == Kind::Turnup) {
       ComputeTurnup(line, out, used);
+    } else if (out.kind == Kind::Duct) {
+      ComputeDuct(line, out, used);
     } else if (out.kind != Kind::None) {
       ComputeFitting(line, out, used);
     } else if (Trimmed(line.Text(Column::Kind)).empty()) {

@@ -24,6 +24,8 @@ struct Rule {
   quantities::Edition edition = quantities::Edition::E2000;
   quantities::Number headFactor = quantities::kHeadFactor;
   PipeSeries series = PipeSeries::Metric;
+  // The diameters a pipe's insulation layers are laid on (the list's alone).
+  quantities::LayerBase layers = quantities::LayerBase::Allowed;
   bool operator==(const Rule&) const = default;
 };
 // "2000" or "2015".
@@ -43,6 +45,8 @@ Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char de
 // Reads a pipe series text into rule (empty: left as it was); false for a
 // text that names none.
 bool ReadSeries(std::string_view text, Rule& rule);
+// The same for the layers' base.
+bool ReadLayerBase(std::string_view text, Rule& rule);
 
 // The two parts of a line's rule: its edition and its head factor.
 struct RuleParts {
@@ -60,6 +64,15 @@ inline RuleParts TakenFromList(Kind kind, std::string_view edition, std::string_
           kind != Kind::Vessel || headFactor.empty()};
 }
 
+// One layer of a pipe's insulation laid in layers, as its line computed it.
+struct LayerResult {
+  std::string diameter;   // the diameter it is laid on, mm
+  std::string thickness;  // its own, mm
+  // Its share of the line's quantities, in hundredths: the anti-corrosion
+  // area on the first layer, the outer surface on the last, and its volume.
+  std::array<std::int64_t, 3> hundredths{};
+};
+
 // What the calculator's windows would show for one line.
 struct Results {
   Kind kind = Kind::None;
@@ -73,6 +86,9 @@ struct Results {
   std::array<std::int64_t, 3> hundredths{};
   Rule rule;  // what the line was computed by; the head factor counts for vessels only
   std::optional<Fault> fault;  // none when the line was computed
+  // A pipe insulated in layers, from the pipe outwards; none for one layer.
+  // The line's volume is the sum of the layers' shown volumes.
+  std::vector<LayerResult> layers;
 };
 
 // The text of result column (kResultColumns) i of a line; the error column
@@ -94,7 +110,8 @@ struct Used {
   // turn-up's count.
   quantities::Number D = 0, L = 0, T = 0, N = 0;
   quantities::Number R = 0, H = 0;                           // a dome's sphere radius and rise, mm
-  quantities::Number A = 0;                                  // a turn-up's width, mm
+  quantities::Number A = 0;                                  // a turn-up's width or a duct's, mm
+  quantities::Number B = 0;                                  // a duct's height, mm
   quantities::Fitting fitting = quantities::Fitting::Valve;  // a valve, flange or elbow
   int dn = 0, tracingDn = 0;  // the DN sizes the diameters were given as; 0: typed in mm
   bool traced = false;        // a pipe widened for tracing
@@ -108,7 +125,12 @@ struct Used {
     std::int64_t area = 0, volume = 0;
   };
   std::vector<Nozzle> nozzles;
+  // A pipe's insulation layers (T the sum of them); none for one layer.
+  std::vector<quantities::Layer> layers;
 };
+
+// Whether a thickness names layers ("60+60", full-width signs too).
+bool NamesLayers(std::string_view thickness);
 
 // Whether Compute writes the texts of the three quantities, or leaves them
 // empty for a caller that writes them from their hundredths

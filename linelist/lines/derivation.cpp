@@ -79,6 +79,58 @@ void WriteNoSurface(Writer& w, const Results& r, std::string_view why) {
   w.Add(ResultCaption(r.kind, 1), {"S2 = ", w.Result(r, 1), " m²（", why, "为 0，不计）"});
 }
 
+// A pipe insulated in layers: each layer by the first layer's volume formula
+// on the diameter it is laid on, the outer surface once on the last layer.
+void WriteLayers(Writer& w, const Used& u, const Results& r) {
+  const bool outer = r.rule.layers == quantities::LayerBase::Outer;
+  const std::string_view factor = outer ? "2" : "2.1";
+  const bool y2000 = r.rule.edition == quantities::Edition::E2000;
+  w.Add("分层计算",
+        {"各层按第一层的公式计算，第 n 层铺在 D′n = D + ", factor, " × (δ1 + … + δn−1) 上",
+         outer ? "（内层保温层外径视为管道直径，清单的分层计算直径为内层外径）"
+               : "（2015 年版定额计算式的分层规则）",
+         y2000 ? "；2000 年版未见分层的公式，按同一规则用 2000 年版的系数" : "",
+         "；保护层、防潮层只按最外层外表面计一次"});
+  const std::string L = w.M(u.L);
+  const std::string_view a = Allowance(r.rule);
+  // The layers below layer n, as symbols and as millimetres.
+  std::vector<std::string> symbols, millimetres;
+  const auto sum = [](const std::vector<std::string>& terms) {
+    std::string out;
+    for (const std::string& term : terms) out += (out.empty() ? "" : " + ") + term;
+    return terms.size() > 1 ? "(" + out + ")" : out;
+  };
+  std::string total;
+  for (std::size_t i = 0; i < u.layers.size(); ++i) {
+    const quantities::Layer& layer = u.layers[i];
+    const std::string n = std::to_string(i + 1);
+    const std::string d = w.MmAsM(layer.D), t = w.MmAsM(layer.T);
+    const std::string volume = w.Hundredths(r.layers[i].hundredths[2]);
+    std::string laid = "d" + n + " = " + d;
+    if (i > 0) {
+      laid = "D′" + n + " = D + " + std::string(factor) + " × " + sum(symbols) + " = " + w.Mm(u.D) +
+             " + " + std::string(factor) + " × " + sum(millimetres) + " = " + w.Mm(layer.D) + "，" +
+             laid;
+    }
+    w.Add("第 " + n + " 层（" + w.Plain(layer.T) + " mm）绝热层体积",
+          {laid, "；V",  n, " = π × L × (d", n, " + ",  a,      "t",   n, ") × ",
+           a,    "t",    n, " = π × ",       L, " × (", d,      " + ", a, " × ",
+           t,    ") × ", a, " × ",           t, " = ",  volume, " m³"});
+    symbols.push_back("δ" + n);
+    millimetres.push_back(w.Mm(layer.T));
+    total += (i == 0 ? "" : " + ") + volume;
+  }
+  const quantities::Layer& last = u.layers.back();
+  Used outermost = u;
+  outermost.D = last.D;
+  outermost.T = last.T;
+  const SurfaceTerms surface = Surface(w, outermost, r.rule);
+  w.Add(ResultCaption(r.kind, 1) + "（最外层）",
+        {"S2 = π × L × ", surface.symbols, " = π × ", L, " × ", surface.numbers, " = ",
+         w.Result(r, 1), " m²"});
+  w.Add(ResultCaption(r.kind, 2) + "（各层之和）", {"V = ", total, " = ", w.Result(r, 2), " m³"});
+}
+
 void WritePipe(Writer& w, const Used& u, const Results& r) {
   if (u.traced) {
     const bool wide = u.arrangement == quantities::Arrangement::Wide;
@@ -87,7 +139,12 @@ void WritePipe(Writer& w, const Used& u, const Results& r) {
            wide ? " + 1.5 × " : " + ", w.Mm(u.tracingDiameter), " + ", w.Mm(u.tracingGap), " = ",
            r.equivalentDiameter, " mm"});
   }
-  WriteUnits(w, u, false);
+  if (u.layers.empty()) {
+    WriteUnits(w, u, false);
+  } else {
+    w.Add("换算",
+          {"d = D / 1000 = ", w.Mm(u.D), " / 1000 = ", w.MmAsM(u.D), "; 各层 t = δ / 1000"});
+  }
   const std::string L = w.M(u.L), d = w.MmAsM(u.D), t = w.MmAsM(u.T);
   const std::string_view a = Allowance(r.rule);
   if (u.traced) {
@@ -97,6 +154,10 @@ void WritePipe(Writer& w, const Used& u, const Results& r) {
   } else {
     w.Add(ResultCaption(r.kind, 0),
           {"S1 = π × L × d = π × ", L, " × ", d, " = ", w.Result(r, 0), " m²"});
+  }
+  if (!u.layers.empty()) {
+    WriteLayers(w, u, r);
+    return;
   }
   if (quantities::NoInsulation(u.T)) {
     WriteNoSurface(w, r, "绝热层厚度");
@@ -321,6 +382,26 @@ void WriteTurnup(Writer& w, const Used& u, const Results& r) {
   w.Add(ResultCaption(r.kind, 2), {"V = ", w.Result(r, 2), " m³（法兰翻边无绝热层，不计）"});
 }
 
+// A rectangular duct by the 2015 edition's formulas, its perimeter 2(a + b).
+void WriteDuct(Writer& w, const Used& u, const Results& r) {
+  w.Add("换算",
+        {"a = A / 1000 = ", w.Mm(u.A), " / 1000 = ", w.MmAsM(u.A), "; b = B / 1000 = ", w.Mm(u.B),
+         " / 1000 = ", w.MmAsM(u.B), "; t = T / 1000 = ", w.Mm(u.T), " / 1000 = ", w.MmAsM(u.T)});
+  const std::string p = "2 × (" + w.MmAsM(u.A) + " + " + w.MmAsM(u.B) + ")";
+  const std::string L = w.M(u.L), t = w.MmAsM(u.T);
+  w.Add(ResultCaption(r.kind, 0),
+        {"S1 = 2(a + b) × L = ", p, " × ", L, " = ", w.Result(r, 0), " m²"});
+  if (quantities::NoInsulation(u.T)) {
+    WriteNoSurface(w, r, "绝热层厚度");
+  } else {
+    w.Add(ResultCaption(r.kind, 1), {"S2 = [2(a + b) + 8 × 1.05t] × L = [", p, " + 8 × 1.05 × ", t,
+                                     "] × ", L, " = ", w.Result(r, 1), " m²"});
+  }
+  w.Add(ResultCaption(r.kind, 2),
+        {"V = [2(a + b) + 4 × 1.03t] × 1.03t × L = [", p, " + 4 × 1.03 × ", t, "] × 1.03 × ", t,
+         " × ", L, " = ", w.Result(r, 2), " m³"});
+}
+
 // A diameter given as a DN size, and the outer diameter it stands for.
 void WriteNominal(Writer& w, const Used& u, const Rule& rule) {
   const std::string series(PipeSeriesCaption(rule.series));
@@ -339,7 +420,7 @@ struct KindSteps {
 constexpr KindSteps kKinds[] = {
     {Kind::Pipe, WritePipe},      {Kind::Vessel, WriteVessel}, {Kind::Valve, WriteFitting},
     {Kind::Flange, WriteFitting}, {Kind::Elbow, WriteFitting}, {Kind::Dome, WriteDome},
-    {Kind::Turnup, WriteTurnup},
+    {Kind::Turnup, WriteTurnup},  {Kind::Duct, WriteDuct},
 };
 
 }  // namespace

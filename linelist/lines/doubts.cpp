@@ -25,6 +25,9 @@ std::vector<SizeDoubt> DoubtfulSizes(const Results& results, const Used& used) {
     } else if (diameter && D > 0 && used.T > 6 * D) {
       doubts.push_back({Column::Thickness, Doubt::ThickForDiameter});
     }
+    bool thick = used.layers.empty() && used.T > kLayerThreshold;
+    for (const quantities::Layer& layer : used.layers) thick = thick || layer.T > kLayerThreshold;
+    if (thick) doubts.push_back({Column::Thickness, Doubt::ThickLayer});
   }
   return doubts;
 }
@@ -53,6 +56,11 @@ std::string DoubtWording(Doubt doubt, Language language) {
     case Doubt::ThickForDiameter:
       return english ? "insulation more than 6 times as thick as the diameter"
                      : "绝热层厚度超过直径的 6 倍";
+    case Doubt::ThickLayer:
+      return english ? "one layer thicker than 100 mm: hot insulation over 100 mm (cold over 75 mm, "
+                       "80 mm in GB 50126) is laid and taken in layers, written like 60+60"
+                     : "单层绝热层厚于 100 mm：保温层超过 100 mm（保冷层超过 75 mm，GB 50126 为 "
+                       "80 mm）时分层施工，各层分别计算，可写作 60+60";
   }
   return {};
 }

@@ -20,7 +20,13 @@ enum class Doubt {
   WideVessel,        // a vessel over 100,000 mm across
   ThickInsulation,   // over 500 mm
   ThickForDiameter,  // insulation more than 6 times the diameter it covers
+  // One layer over 100 mm, which the norm lays in layers (hot insulation
+  // over 100 mm; cold over 75 mm, 80 mm in GB 50126): a hint, not an error.
+  ThickLayer,
 };
+// The thickness over which one layer is a hint: hot insulation's threshold,
+// as a list does not say whether a line is hot or cold.
+inline constexpr quantities::Number kLayerThreshold = 100;
 struct SizeDoubt {
   Column column;
   Doubt doubt;

@@ -11,6 +11,13 @@ bool ReadSeries(std::string_view text, Rule& rule) {
   return series.has_value();
 }
 
+bool ReadLayerBase(std::string_view text, Rule& rule) {
+  if (Trimmed(text).empty()) return true;
+  const std::optional<quantities::LayerBase> base = LayerBaseNamed(text);
+  if (base) rule.layers = *base;
+  return base.has_value();
+}
+
 Rule ReadDefaults(std::string_view edition, std::string_view headFactor, char decimalSeparator,
                   std::string_view series) {
   Rule rule;

@@ -151,6 +151,18 @@ std::string Summary::Label(Kind kind, Column column, const Place& place) const {
 void Summary::Add(std::string_view diameter, std::string_view thickness, const Results& results,
                   int sign) {
   if (results.fault || results.kind == Kind::None) return;
+  // Each layer is priced on its own diameter and thickness, with its share.
+  for (const LayerResult& layer : results.layers) {
+    Results part;
+    part.kind = results.kind;
+    part.rule = results.rule;
+    part.hundredths = layer.hundredths;
+    groups_[{results.kind, results.rule.edition,
+             PlaceOf(results.kind, Column::Diameter, layer.diameter),
+             PlaceOf(results.kind, Column::Thickness, layer.thickness)}]
+        .Add(part);
+  }
+  if (!results.layers.empty()) return;
   const Key key{results.kind, results.rule.edition,
                 PlaceOf(results.kind, Column::Diameter, Trimmed(diameter)),
                 PlaceOf(results.kind, Column::Thickness, Trimmed(thickness))};

@@ -66,7 +66,9 @@ struct SummaryRow {
 
 // Groups lines as they come, and takes them out again as they change: a
 // group goes when its last line does. Lines that could not be computed count
-// for nothing, as in the totals.
+// for nothing, as in the totals. A pipe insulated in layers counts once for each
+// layer, in the group of the diameter that layer is laid on and its own
+// thickness, with its share of the line's quantities.
 class Summary {
  public:
   // Where a value falls: its bracket, or the value itself where the kind has

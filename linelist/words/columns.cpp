@@ -65,6 +65,10 @@ constexpr Naming kNames[] = {
     {Column::Coating, "油漆做法"},
     {Column::CoatingItem, "coating_item"},
     {Column::CoatingItem, "刷油／防腐蚀"},
+    {Column::DuctWidth, "duct_width"},
+    {Column::DuctWidth, "风管宽度(mm)"},
+    {Column::DuctHeight, "duct_height"},
+    {Column::DuctHeight, "风管高度(mm)"},
 };
 
 // The take-off sheet's captions, shorter where one column serves both pages.
@@ -139,6 +143,10 @@ constexpr Word kWords[] = {
     {"球面半径", Column::DomeRadius, kMm},
     {"拱顶半径", Column::DomeRadius, kMm},
     {"翻边宽度", Column::TurnupWidth, kMm},
+    {"风管宽度", Column::DuctWidth, kMm},
+    {"风管宽", Column::DuctWidth, kMm},
+    {"风管高度", Column::DuctHeight, kMm},
+    {"风管高", Column::DuctHeight, kMm},
     {"名称", std::nullopt, {}, "line"},
     {"位号", std::nullopt, {}, "line"},
     {"管线号", std::nullopt, {}, "line"},
@@ -213,7 +221,7 @@ constexpr KindNaming kKinds[] = {
     {Kind::Pipe, "pipe", "管道"},         {Kind::Vessel, "vessel", "设备"},
     {Kind::Valve, "valve", "阀门"},       {Kind::Flange, "flange", "法兰"},
     {Kind::Elbow, "elbow", "弯头"},       {Kind::Dome, "dome", "拱顶"},
-    {Kind::Turnup, "turnup", "法兰翻边"},
+    {Kind::Turnup, "turnup", "法兰翻边"}, {Kind::Duct, "duct", "风管"},
 };
 
 constexpr TracingNaming kTracings[] = {
@@ -289,11 +297,11 @@ bool KindUses(Kind kind, Column column) {
   const bool fitting = kind == Kind::Valve || kind == Kind::Flange || kind == Kind::Elbow;
   switch (column) {
     case Column::Diameter:
-      return kind != Kind::None && kind != Kind::Dome;
+      return kind != Kind::None && kind != Kind::Dome && kind != Kind::Duct;
     case Column::Thickness:
       return kind != Kind::None && kind != Kind::Turnup;
     case Column::Length:
-      return kind == Kind::Pipe || kind == Kind::Vessel;
+      return kind == Kind::Pipe || kind == Kind::Vessel || kind == Kind::Duct;
     case Column::Heads:
     case Column::HeadFactor:
     case Column::Nozzles:
@@ -322,7 +330,10 @@ bool KindUses(Kind kind, Column column) {
     case Column::Coating:
     case Column::CoatingItem:
       return kind == Kind::Pipe || kind == Kind::Vessel || kind == Kind::Dome ||
-             kind == Kind::Turnup;
+             kind == Kind::Turnup || kind == Kind::Duct;
+    case Column::DuctWidth:
+    case Column::DuctHeight:
+      return kind == Kind::Duct;
     default:
       return kind != Kind::None;
   }

@@ -40,8 +40,11 @@ enum class Column {
   RustRemoval,  // a grade: St2, St3, Sa1, Sa2, Sa2½, Sa3
   Coating,      // a coating system: 红丹防锈漆2遍+调和漆2遍
   CoatingItem,  // 刷油 or 防腐蚀
+  // Rectangular ducts' sides, mm.
+  DuctWidth,
+  DuctHeight,
 };
-inline constexpr std::size_t kColumnCount = 23;
+inline constexpr std::size_t kColumnCount = 25;
 
 std::string_view ColumnName(Column column);
 // The column a header names, by its own name, a window caption or an
@@ -77,8 +80,8 @@ Layout LayoutOf(std::span<const std::string> header);
 // no header can name it.
 inline constexpr std::string_view kWholeLine = "(line)";
 
-enum class Kind { None, Pipe, Vessel, Valve, Flange, Elbow, Dome, Turnup };
-inline constexpr std::size_t kKindCount = 8;  // Kind::None among them
+enum class Kind { None, Pipe, Vessel, Valve, Flange, Elbow, Dome, Turnup, Duct };
+inline constexpr std::size_t kKindCount = 9;  // Kind::None among them
 
 // Each kind of line with the names its kind column accepts: its own and the
 // window's caption.

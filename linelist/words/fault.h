@@ -29,6 +29,8 @@ enum class Reason {
   NotCoating,          // text is a part of a coating that cannot be read
   NotRustGrade,        // text is not St2, St3, Sa1, Sa2, Sa2½ or Sa3
   NotCoatingItem,      // text is not 刷油 or 防腐蚀
+  NotLayered,          // layers given (text) for a line of kind, which has none
+  NoDuctFormula,       // a duct by the 2000 edition, which prints no duct formula
   // A line as a whole (column kWholeLine).
   BadBytes,       // bytes that are not UTF-8
   TooManyFields,  // count fields, the header limit
@@ -46,6 +48,7 @@ enum class Reason {
   NotSeries,       // text in the pipe series property is not metric or iso
   NotBoqStandard,  // text in the bill's standard property is not 2013 or 2024
   NotBoqUnit,      // text in the bill's pipe unit property is not m2 or m
+  NotLayerBase,    // text in the layer base property is not norm or outer
   StrayQuote,      // malformed CSV: a quote inside a field or text after a closing quote
   UnendedQuote,    // malformed CSV: a quoted field never ends
   RecordTooLong,   // a record longer than limit bytes

@@ -25,6 +25,12 @@ constexpr PropertyNaming kProperties[] = {
     {Property::DefaultCoatingItem, "default_coating_item", "默认刷油／防腐蚀"},
     {Property::BoqStandard, "boq_standard", "清单计算规范"},
     {Property::BoqPipeUnit, "boq_pipe_unit", "管道刷油计量单位(2013)"},
+    {Property::LayerBase, "layer_base", "分层计算直径"},
+};
+
+constexpr LayerBaseNaming kLayerBases[] = {
+    {quantities::LayerBase::Allowed, "norm", "定额式 D+2.1δ"},
+    {quantities::LayerBase::Outer, "outer", "内层外径 D+2δ"},
 };
 
 }  // namespace
@@ -43,6 +49,22 @@ std::optional<Property> PropertyNamed(std::string_view header) {
     if (HeaderNames(header, p.name) || HeaderNames(header, p.caption)) return p.property;
   }
   return std::nullopt;
+}
+
+std::span<const LayerBaseNaming> LayerBaseNames() {
+  return kLayerBases;
+}
+
+std::optional<quantities::LayerBase> LayerBaseNamed(std::string_view text) {
+  text = Trimmed(text);
+  for (const LayerBaseNaming& b : kLayerBases) {
+    if (IsNamed(text, b.name) || text == b.caption) return b.base;
+  }
+  return std::nullopt;
+}
+
+std::string_view LayerBaseName(quantities::LayerBase base) {
+  return base == quantities::LayerBase::Allowed ? kLayerBases[0].name : kLayerBases[1].name;
 }
 
 }  // namespace linelist

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
+
+#include "quantities/quantities.h"
 
 // The list's own properties and the names a file gives them.
 namespace linelist {
@@ -12,7 +15,8 @@ namespace linelist {
 // their edition or head factor empty, and the pipe series of its DN sizes.
 // The brackets of the summary for pricing (BracketsText) are one too.
 // The defaults of the work columns and the bill's standard are too
-// (linelist/words/work.h).
+// (linelist/words/work.h), and the diameters a pipe's insulation layers are
+// laid on (LayerBase).
 enum class Property {
   Project,
   DefaultEdition,
@@ -28,8 +32,9 @@ enum class Property {
   DefaultCoatingItem,
   BoqStandard,  // the bill's edition of GB 50856: 2024 or 2013
   BoqPipeUnit,  // a 2013 bill's unit of pipe painting: m2 or m
+  LayerBase,
 };
-inline constexpr std::size_t kPropertyCount = 14;
+inline constexpr std::size_t kPropertyCount = 15;
 // The properties that make up the list's rule, in the order of their texts.
 inline constexpr std::size_t kRuleProperties = 3;
 inline constexpr Property kRuleProperty[kRuleProperties] = {
@@ -41,5 +46,19 @@ std::string_view PropertyCaption(Property property);
 // The property a header names, by its own name or caption, ignoring ASCII
 // case and surrounding spaces.
 std::optional<Property> PropertyNamed(std::string_view header);
+
+// The diameters insulation layers are laid on, by their names in a file
+// ("norm", "outer") and the captions the sheet shows.
+struct LayerBaseNaming {
+  quantities::LayerBase base;
+  std::string_view name;
+  std::string_view caption;
+};
+std::span<const LayerBaseNaming> LayerBaseNames();
+// The base a text names by its name or caption, ignoring ASCII case and the
+// spaces around it; none for another text.
+std::optional<quantities::LayerBase> LayerBaseNamed(std::string_view text);
+// Its own name.
+std::string_view LayerBaseName(quantities::LayerBase base);
 
 }  // namespace linelist

@@ -122,6 +122,12 @@ std::string English(const Fault& f) {
       return text + " is not 2013 or 2024";
     case Reason::NotBoqUnit:
       return text + " is not m2 or m";
+    case Reason::NotLayered:
+      return text + " gives layers, but only a pipe's insulation is taken in layers";
+    case Reason::NoDuctFormula:
+      return "the 2000 edition prints no formula for ducts; a duct is taken by the 2015 edition";
+    case Reason::NotLayerBase:
+      return text + " is not norm (D + 2.1δ) or outer (D + 2δ)";
     case Reason::BadBytes:
       return "bytes that are not UTF-8, shown as U+FFFD";
     case Reason::TooManyFields:
@@ -212,6 +218,12 @@ std::string Chinese(const Fault& f) {
       return text + "不是 2013 或 2024";
     case Reason::NotBoqUnit:
       return text + "不是 m2 或 m";
+    case Reason::NotLayered:
+      return text + "是分层厚度，但只有管道的绝热层按层计算";
+    case Reason::NoDuctFormula:
+      return "2000 年版定额计算式没有风管的公式，风管按 2015 年版计算";
+    case Reason::NotLayerBase:
+      return text + "不是 norm（定额式 D + 2.1δ）或 outer（内层外径 D + 2δ）";
     case Reason::BadBytes:
       return "含有不是 UTF-8 的字节，已显示为 U+FFFD";
     case Reason::TooManyFields:

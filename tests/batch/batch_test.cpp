@@ -20,7 +20,9 @@ using namespace batch_test;
 // bench/make_linelist.py's mixed kind (pipes, traced pipes, vessels with
 // nozzles, quoted notes, failing lines) that span several read chunks, and
 // valves, flanges and elbows with both editions and head factors, and dome
-// roofs and flange turn-ups with the entries their kinds refuse, under the
+// roofs and flange turn-ups with the entries their kinds refuse, pipes
+// insulated in layers and rectangular ducts (the norm book's worked pipe and
+// duct among them), under the
 // tool's defaults and under the norm's 2015 edition and printed 1.5, which
 // the output then names in its default_edition and default_head_factor.
 TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
@@ -38,6 +40,8 @@ TEST_F(Batch, TheFixtureLineListsGiveTheExpectedOutputByteForByte) {
        "fittings-expected.err"},
       {"roofs.csv", {}, "roofs-expected.csv", "roofs-expected.err"},
       {"roofs.csv", {"--edition", "2015"}, "roofs-2015-expected.csv", "roofs-expected.err"},
+      {"layers.csv", {}, "layers-expected.csv", "layers-expected.err"},
+      {"layers.csv", {"--edition", "2015"}, "layers-2015-expected.csv", "layers-2015-expected.err"},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(std::string(f.input) + (f.arguments.empty() ? "" : " with options"));

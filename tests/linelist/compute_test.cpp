@@ -19,9 +19,9 @@ using linelist::Rule;
 using quantities::Edition;
 
 const std::vector<std::string> kHeader = {
-    "kind",        "diameter",    "length",    "thickness",   "heads", "tracing_diameter",
-    "tracing_gap", "tracing",     "nozzles",   "count",       "angle", "edition",
-    "head_factor", "dome_radius", "dome_rise", "turnup_width"};
+    "kind",        "diameter",    "length",    "thickness",    "heads",      "tracing_diameter",
+    "tracing_gap", "tracing",     "nozzles",   "count",        "angle",      "edition",
+    "head_factor", "dome_radius", "dome_rise", "turnup_width", "duct_width", "duct_height"};
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -206,8 +206,8 @@ TEST(Compute, ALineThatCannotBeComputedNamesItsColumn) {
       {"an unknown kind",
        {{"kind", "tank"}, {"diameter", "100"}},
        "||||||",
-       "kind: 'tank' is not pipe, vessel, valve, flange, elbow, dome, turnup, 管道, 设备, "
-       "阀门, 法兰, 弯头, 拱顶 or 法兰翻边"},
+       "kind: 'tank' is not pipe, vessel, valve, flange, elbow, dome, turnup, duct, 管道, 设备, "
+       "阀门, 法兰, 弯头, 拱顶, 法兰翻边 or 风管"},
       {"unreadable heads", Vessel("1000", "3000", "50", {{"heads", "two"}}), "vessel||||||",
        "heads: 'two' is not a valid floating point value"},
       {"a tracing pipe without a length", Pipe("100", "", "50", {{"tracing_diameter", "32"}}),
@@ -360,6 +360,76 @@ TEST(Compute, TheShownHundredthsAndTheRuleComeWithTheTexts) {
   EXPECT_EQ(r.rule, (Rule{Edition::E2015, 1.5L}));
   EXPECT_EQ(Shown(r), "vessel||0.61|0.027|11.78|13.9|0.67");
   EXPECT_EQ(r.hundredths, (std::array<std::int64_t, 3>{1178, 1390, 67}));
+}
+
+Fields Duct(const char* A, const char* B, const char* L, const char* T, Fields more = {}) {
+  Fields f = {{"kind", "duct"}, {"duct_width", A}, {"duct_height", B},
+              {"length", L},    {"thickness", T},  {"edition", "2015"}};
+  f.insert(f.end(), more.begin(), more.end());
+  return f;
+}
+
+// A pipe insulated in layers: the 2015 book's worked pipe, 273 mm, 60 + 60 mm,
+// 300 m: V1 19.50, V2 26.84, so the line's volume is 46.34; the outer surface
+// 494.80, the area on the pipe itself. A duct: the book's 800 × 500 mm, 30 mm,
+// 10 m: V 0.84, S 28.52, painted 26.
+TEST(Compute, LayersAndDucts) {
+  const Rule y2015{Edition::E2015};
+  const Case cases[] = {
+      {"two layers", Pipe("273", "300", "60+60", {{"edition", "2015"}}),
+       "pipe||||257.3|494.8|46.34"},
+      {"layers written loosely, full-width plus", Pipe("273", "300", " 60 ＋ 60 "),
+       "pipe||||257.3|494.8|46.34", "", y2015},
+      {"the inner layer's outer diameter as the pipe's, by the list", Pipe("273", "300", "60+60"),
+       "pipe||||257.3|489.15|45.99", "",
+       Rule{Edition::E2015, 1.6L, linelist::PipeSeries::Metric, quantities::LayerBase::Outer}},
+      // 15.75 + 16.28 + 14.35 on 273, 378 and 462 mm.
+      {"three unequal layers: the outer surface of one 120 mm layer",
+       Pipe("273", "300", "50+40+30"), "pipe||||257.3|494.8|46.38", "", y2015},
+      // 0.22 on 129 mm and 0.33 on 213; painted on the pipe's own 89 mm.
+      {"a traced pipe in layers: the first laid on the equivalent diameter",
+       Pipe("89", "10", "40+40", {{"tracing_diameter", "25"}}), "pipe|129|||2.8|9.33|0.55", "",
+       y2015},
+      {"an exponent's plus is no layer", Pipe("273", "300", "6e+1"), "pipe||||257.3|376.05|19.5",
+       "", y2015},
+      {"a layer of nothing", Pipe("273", "300", "60+0"), "pipe||||||",
+       "thickness: '0' is not a positive number", y2015},
+      {"a layer left out", Pipe("273", "300", "60+"), "pipe||||||", "thickness: empty", y2015},
+      {"a layer that is no number", Pipe("273", "300", "60+a"), "pipe||||||",
+       "thickness: 'a' is not a valid floating point value", y2015},
+      {"layers on a vessel", Vessel("1000", "3000", "60+60"), "vessel||||||",
+       "thickness: '60+60' gives layers, but only a pipe's insulation is taken in layers"},
+      {"duct", Duct("800", "500", "10", "30"), "duct||||26|28.52|0.84"},
+      {"duct by caption, no insulation", Duct("800", "500", "10", "0", {{"kind", "风管"}}),
+       "duct||||26|0|0"},
+      {"duct by the 2000 edition", Duct("800", "500", "10", "30", {{"edition", "2000"}}),
+       "duct||||||",
+       "edition: the 2000 edition prints no formula for ducts; a duct is taken by the 2015 "
+       "edition"},
+      {"duct by the list's 2000 edition", Duct("800", "500", "10", "30", {{"edition", ""}}),
+       "duct||||||",
+       "edition: the 2000 edition prints no formula for ducts; a duct is taken by the 2015 "
+       "edition"},
+      {"duct without a height", Duct("800", "", "10", "30"), "duct||||||", "duct_height: empty"},
+      {"duct with a diameter", Duct("800", "500", "10", "30", {{"diameter", "100"}}), "duct||||||",
+       "diameter: '100' given, but a duct has no diameter"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// Each layer's share comes with the line: the area on the first, the outer
+// surface on the last, each its own volume, on the diameter it is laid on.
+TEST(Compute, EachLayerWithItsDiameterAndShare) {
+  const linelist::Results r = ComputeLine(Pipe("273", "300", "60+60", {{"edition", "2015"}}));
+  ASSERT_EQ(ErrorOf(r), "");
+  ASSERT_EQ(r.layers.size(), 2u);
+  EXPECT_EQ(r.layers[0].diameter, "273");
+  EXPECT_EQ(r.layers[0].thickness, "60");
+  EXPECT_EQ(r.layers[0].hundredths, (std::array<std::int64_t, 3>{25730, 0, 1950}));
+  EXPECT_EQ(r.layers[1].diameter, "399");
+  EXPECT_EQ(r.layers[1].hundredths, (std::array<std::int64_t, 3>{0, 49480, 2684}));
+  EXPECT_EQ(r.hundredths, (std::array<std::int64_t, 3>{25730, 49480, 4634}));
+  EXPECT_TRUE(ComputeLine(Pipe("273", "300", "120")).layers.empty());
 }
 
 }  // namespace

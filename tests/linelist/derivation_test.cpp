@@ -8,9 +8,9 @@
 namespace {
 
 const std::vector<std::string> kHeader = {
-    "kind",        "diameter",    "length",    "thickness",   "heads", "tracing_diameter",
-    "tracing_gap", "tracing",     "nozzles",   "count",       "angle", "edition",
-    "head_factor", "dome_radius", "dome_rise", "turnup_width"};
+    "kind",        "diameter",    "length",    "thickness",    "heads",      "tracing_diameter",
+    "tracing_gap", "tracing",     "nozzles",   "count",        "angle",      "edition",
+    "head_factor", "dome_radius", "dome_rise", "turnup_width", "duct_width", "duct_height"};
 
 linelist::Derivation DeriveLine(const std::vector<std::string>& fields, char separator = '.',
                                 const linelist::Rule& defaults = {}) {
@@ -170,6 +170,44 @@ const Case kCases[] = {
       "S1 = π × (d + w) × w × N = π × (0.219 m + 0.05 m) × 0.05 m × 4 = 0.17 m²",
       "S2 = 0.00 m²（法兰翻边无绝热层，不计）", "V = 0.00 m³（法兰翻边无绝热层，不计）"}},
 };
+
+// The worked pipe in two layers and the worked duct of the 2015 book.
+TEST(Derivation, EachLayerAndEachDuctWithItsNumbers) {
+  const std::string layers =
+      Written(DeriveLine({"pipe", "273", "300", "60+60", "", "", "", "", "", "", "", "2015"}));
+  for (const char* part : {
+           "第 1 层（60 mm）绝热层体积: d1 = 0.273 m；V1 = π × L × (d1 + 1.03t1) × 1.03t1 = π × "
+           "300 m × (0.273 m + 1.03 × 0.06 m) × 1.03 × 0.06 m = 19.50 m³",
+           "第 2 层（60 mm）绝热层体积: D′2 = D + 2.1 × δ1 = 273 mm + 2.1 × 60 mm = 399 mm，d2 = "
+           "0.399 m；V2 = π × L × (d2 + 1.03t2) × 1.03t2 = π × 300 m × (0.399 m + 1.03 × 0.06 m) "
+           "× 1.03 × 0.06 m = 26.84 m³",
+           "绝热层外表面积（最外层）: S2 = π × L × (d + 2.1t) = π × 300 m × (0.399 m + 2.1 × 0.06 "
+           "m) = 494.80 m²",
+           "绝热层体积（各层之和）: V = 19.50 + 26.84 = 46.34 m³",
+           "防腐面积: S1 = π × L × d = π × 300 m × 0.273 m = 257.30 m²",
+       }) {
+    EXPECT_NE(layers.find(part), std::string::npos) << part << "\nin:\n" << layers;
+  }
+  // Three layers sum those below; the 2000 edition says whose rule it follows.
+  const std::string three = Written(DeriveLine({"pipe", "273", "300", "50+40+30"}));
+  EXPECT_NE(three.find("D′3 = D + 2.1 × (δ1 + δ2) = 273 mm + 2.1 × (50 mm + 40 mm) = 462 mm"),
+            std::string::npos)
+      << three;
+  EXPECT_NE(three.find("2000 年版未见分层的公式，按同一规则用 2000 年版的系数"), std::string::npos);
+  const std::string duct = Written(DeriveLine(
+      {"duct", "", "10", "30", "", "", "", "", "", "", "", "2015", "", "", "", "", "800", "500"}));
+  for (const char* part : {
+           "a = A / 1000 = 800 mm / 1000 = 0.8 m; b = B / 1000 = 500 mm / 1000 = 0.5 m; t = T / "
+           "1000 = 30 mm / 1000 = 0.03 m",
+           "风管防腐面积: S1 = 2(a + b) × L = 2 × (0.8 m + 0.5 m) × 10 m = 26.00 m²",
+           "风管绝热层外表面积: S2 = [2(a + b) + 8 × 1.05t] × L = [2 × (0.8 m + 0.5 m) + 8 × 1.05 "
+           "× 0.03 m] × 10 m = 28.52 m²",
+           "风管绝热层体积: V = [2(a + b) + 4 × 1.03t] × 1.03t × L = [2 × (0.8 m + 0.5 m) + 4 × "
+           "1.03 × 0.03 m] × 1.03 × 0.03 m × 10 m = 0.84 m³",
+       }) {
+    EXPECT_NE(duct.find(part), std::string::npos) << part << "\nin:\n" << duct;
+  }
+}
 
 TEST(Derivation, WritesTheComputedNumbersAndShownResults) {
   for (const Case& c : kCases) {

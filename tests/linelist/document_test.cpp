@@ -369,6 +369,30 @@ TEST_F(DocumentTest, DefaultsThatCannotBeReadAreRefusedAtTheirLine) {
   }
 }
 
+// The list's layer_base lays every layer on the inner layer's outer diameter
+// (the worked pipe's second layer on 393 mm, not 399), in the sheet and the
+// batch tool alike, kept through a change of the defaults; a base it does
+// not know is refused at its line.
+TEST_F(DocumentTest, TheListsLayerBase) {
+  const std::string header = "kind,diameter,length,thickness,edition,layer_base\n";
+  for (const auto& [base, volume] : {std::pair{"", "46.34"},
+                                     {"norm", "46.34"},
+                                     {"outer", "45.99"},
+                                     {"内层外径 D+2δ", "45.99"}}) {
+    SCOPED_TRACE(base);
+    const std::string path = Write("layers.csv", header + "pipe,273,300,60+60,2015," + base + "\n");
+    Document doc = Document::Read(path, '.');
+    EXPECT_EQ(doc.ResultsOf(0).insulationVolume, volume);
+    doc.SetDefaults("2015", "");
+    EXPECT_EQ(doc.ResultsOf(0).insulationVolume, volume);
+    EXPECT_NE(Batch(path).find("," + std::string(volume) + ","), std::string::npos);
+  }
+  const std::string path = Write("bad.csv", header + "pipe,273,300,60+60,2015,inner\n");
+  EXPECT_EQ(BatchErrors(path),
+            std::make_pair(2, path + ":2: layer_base: 'inner' is not norm (D + 2.1δ) or outer "
+                                     "(D + 2δ)\n"));
+}
+
 // The sheet's 导出 Excel: the document's lines, project and results, the
 // results as numbers; a folder that is not there is an error, not a file.
 TEST_F(DocumentTest, AWorkbookHoldsTheResultsAsNumbers) {

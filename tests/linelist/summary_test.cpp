@@ -12,8 +12,9 @@
 // tool shows for it (a 100 mm pipe of 10 m at 50 mm: 3.14, 6.7, 0.25).
 namespace {
 
-const std::vector<std::string> kHeader = {"kind",    "diameter",    "length",    "thickness",
-                                          "edition", "dome_radius", "dome_rise", "turnup_width"};
+const std::vector<std::string> kHeader = {"kind",       "diameter",    "length",    "thickness",
+                                          "edition",    "dome_radius", "dome_rise", "turnup_width",
+                                          "duct_width", "duct_height"};
 
 // kind, edition, diameter, thickness | lines | the three sums; one per group.
 std::vector<std::string> Grouped(const std::vector<std::vector<std::string>>& lines,
@@ -37,7 +38,7 @@ std::vector<std::string> Grouped(const std::vector<std::vector<std::string>>& li
 
 std::vector<std::string> Pipe(std::string diameter, std::string thickness,
                               std::string edition = "") {
-  return {"pipe", diameter, "10", thickness, edition, "", "", ""};
+  return {"pipe", diameter, "10", thickness, edition, "", "", "", "", ""};
 }
 
 TEST(Summary, EachDistinctValueIsAGroupInNumericOrder) {
@@ -51,6 +52,7 @@ TEST(Summary, EachDistinctValueIsAGroupInNumericOrder) {
       Pipe("x", "50"),  // not computed: left out
       {"dome", "", "", "50", "", "3000", "500", ""},
       {"turnup", "200", "", "", "", "", "", "50"},
+      {"duct", "", "10", "30", "2015", "", "", "", "800", "500"},
   };
   EXPECT_EQ(Grouped(lines), (std::vector<std::string>{
                                 "pipe 2000 57 50 | 1 | 1.79 5.35 0.18",
@@ -60,7 +62,26 @@ TEST(Summary, EachDistinctValueIsAGroupInNumericOrder) {
                                 "pipe 2015 100 50 | 1 | 3.14 6.44 0.25",
                                 "dome 2000  50 | 1 | 9.42 11.4 0.54",
                                 "turnup 2000 200  | 1 | 0.04 0 0",
+                                "duct 2015  30 | 1 | 26 28.52 0.84",
                             }));
+}
+
+// Each layer is priced on the diameter it is laid on and its own thickness:
+// the worked 273 mm pipe's second 60 mm layer lies on 399 mm, beside a pipe
+// of 399 mm in one 60 mm layer; the area goes with the first layer, the
+// outer surface with the last, and the groups add up to the line.
+TEST(Summary, EachLayerUnderItsOwnDiameterAndThickness) {
+  const auto pipe = [](std::string diameter, std::string thickness) {
+    return std::vector<std::string>{"pipe", diameter, "300", thickness, "2015", "", "", "", "", ""};
+  };
+  EXPECT_EQ(Grouped({pipe("273", "60+60"), pipe("399", "60")}),
+            (std::vector<std::string>{
+                "pipe 2015 273 60 | 1 | 257.3 0 19.5",
+                "pipe 2015 399 60 | 2 | 376.05 989.6 53.68",
+            }));
+  EXPECT_EQ(Grouped({pipe("273", "60+60")}, "pipe d 300 t 100"),
+            (std::vector<std::string>{"pipe 2015 ≤300 ≤100 | 1 | 257.3 0 19.5",
+                                      "pipe 2015 >300 ≤100 | 1 | 0 494.8 26.84"}));
 }
 
 // A diameter typed as a DN size or in full-width figures is grouped under

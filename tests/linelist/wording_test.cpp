@@ -40,9 +40,9 @@ TEST(Wording, ALinesFaultInEnglishAndChinese) {
        "diameter: Invalid floating point operation",
        "直径(mm)：无法计算：运算没有有效的结果"},
       {{"tank", "100", "10", "50"},
-       "kind: 'tank' is not pipe, vessel, valve, flange, elbow, dome, turnup, 管道, 设备, 阀门, "
-       "法兰, 弯头, 拱顶 or 法兰翻边",
-       "类型：“tank”不是管道、设备、阀门、法兰、弯头、拱顶或法兰翻边"},
+       "kind: 'tank' is not pipe, vessel, valve, flange, elbow, dome, turnup, duct, 管道, 设备, "
+       "阀门, 法兰, 弯头, 拱顶, 法兰翻边 or 风管",
+       "类型：“tank”不是管道、设备、阀门、法兰、弯头、拱顶、法兰翻边或风管"},
       {{"valve", "100", "5", "50"},
        "length: '5' given, but a valve has no length",
        "长度（管道 m／设备 mm）：填了“5”，但阀门没有长度（管道 m／设备 mm）"},

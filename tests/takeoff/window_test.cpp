@@ -108,7 +108,8 @@ TEST_F(SheetWindowTest, TheKindIsChosenFromEveryKindTheListsKnow) {
   ASSERT_NE(box, nullptr);
   QStringList kinds;
   for (int i = 0; i < box->count(); ++i) kinds << box->itemText(i);
-  EXPECT_EQ(kinds, QStringList({"管道", "设备", "阀门", "法兰", "弯头", "拱顶", "法兰翻边"}));
+  EXPECT_EQ(kinds,
+            QStringList({"管道", "设备", "阀门", "法兰", "弯头", "拱顶", "法兰翻边", "风管"}));
   box->setCurrentText("拱顶");
   QTest::keyClick(box, Qt::Key_Return);
   QCoreApplication::processEvents();

@@ -202,7 +202,8 @@ TEST(SheetWords, TheSheetShowsUnitsOuterDiametersAndDoubtfulSizes) {
                     {line("管道", "DN50", "", "50"), line("设备", "1000", "", "50"),
                      line("管道", "100", "8000", "50"), line("设备", "1000", "3", "50"),
                      line("管道", "5", "10", "600"), line("管道", "７０００", "10", "50"),
-                     line("管道", "57", "10", "400"), line("管道", "57", "10", "50")},
+                     line("管道", "57", "10", "400"), line("管道", "57", "10", "50"),
+                     line("管道", "273", "10", "120"), line("管道", "273", "10", "60+60")},
                     "add");
   const int d = doc.IndexOf(Column::Diameter), l = doc.IndexOf(Column::Length),
             t = doc.IndexOf(Column::Thickness);
@@ -243,6 +244,9 @@ TEST(SheetWords, TheSheetShowsUnitsOuterDiametersAndDoubtfulSizes) {
       {2, l, "一行管道长于 5000 m"},  {3, l, "设备筒体短于 100 mm"},
       {4, d, "直径小于 10 mm"},       {4, t, "绝热层厚于 500 mm"},
       {5, d, "管道直径大于 4000 mm"}, {6, t, "绝热层厚度超过直径的 6 倍"},
+      // One layer above the norm's threshold: laid in layers, typed so.
+      {8, t, "单层绝热层厚于 100 mm"},
+      {8, t, "可写作 60+60"},
   };
   for (const auto& c : doubts) {
     SCOPED_TRACE(c.reason);
@@ -252,7 +256,8 @@ TEST(SheetWords, TheSheetShowsUnitsOuterDiametersAndDoubtfulSizes) {
   }
   EXPECT_EQ(data(7, d, Qt::BackgroundRole), QVariant());
   EXPECT_EQ(data(7, t, Qt::BackgroundRole), QVariant());
-  EXPECT_EQ(doc.Totals()[0].lines, 5);  // the pipe with no length is the one left out
+  EXPECT_EQ(data(9, t, Qt::BackgroundRole), QVariant());
+  EXPECT_EQ(doc.Totals()[0].lines, 7);  // the pipe with no length is the one left out
 }
 
 // Another series gives longer outer diameters in grey; the diameter column
