@@ -233,8 +233,8 @@ void Compute(const std::vector<std::string_view>& f, const int* at, Row& row) {
     throw Failure{"kind", "empty"};
   } else {
     throw Failure{"kind", "'" + std::string(text(kKind)) +
-                              "' is not pipe, vessel, valve, flange, elbow, dome, turnup, 管道, "
-                              "设备, 阀门, 法兰, 弯头, 拱顶 or 法兰翻边"};
+                              "' is not pipe, vessel, valve, flange, elbow, dome, turnup, duct, "
+                              "管道, 设备, 阀门, 法兰, 弯头, 拱顶, 法兰翻边 or 风管"};
   }
 }
 
