@@ -132,6 +132,20 @@ constexpr ItemRule kRules[] = {
     // pipe item measured in metres has no place for; ordinary painting of
     // it is the pipe's.
     {{Kind::Turnup, Work::AntiCorrosion, "031202001", "设备防腐蚀", "设备防腐蚀"}, "法兰翻边"},
+    // A rectangular duct is painted by its surface and insulated as a
+    // ventilation duct; the appendix has no anti-corrosion item for one.
+    {{Kind::Duct, Work::Painting, "031201002", "设备与矩形管道刷油", "设备与矩形管道刷油"},
+     "通风管道"},
+    {{Kind::Duct, Work::Insulation, "031208003", "通风管道绝热", "通风管道绝热"},
+     "通风管道",
+     false,
+     {},
+     false,
+     false,
+     {},
+     Kind::Duct},
+    {{Kind::Duct, Work::VapourBarrier, "031208007", kLayers, kLayers}, "通风管道"},
+    {{Kind::Duct, Work::Jacket, "031208007", kLayers, kLayers}, "通风管道"},
 };
 
 const ItemRule* RuleFor(Kind kind, Work work) {
@@ -319,7 +333,8 @@ std::vector<Bill::Contribution> Bill::Contributions(const Layout& layout,
   }
   if (KindUses(kind, Column::Thickness))
     thickness = number(Field(layout, fields, Column::Thickness));
-  const bool insulatedLine = thickness && *thickness > 0;
+  // A pipe in layers is insulated whatever its field reads as one number.
+  const bool insulatedLine = !results.layers.empty() || (thickness && *thickness > 0);
   const auto mm = [&](Number value) { return quantities::FormatNumber(value, separator_); };
 
   std::vector<CoatingPart> parts;
@@ -397,18 +412,36 @@ std::vector<Bill::Contribution> Bill::Contributions(const Layout& layout,
   }
 
   if (!insulatedLine) return out;
-  const Number T = *thickness;
 
-  if (const ItemRule* rule = RuleFor(kind, Work::Insulation)) {
+  // Each layer of a pipe in layers is its own insulation, described by the
+  // diameter it is laid on and its own thickness.
+  struct Insulation {
+    std::optional<Number> diameter;
+    Number T;
+    std::int64_t volume;
+  };
+  std::vector<Insulation> insulations;
+  for (const LayerResult& layer : results.layers) {
+    insulations.push_back(
+        {number(layer.diameter), number(layer.thickness).value_or(0), layer.hundredths[2]});
+  }
+  const ItemRule* insulationRule = RuleFor(kind, Work::Insulation);
+  if (results.layers.empty() && insulationRule != nullptr) {
+    insulations.push_back(
+        {insulationRule->insulatedDiameter ? insulated : own, *thickness, results.hundredths[2]});
+  }
+  for (const Insulation& insulation : insulations) {
+    const ItemRule* rule = insulationRule;
+    const Number T = insulation.T;
     Contribution& c = start(*rule);
-    const std::optional<Number> diameter = rule->insulatedDiameter ? insulated : own;
+    const std::optional<Number> diameter = insulation.diameter;
     feature(c, rule->materialLabel, material);
     feature(c, "绝热厚度", mm(T) + "mm");
     if (!rule->sizeLabel.empty() && diameter) feature(c, rule->sizeLabel, "Φ" + mm(*diameter));
     feature(c, "设备形式", rule->form);
     c.unit = "m³";
-    c.quantity = hundredths(results.hundredths[2]);
-    c.shown = shownHundredths(results.hundredths[2]);
+    c.quantity = hundredths(insulation.volume);
+    c.shown = shownHundredths(insulation.volume);
     // The norm's brackets of diameter and thickness, as the 汇总 has them.
     const Brackets& b = brackets_.Of(rule->brackets);
     const auto bracket = [&](const std::vector<Number>& bounds, Number value,

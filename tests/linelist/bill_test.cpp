@@ -223,6 +223,35 @@ TEST(Bill, ALineWithoutCoatingOrInsulationFeedsNothing) {
   EXPECT_TRUE(bill.Rows().empty());
 }
 
+// Each layer of a pipe in layers is an insulation item of its own, described
+// by the diameter it is laid on and its thickness (the worked 273 mm pipe:
+// 19.50 m³ on Φ273, 26.84 m³ on Φ399); the protective layer goes once, on
+// the outer surface. A duct is painted and insulated as a ventilation duct.
+TEST(Bill, EachLayerAndEachDuctFeedsItsItems) {
+  const std::vector<std::string> header = {
+      "kind",       "diameter",    "length",  "thickness",
+      "duct_width", "duct_height", "edition", "insulation_material",
+      "jacket",     "coating"};
+  const linelist::Layout layout = linelist::LayoutOf(header);
+  linelist::Bill bill;
+  const std::vector<std::vector<std::string>> lines = {
+      {"pipe", "273", "300", "60+60", "", "", "2015", "岩棉管壳", "镀锌铁皮", ""},
+      {"duct", "", "10", "30", "800", "500", "2015", "橡塑板", "", "红丹防锈漆2遍"},
+  };
+  for (const auto& fields : lines) bill.Add(layout, fields, linelist::Compute(layout, fields, '.'));
+  EXPECT_EQ(Shown(bill.Rows()),
+            (std::vector<std::string>{
+                "031201002001 设备与矩形管道刷油 [m²] 26.00 (1) 1.油漆品种：红丹防锈漆 / "
+                "2.涂刷遍数、漆膜厚度：红丹防锈漆2遍",
+                "031208002001 其他管道绝热 [m³] 19.50 (1) 1.绝热材料品种：岩棉管壳 / "
+                "2.绝热厚度：60mm / 3.管道外径：Φ273",
+                "031208002002 其他管道绝热 [m³] 26.84 (1) 1.绝热材料品种：岩棉管壳 / "
+                "2.绝热厚度：60mm / 3.管道外径：Φ399",
+                "031208003001 通风管道绝热 [m³] 0.84 (1) 1.绝热材料品种：橡塑板 / 2.绝热厚度：30mm",
+                "031208007001 防潮层、保护层 [m²] 494.80 (1) 1.材料：镀锌铁皮 / 2.对象：管道",
+            }));
+}
+
 TEST(Work, CoatingSystemsReadAsPaintsWithTheirCoatsOrFilm) {
   const struct {
     const char* text;
