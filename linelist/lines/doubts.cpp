@@ -2,6 +2,18 @@
 
 namespace linelist {
 
+namespace {
+
+bool ThickLayer(const Used& used) {
+  if (used.layers.empty()) return used.T > kLayerThreshold;
+  for (const quantities::Layer& layer : used.layers) {
+    if (layer.T > kLayerThreshold) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<SizeDoubt> DoubtfulSizes(const Results& results, const Used& used) {
   std::vector<SizeDoubt> doubts;
   const Kind kind = results.kind;
@@ -24,10 +36,10 @@ std::vector<SizeDoubt> DoubtfulSizes(const Results& results, const Used& used) {
       doubts.push_back({Column::Thickness, Doubt::ThickInsulation});
     } else if (diameter && D > 0 && used.T > 6 * D) {
       doubts.push_back({Column::Thickness, Doubt::ThickForDiameter});
+    } else if (ThickLayer(used)) {
+      // Only where the thickness looks typed right.
+      doubts.push_back({Column::Thickness, Doubt::ThickLayer});
     }
-    bool thick = used.layers.empty() && used.T > kLayerThreshold;
-    for (const quantities::Layer& layer : used.layers) thick = thick || layer.T > kLayerThreshold;
-    if (thick) doubts.push_back({Column::Thickness, Doubt::ThickLayer});
   }
   return doubts;
 }
@@ -57,10 +69,11 @@ std::string DoubtWording(Doubt doubt, Language language) {
       return english ? "insulation more than 6 times as thick as the diameter"
                      : "绝热层厚度超过直径的 6 倍";
     case Doubt::ThickLayer:
-      return english ? "one layer thicker than 100 mm: hot insulation over 100 mm (cold over 75 mm, "
-                       "80 mm in GB 50126) is laid and taken in layers, written like 60+60"
-                     : "单层绝热层厚于 100 mm：保温层超过 100 mm（保冷层超过 75 mm，GB 50126 为 "
-                       "80 mm）时分层施工，各层分别计算，可写作 60+60";
+      return english
+                 ? "one layer thicker than 100 mm: hot insulation over 100 mm (cold over 75 mm, "
+                   "80 mm in GB 50126) is laid and taken in layers, written like 60+60"
+                 : "单层绝热层厚于 100 mm：保温层超过 100 mm（保冷层超过 75 mm，GB 50126 为 "
+                   "80 mm）时分层施工，各层分别计算，可写作 60+60";
   }
   return {};
 }
@@ -68,11 +81,14 @@ std::string DoubtWording(Doubt doubt, Language language) {
 std::string DoubtText(const SizeDoubt& doubt, std::string_view typed, Language language) {
   const std::string_view name = ColumnName(doubt.column);
   const std::string text(typed);
+  // A layer over the norm's threshold is typed right: only a hint.
+  const bool hint = doubt.doubt == Doubt::ThickLayer;
   if (language == Language::English) {
-    return std::string(name) + ": '" + text +
-           "' looks typed wrong: " + DoubtWording(doubt.doubt, language);
+    return std::string(name) + ": '" + text + (hint ? "': " : "' looks typed wrong: ") +
+           DoubtWording(doubt.doubt, language);
   }
-  return SheetCaption(name) + "：“" + text + "”似有误：" + DoubtWording(doubt.doubt, language);
+  return SheetCaption(name) + "：“" + text + (hint ? "”：" : "”似有误：") +
+         DoubtWording(doubt.doubt, language);
 }
 
 }  // namespace linelist

@@ -54,6 +54,17 @@ TEST(Doubts, OrdinarySizesPassAndMistypedOnesAreSaid) {
       {"a thickness past 500 mm",
        {"vessel", "3000", "6000", "600"},
        {{Column::Thickness, Doubt::ThickInsulation}}},
+      // The norm lays insulation over 100 mm in layers: a hint to type them.
+      {"one layer of 120 mm",
+       {"pipe", "273", "10", "120"},
+       {{Column::Thickness, Doubt::ThickLayer}}},
+      {"a vessel's 120 mm",
+       {"vessel", "3000", "6000", "120"},
+       {{Column::Thickness, Doubt::ThickLayer}}},
+      {"two layers of 60 mm", {"pipe", "273", "10", "60+60"}, {}},
+      {"a layer of 110 mm among them",
+       {"pipe", "273", "10", "50+110"},
+       {{Column::Thickness, Doubt::ThickLayer}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -66,12 +77,18 @@ TEST(Doubts, OrdinarySizesPassAndMistypedOnesAreSaid) {
 }
 
 TEST(Doubts, EachIsWordedInBothLanguages) {
+  // A layer over the threshold is no mistake, and not said to be one.
+  EXPECT_EQ(linelist::DoubtText({Column::Thickness, Doubt::ThickLayer}, "120",
+                                linelist::Language::Chinese),
+            "绝热层厚度(mm)：“120”：单层绝热层厚于 100 mm：保温层超过 100 mm（保冷层超过 75 mm，"
+            "GB 50126 为 80 mm）时分层施工，各层分别计算，可写作 60+60");
   EXPECT_EQ(linelist::DoubtWording(Doubt::WidePipe, linelist::Language::English),
             "a pipe wider than 4,000 mm (diameters are in mm)");
   EXPECT_EQ(linelist::DoubtWording(Doubt::WideVessel, linelist::Language::Chinese),
             "设备直径大于 100000 mm（直径以 mm 计）");
-  for (Doubt d : {Doubt::LongPipe, Doubt::ShortShell, Doubt::SmallDiameter, Doubt::WidePipe,
-                  Doubt::WideVessel, Doubt::ThickInsulation, Doubt::ThickForDiameter}) {
+  for (Doubt d :
+       {Doubt::LongPipe, Doubt::ShortShell, Doubt::SmallDiameter, Doubt::WidePipe,
+        Doubt::WideVessel, Doubt::ThickInsulation, Doubt::ThickForDiameter, Doubt::ThickLayer}) {
     EXPECT_FALSE(linelist::DoubtWording(d, linelist::Language::English).empty());
     EXPECT_FALSE(linelist::DoubtWording(d, linelist::Language::Chinese).empty());
   }
