@@ -241,9 +241,12 @@ TEST(SheetWords, TheSheetShowsUnitsOuterDiametersAndDoubtfulSizes) {
     int row, column;
     const char* reason;
   } doubts[] = {
-      {2, l, "一行管道长于 5000 m"},  {3, l, "设备筒体短于 100 mm"},
-      {4, d, "直径小于 10 mm"},       {4, t, "绝热层厚于 500 mm"},
-      {5, d, "管道直径大于 4000 mm"}, {6, t, "绝热层厚度超过直径的 6 倍"},
+      {2, l, "一行管道长于 5000 m"},
+      {3, l, "设备筒体短于 100 mm"},
+      {4, d, "直径小于 10 mm"},
+      {4, t, "绝热层厚于 500 mm"},
+      {5, d, "管道直径大于 4000 mm"},
+      {6, t, "绝热层厚度超过直径的 6 倍"},
       // One layer above the norm's threshold: laid in layers, typed so.
       {8, t, "单层绝热层厚于 100 mm"},
       {8, t, "可写作 60+60"},
