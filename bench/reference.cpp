@@ -261,6 +261,14 @@ void SayDoubts(const char* file, long line, const Row& row, const std::vector<st
     say(kThickness, "insulation thicker than 500 mm (thicknesses are in mm)");
   } else if (row.D > 0 && row.T > 6 * row.D) {
     say(kThickness, "insulation more than 6 times as thick as the diameter");
+  } else if (row.T > 100) {
+    // A hint, not a mistake: the norm lays such insulation in layers.
+    std::fprintf(stderr,
+                 "%s:%ld: %s: '%.*s': one layer thicker than 100 mm: hot insulation over 100 mm "
+                 "(cold over 75 mm, 80 mm in GB 50126) is laid and taken in layers, written like "
+                 "60+60\n",
+                 file, line, kNames[kThickness], static_cast<int>(f[at[kThickness]].size()),
+                 f[at[kThickness]].data());
   }
 }
 
