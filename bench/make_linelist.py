@@ -28,6 +28,11 @@ def number():
     return rng.choice(forms[:3] if rng.random() < 0.97 else forms[3:])()
 
 
+# The metric series' outer diameters, mm.
+OUTER = (18, 25, 32, 38, 45, 57, 76, 89, 108, 133, 159, 219, 273, 325, 377, 426, 478, 529,
+         630, 720, 820, 920, 1020)
+
+
 def note():
     r = rng.random()
     if r < 0.90:
@@ -47,7 +52,9 @@ def nozzles():
     return ";".join(items)
 
 
-def mixed_line(i):
+def mixed_line(i, sized=False):
+    if sized:
+        return sized_line(i)
     r = rng.random()
     if r < 0.45:
         return (f"pipe,P{i},{number()},{rng.randint(1, 30000) / 10},"
@@ -70,17 +77,31 @@ def mixed_line(i):
     ))
 
 
+def sized_line(i):
+    r = rng.random()
+    if r < 0.65:
+        return (f"pipe,P{i},{rng.choice(OUTER)},{rng.randint(1, 30000) / 10},"
+                f"{rng.choice(THICKNESS)},,,,,,{note()}")
+    if r < 0.8:
+        return (f"pipe,T{i},{rng.choice(OUTER[5:])},{rng.randint(1, 5000) / 10},"
+                f"{rng.choice(THICKNESS[1:])},,{rng.choice(OUTER[:3])},15,single,,{note()}")
+    if r < 0.98:
+        return (f"vessel,V{i},{rng.randint(4, 20) * 200},{rng.randint(500, 20000)},"
+                f"{rng.choice(THICKNESS)},2,,,,{nozzles()},{note()}")
+    return f"pipe,E{i},abc,10,50,,,,,,bad number"
+
+
 with open(path, "w", newline="") as f:
     if mode == "pipe":
         f.write("kind,line,diameter,length,thickness\n")
         for i in range(rows):
             f.write(f"pipe,L{i},{rng.randint(15, 1200)},{rng.randint(1, 30000) / 10},"
                     f"{rng.choice(THICKNESS)}\n")
-    elif mode == "mixed":
+    elif mode in ("mixed", "sized"):
         f.write("kind,line,diameter,length,thickness,heads,tracing_diameter,tracing_gap,"
                 "tracing,nozzles,note\n")
         for i in range(rows):
-            f.write(mixed_line(i) + "\n")
+            f.write(mixed_line(i, mode == "sized") + "\n")
     elif mode == "dn":
         sizes = (15, 20, 25, 32, 40, 50, 65, 80, 100, 125, 150, 200, 250, 300, 350, 400,
                  450, 500, 600)

@@ -159,8 +159,8 @@ bool Content::Next(Block& block) {
       stage_ = Stage::Grouped;
       return true;
     case Stage::Grouped:
-      stage_ = Stage::Lines;
       if (Grouped(block)) return true;
+      stage_ = Stage::Lines;
       [[fallthrough]];
     case Stage::Lines:
       while (row_ < document_.RowCount()) {
@@ -231,10 +231,39 @@ void Content::Summary(Block& block) const {
   block.together = paragraphs.size() < 40;
 }
 
-bool Content::Grouped(Block& block) const {
-  const std::vector<linelist::SummaryRow> rows = document_.Summary();
-  if (rows.empty()) return false;
+void Content::Resume(const Place& place) {
+  stage_ = place.stage;
+  row_ = place.row;
+  group_ = place.group;
+  listingFailed_ = place.listingFailed;
+  groups_.clear();
+  if (stage_ == Stage::Grouped && group_ > 0) groups_ = document_.Summary();
+}
+
+bool Content::Grouped(Block& block) {
   const char separator = document_.DecimalSeparator();
+  const auto row = [&](const linelist::SummaryRow& group) {
+    Paragraph p(Style::Row);
+    p.columns = kGroupedColumns;
+    p.leftCells = 4;
+    p.cells << Q(linelist::KindCaption(group.kind))
+            << Q(linelist::EditionName(group.edition)) + QStringLiteral(" 年版")
+            << Q(group.diameter) << Q(group.thickness) << QString::number(group.totals.lines);
+    for (std::size_t i = 0; i < 3; ++i) p.cells << Shown(group.totals, i, separator);
+    return p;
+  };
+  if (group_ > 0) {
+    // A group of a long summary, a block of its own.
+    if (group_ == groups_.size()) {
+      groups_ = {};
+      group_ = 0;
+      return false;
+    }
+    block.paragraphs.push_back(row(groups_[group_++]));
+    return true;
+  }
+  groups_ = document_.Summary();
+  if (groups_.empty()) return false;
   auto& paragraphs = block.paragraphs;
   paragraphs.push_back(
       {Style::Heading, {}, QStringLiteral("汇总（按类别、定额版本、直径和绝热层厚度）")});
@@ -246,17 +275,18 @@ bool Content::Grouped(Block& block) const {
                << QStringLiteral("防腐面积(m²)") << QStringLiteral("绝热层外表面积(m²)")
                << QStringLiteral("绝热层体积(m³)");
   paragraphs.push_back(header);
-  for (const linelist::SummaryRow& row : rows) {
-    Paragraph p(Style::Row);
-    p.columns = kGroupedColumns;
-    p.leftCells = 4;
-    p.cells << Q(linelist::KindCaption(row.kind))
-            << Q(linelist::EditionName(row.edition)) + QStringLiteral(" 年版") << Q(row.diameter)
-            << Q(row.thickness) << QString::number(row.totals.lines);
-    for (std::size_t i = 0; i < 3; ++i) p.cells << Shown(row.totals, i, separator);
-    paragraphs.push_back(std::move(p));
+  // A short summary is kept on one page where it fits; a long one flows, its
+  // heading with its header, then group by group.
+  constexpr std::size_t kKeptTogether = 40;
+  if (groups_.size() + 2 < kKeptTogether) {
+    for (const linelist::SummaryRow& group : groups_) paragraphs.push_back(row(group));
+    groups_ = {};
+    stage_ = Stage::Lines;
+    return true;
   }
-  block.together = paragraphs.size() < 40;
+  block.together = false;
+  group_ = 0;
+  block.paragraphs.push_back(row(groups_[group_++]));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "linelist/lines/summary.h"
 #include "linelist/lines/totals.h"
 
 namespace linelist {
@@ -76,21 +77,20 @@ class Content {
   struct Place {
     Stage stage = Stage::Front;
     std::size_t row = 0;
+    std::size_t group = 0;
     bool listingFailed = false;
   };
-  Place Where() const { return {stage_, row_, listingFailed_}; }
-  void Resume(const Place& place) {
-    stage_ = place.stage;
-    row_ = place.row;
-    listingFailed_ = place.listingFailed;
-  }
+  Place Where() const { return {stage_, row_, group_, listingFailed_}; }
+  void Resume(const Place& place);
 
  private:
   void Front(Block& block) const;
   void Summary(Block& block) const;
   // The summary a pricing program takes, grouped by kind, edition, diameter
-  // and thickness; false when no line was computed.
-  bool Grouped(Block& block) const;
+  // and thickness; false when no line was computed. A long one comes as
+  // its heading and then one block a group, laid out as one flowing block
+  // would be, so that its paragraphs are never all held at once.
+  bool Grouped(Block& block);
   // A line that could not be computed, with its reason, the first under
   // the list's heading; false for a computed line.
   bool Failed(std::size_t row, Block& block);
@@ -101,6 +101,8 @@ class Content {
   QDate date_;
   Stage stage_ = Stage::Front;
   std::size_t row_ = 0;
+  std::vector<linelist::SummaryRow> groups_;  // while the grouped summary is walked
+  std::size_t group_ = 0;                     // the next of groups_
   bool listingFailed_ = false;
 };
 

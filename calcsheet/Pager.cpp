@@ -102,14 +102,14 @@ void Face::Draw(QPainter& painter, QPointF at, QStringView text) {
   int font = -1;
   const auto flush = [&] {
     if (indexes_.isEmpty()) return;
-    {
-      QGlyphRun run;
-      run.setRawFont(fonts_[font]);
-      run.setGlyphIndexes(indexes_);
-      run.setPositions(positions_);
-      painter.drawGlyphRun(at, run);
-    }
-    // The run is gone, so the lists are no longer shared and keep their room.
+    run_.setRawFont(fonts_[font]);
+    run_.setGlyphIndexes(indexes_);
+    run_.setPositions(positions_);
+    painter.drawGlyphRun(at, run_);
+    // Once the run lets go of them, the lists are no longer shared and keep
+    // their room for the next run.
+    run_.setGlyphIndexes({});
+    run_.setPositions({});
     indexes_.clear();
     positions_.clear();
   };

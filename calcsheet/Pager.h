@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QString>
 #include <QStringList>
@@ -56,7 +57,8 @@ class Face {
   qreal ascent_;
   std::vector<std::unique_ptr<std::array<Char, 256>>> known_;
   std::vector<QRawFont> fonts_;
-  // A glyph run's indexes and positions, kept from one run to the next.
+  // A glyph run with its indexes and positions, kept from one run to the next.
+  QGlyphRun run_;
   QList<quint32> indexes_;
   QList<QPointF> positions_;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -421,6 +423,67 @@ TEST(CalculationSheet, AStoppedOrFailedPdfLeavesNothingBehind) {
 
   EXPECT_THROW(calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), dir.filePath("missing/s.pdf")),
                std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+// Each page a preview paints alone, laid out again from the block it starts
+// in, is the PDF's page: also pages that start inside a long grouped summary
+// or a line, and while the pages are still being counted, when only the
+// page count in the footer waits.
+TEST(CalculationSheet, EachPagePaintedAloneIsThePdfsPage) {
+  linelist::Document document('.');
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 120; ++i) {
+    rows.push_back(LineOf(document, {{"kind", i % 7 == 0 ? "设备" : "管道"},
+                                     {"diameter", std::to_string(300 + i * 7)},
+                                     {"length", i % 7 == 0 ? "3000" : "10"},
+                                     {"thickness", std::to_string(30 + i % 4 * 10)},
+                                     {"heads", i % 7 == 0 ? "2" : ""},
+                                     {"nozzles", i % 7 == 0 ? "500x200;100x150" : ""}}));
+  }
+  document.InsertRows(0, std::move(rows));
+  const QDate date(2024, 5, 6);
+  QTemporaryDir dir;
+  const QString written = dir.filePath("written.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(document, date, written));
+
+  calcsheet::PagedSheet sheet(document, date, calcsheet::DefaultPageLayout());
+  sheet.Count(0);  // one block: the first page, not the count
+  ASSERT_FALSE(sheet.Counted());
+  const QString early = dir.filePath("early.pdf");
+  {
+    QPdfWriter pdf(early);
+    pdf.setResolution(300);
+    pdf.setPageLayout(calcsheet::DefaultPageLayout());
+    QPainter painter(&pdf);
+    sheet.PaintPage(1, painter);
+  }
+  EXPECT_NE(Squeezed(PdfText(early)).find(Squeezed("第 1 页 共 … 页")), std::string::npos);
+
+  while (!sheet.Counted()) sheet.Count(10);
+  const int pages = PdfPages(written);
+  ASSERT_GT(pages, 20);
+  ASSERT_EQ(sheet.Pages(), pages);
+  const QString alone = dir.filePath("alone.pdf");
+  {
+    QPdfWriter pdf(alone);
+    pdf.setResolution(300);
+    pdf.setPageLayout(calcsheet::DefaultPageLayout());
+    QPainter painter(&pdf);
+    // Back to front, so that no page leans on the one painted before it.
+    for (int page = pages; page >= 1; --page) {
+      sheet.PaintPage(page, painter);
+      if (page > 1) pdf.newPage();
+    }
+  }
+  ASSERT_EQ(PdfPages(alone), pages);
+  for (int page = 1; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(PdfText(alone, pages + 1 - page), PdfText(written, page));
+  }
 }
 
 }  // namespace
