@@ -120,7 +120,9 @@ Paragraph SummaryRow(const linelist::KindTotals& t, char separator) {
   const bool all = t.kind == Kind::None;
   const bool subTotal = !t.edition;
   p.style = all || subTotal ? Style::TotalRow : Style::Row;
-  const QString kind = all ? QStringLiteral("总计") : Q(linelist::KindCaption(t.kind));
+  const QString kind = !all         ? Q(linelist::KindCaption(t.kind))
+                       : t.fittings ? QStringLiteral("管件防腐另计")
+                                    : QStringLiteral("总计");
   p.cells << (subTotal && !all ? kind + QStringLiteral("小计") : kind)
           << (t.edition ? Q(linelist::EditionName(*t.edition)) + QStringLiteral(" 年版")
                         : QStringLiteral("两版合计"))

@@ -252,9 +252,11 @@ void WriteSummary(Writer& writer, const std::function<std::vector<SummaryRow>()>
     const std::array<std::string, kSummaryColumns> texts = SummaryCells(row);
     cells.clear();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      const bool sum = i >= 5;
+      const bool sum = i >= kSummarySums;
       cells.push_back({texts[i], sum, sum ? 2 : -1});
     }
+    cells[5] = {texts[5], true, 2};  // metres
+    cells[6] = {texts[6], true, 0};  // pieces
     writer.Row(cells, RowStyle::Body);
   }
 }

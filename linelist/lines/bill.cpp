@@ -18,7 +18,7 @@ namespace {
 
 // Quantities are kept in units of 10^-9 of their unit: a shown hundredth is
 // 10^7 of them, and a length typed with up to nine decimals is exact.
-constexpr __int128 kUnit = 1'000'000'000;
+constexpr __int128 kUnit = kBillion;
 constexpr __int128 kPerHundredth = kUnit / 100;
 
 // What a line's quantity is measured by for an item.
@@ -161,81 +161,6 @@ std::string_view Field(const Layout& layout, std::span<const std::string_view> f
   return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? fields[i] : std::string_view();
 }
 
-// A length as typed, exactly, in units of 10^-9 m (rounded half up past the
-// ninth decimal); none for a text that is no plain decimal or beyond range.
-std::optional<__int128> ExactLength(std::string_view field, char separator) {
-  std::string buffer;
-  std::string_view text = Trimmed(HalfWidth(field, buffer));
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  std::string digits;  // every digit of the mantissa
-  long point = -1;     // digits before the separator
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digits += c;
-    } else if (c == separator && point < 0) {
-      point = static_cast<long>(digits.size());
-    } else {
-      break;
-    }
-  }
-  if (digits.empty()) return std::nullopt;
-  if (point < 0) point = static_cast<long>(digits.size());
-  long exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool negativeExponent = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      negativeExponent = text[i] == '-';
-      ++i;
-    }
-    if (i == text.size()) return std::nullopt;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-      exponent = exponent * 10 + (text[i] - '0');
-      if (exponent > 100) return std::nullopt;
-    }
-    if (negativeExponent) exponent = -exponent;
-  }
-  if (i != text.size()) return std::nullopt;
-  // The digits that are whole units of 10^-9.
-  const long whole = point + exponent + 9;
-  __int128 value = 0;
-  for (long k = 0; k < whole; ++k) {
-    const int digit = k < static_cast<long>(digits.size()) ? digits[k] - '0' : 0;
-    if (value > (std::numeric_limits<__int128>::max() - 9) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  if (whole >= 0 && whole < static_cast<long>(digits.size()) && digits[whole] >= '5') ++value;
-  if (whole < 0) value = 0;
-  return negative ? -value : value;
-}
-
-// A sum in units of 10^-9 of its unit, rounded half up to places decimals.
-std::string Shown(__int128 sum, int places, char separator) {
-  __int128 step = kUnit;
-  for (int p = 0; p < places; ++p) step /= 10;
-  const bool negative = sum < 0;
-  __int128 magnitude = negative ? -sum : sum;
-  magnitude = (magnitude + step / 2) / step;
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-    magnitude /= 10;
-  } while (magnitude > 0);
-  if (places > 0) {
-    if (digits.size() <= static_cast<std::size_t>(places)) {
-      digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
-    }
-    digits.insert(digits.end() - places, separator);
-  }
-  return negative ? "-" + digits : digits;
-}
-
 constexpr std::string_view kOrdinals[] = {"一", "二", "三", "四", "五",
                                           "六", "七", "八", "九", "十"};
 
@@ -359,7 +284,9 @@ std::vector<Bill::Contribution> Bill::Contributions(const Layout& layout,
                          std::string(value));
   };
   const auto hundredths = [](std::int64_t h) { return static_cast<__int128>(h) * kPerHundredth; };
-  const auto shownHundredths = [&](std::int64_t h) { return Shown(hundredths(h), 2, separator_); };
+  const auto shownHundredths = [&](std::int64_t h) {
+    return ShownBillionths(hundredths(h), 2, separator_);
+  };
 
   // Painting or anti-corrosion, on the line's own surface.
   const bool coated = (!parts.empty() || (grade && !grade->empty())) && coatingItem;
@@ -385,7 +312,7 @@ std::vector<Bill::Contribution> Bill::Contributions(const Layout& layout,
     if (rule->pipeLength && metres) {
       c.unit = "m";
       const std::string_view length = Trimmed(Field(layout, fields, Column::Length));
-      const std::optional<__int128> exact = ExactLength(length, separator_);
+      const std::optional<__int128> exact = ExactBillionths(length, separator_);
       c.exact = exact.has_value();
       c.quantity = exact.value_or(0);
       c.shown = std::string(length);
@@ -557,14 +484,15 @@ std::vector<BillRow> Bill::Numbered(std::span<const std::uint32_t> firsts) const
     row.unit = item.unit;
     row.lines = item.lines;
     if (item.beyond == 0) {
-      row.quantity = Shown(item.sum, 2, separator_);
+      row.quantity = ShownBillionths(item.sum, 2, separator_);
       const __int128 h = (item.sum + kPerHundredth / 2) / kPerHundredth;
       row.hundredths =
           h < std::numeric_limits<std::int64_t>::max() ? static_cast<std::int64_t>(h) : 0;
     }
     for (const Norm& norm : item.norm) {
       if (norm.lines <= 0) continue;
-      row.norm.push_back({norm.description, norm.unit, Shown(norm.sum, norm.places, separator_)});
+      row.norm.push_back(
+          {norm.description, norm.unit, ShownBillionths(norm.sum, norm.places, separator_)});
     }
   }
   std::stable_sort(rows.begin(), rows.end(),

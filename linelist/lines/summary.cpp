@@ -127,6 +127,10 @@ Summary::Place Summary::PlaceOf(Kind kind, Column column, std::string_view text)
     return place;  // a computed line read it; only a caller's mistake lands here
   }
   place.present = true;
+  if (column == Column::Thickness && place.value == 0) {
+    place.insulated = false;
+    return place;
+  }
   const Brackets& b = brackets_.Of(kind);
   const std::vector<Number>& bounds = column == Column::Diameter ? b.diameter : b.thickness;
   if (bounds.empty()) return place;
@@ -139,6 +143,7 @@ Summary::Place Summary::PlaceOf(Kind kind, Column column, std::string_view text)
 
 std::string Summary::Label(Kind kind, Column column, const Place& place) const {
   if (!place.present) return {};
+  if (!place.insulated) return "不保温";
   const Brackets& b = brackets_.Of(kind);
   const std::vector<Number>& bounds = column == Column::Diameter ? b.diameter : b.thickness;
   if (bounds.empty()) return quantities::FormatNumber(place.value, separator_);
@@ -148,24 +153,37 @@ std::string Summary::Label(Kind kind, Column column, const Place& place) const {
   return text(place.bracket - 1) + "~" + text(place.bracket);
 }
 
-void Summary::Add(std::string_view diameter, std::string_view thickness, const Results& results,
-                  int sign) {
+void Summary::Add(std::string_view diameter, std::string_view thickness, std::string_view measured,
+                  const Results& results, int sign) {
   if (results.fault || results.kind == Kind::None) return;
+  // A pipe's length, a counted kind's count (1 when left empty).
+  const bool measures = results.kind == Kind::Pipe || KindUses(results.kind, Column::Count);
+  std::optional<__int128> exact;
+  if (measures) {
+    exact = Trimmed(measured).empty() && results.kind != Kind::Pipe
+                ? std::optional<__int128>(kBillion)
+                : ExactBillionths(measured, separator_);
+  }
   // Each layer is priced on its own diameter and thickness, with its share.
   for (const LayerResult& layer : results.layers) {
     Results part;
     part.kind = results.kind;
     part.rule = results.rule;
     part.hundredths = layer.hundredths;
-    groups_[{results.kind, results.rule.edition,
-             PlaceOf(results.kind, Column::Diameter, layer.diameter),
-             PlaceOf(results.kind, Column::Thickness, layer.thickness)}]
-        .Add(part);
+    Count({results.kind, results.rule.edition,
+           PlaceOf(results.kind, Column::Diameter, layer.diameter),
+           PlaceOf(results.kind, Column::Thickness, layer.thickness)},
+          part, measures, exact, sign);
   }
   if (!results.layers.empty()) return;
-  const Key key{results.kind, results.rule.edition,
-                PlaceOf(results.kind, Column::Diameter, Trimmed(diameter)),
-                PlaceOf(results.kind, Column::Thickness, Trimmed(thickness))};
+  Count({results.kind, results.rule.edition,
+         PlaceOf(results.kind, Column::Diameter, Trimmed(diameter)),
+         PlaceOf(results.kind, Column::Thickness, Trimmed(thickness))},
+        results, measures, exact, sign);
+}
+
+void Summary::Count(const Key& key, const Results& results, bool measures,
+                    std::optional<__int128> measured, int sign) {
   // Past this many the changes are no longer listed: a reader that has
   // not taken them for so long takes everything anew.
   if (!allChanged_ && changed_.size() >= std::max<std::size_t>(4096, groups_.size())) {
@@ -173,14 +191,19 @@ void Summary::Add(std::string_view diameter, std::string_view thickness, const R
     changed_.clear();
   }
   if (!allChanged_) changed_.push_back(key);
+  const auto add = [&](Group& group) {
+    group.totals.Add(results, sign);
+    if (measured) group.measured += sign * *measured;
+    if (measures && !measured) group.unmeasured += sign;
+  };
   if (sign > 0) {
-    groups_[key].Add(results, sign);
+    add(groups_[key]);
     return;
   }
   const auto group = groups_.find(key);
   if (group == groups_.end()) return;  // never counted: nothing to take out
-  group->second.Add(results, sign);
-  if (group->second.Empty()) groups_.erase(group);
+  add(group->second);
+  if (group->second.totals.Empty()) groups_.erase(group);
 }
 
 void Summary::Add(const Layout& layout, std::span<const std::string_view> fields,
@@ -191,7 +214,8 @@ void Summary::Add(const Layout& layout, std::span<const std::string_view> fields
   };
   std::string buffer;
   Add(DiameterOf(field(Column::Diameter), layout, results, separator_, buffer),
-      field(Column::Thickness), results, sign);
+      field(Column::Thickness), field(results.kind == Kind::Pipe ? Column::Length : Column::Count),
+      results, sign);
 }
 
 void Summary::Add(const Layout& layout, std::span<const std::string> fields, const Results& results,
@@ -203,18 +227,26 @@ void Summary::Add(const Layout& layout, std::span<const std::string> fields, con
   };
   std::string buffer;
   Add(DiameterOf(field(Column::Diameter), layout, results, separator_, buffer),
-      field(Column::Thickness), results, sign);
+      field(Column::Thickness), field(results.kind == Kind::Pipe ? Column::Length : Column::Count),
+      results, sign);
 }
 
 std::optional<SummaryRow> Summary::RowOf(const Key& key) const {
   const auto group = groups_.find(key);
   if (group == groups_.end()) return std::nullopt;
   const auto& [kind, edition, diameter, thickness] = key;
-  std::vector<KindTotals> totals = group->second.Rows(separator_);
+  std::vector<KindTotals> totals = group->second.totals.Rows(separator_);
   if (totals.empty()) return std::nullopt;
   // A group holds lines of its own kind only: one totals row.
-  return SummaryRow{kind, edition, Label(kind, Column::Diameter, diameter),
-                    Label(kind, Column::Thickness, thickness), std::move(totals.front())};
+  SummaryRow row{kind, edition, Label(kind, Column::Diameter, diameter),
+                 Label(kind, Column::Thickness, thickness), std::move(totals.front())};
+  if (group->second.unmeasured == 0) {
+    if (kind == Kind::Pipe) row.metres = ShownBillionths(group->second.measured, 2, separator_);
+    if (KindUses(kind, Column::Count)) {
+      row.pieces = ShownBillionths(group->second.measured, 0, separator_);
+    }
+  }
+  return row;
 }
 
 std::vector<std::pair<Summary::Key, SummaryRow>> Summary::Groups() const {
@@ -247,8 +279,8 @@ Summary::Changes Summary::TakeChanges() {
 
 const std::array<std::string_view, kSummaryColumns>& SummaryCaptions() {
   static constexpr std::array<std::string_view, kSummaryColumns> kCaptions = {
-      "类型", "定额版本",     "直径(mm)",         "绝热层厚度(mm)",
-      "行数", "防腐面积(m2)", "绝热外表面积(m2)", "绝热体积(m3)"};
+      "类型",    "定额版本", "直径(mm)",     "绝热层厚度(mm)",   "行数",
+      "长度(m)", "数量(个)", "防腐面积(m2)", "绝热外表面积(m2)", "绝热体积(m3)"};
   return kCaptions;
 }
 
@@ -262,6 +294,8 @@ std::array<std::string, kSummaryColumns> SummaryCells(const SummaryRow& row) {
           row.diameter,
           row.thickness,
           std::to_string(row.totals.lines),
+          row.metres,
+          row.pieces,
           row.totals.shown[0],
           row.totals.shown[1],
           row.totals.shown[2]};

@@ -55,13 +55,17 @@ std::string BoundsText(std::span<const quantities::Number> bounds, char decimalS
 
 // One group: its kind, edition, and the diameter and thickness it gathers,
 // either a value ("108") or a bracket ("≤57", "57~108", ">219"), empty for a
-// kind that reads none; the totals of its lines, as a totals row has them.
+// kind that reads none, "不保温" for lines without insulation; the totals
+// of its lines, as a totals row has them; a pipe group's metres (two
+// decimals, summed exactly) and the pieces of a counted kind's group.
 struct SummaryRow {
   Kind kind = Kind::None;
   quantities::Edition edition = quantities::Edition::E2000;
   std::string diameter;
   std::string thickness;
   KindTotals totals;
+  std::string metres;
+  std::string pieces;
 };
 
 // Groups lines as they come, and takes them out again as they change: a
@@ -75,6 +79,8 @@ class Summary {
   // no brackets; none for a kind that reads no such column.
   struct Place {
     bool present = false;
+    // A thickness of 0 is a group of its own, before every bracket.
+    bool insulated = true;
     std::size_t bracket = 0;
     quantities::Number value = 0;
     auto operator<=>(const Place&) const = default;
@@ -111,17 +117,32 @@ class Summary {
  private:
   Place PlaceOf(Kind kind, Column column, std::string_view text) const;
   std::string Label(Kind kind, Column column, const Place& place) const;
-  void Add(std::string_view diameter, std::string_view thickness, const Results& results, int sign);
+  void Add(std::string_view diameter, std::string_view thickness, std::string_view measured,
+           const Results& results, int sign);
+  // Counts results into the group of key or out of it; measured is its
+  // metres or pieces, none where a kind that measures could not sum them.
+  void Count(const Key& key, const Results& results, bool measures,
+             std::optional<__int128> measured, int sign);
 
   SummaryBrackets brackets_;
   char separator_;
-  std::map<Key, Totals> groups_;
+  // A group's sums: the three quantities, and a pipe's metres or a counted
+  // kind's pieces in billionths, exactly.
+  struct Group {
+    Totals totals;
+    __int128 measured = 0;
+    long unmeasured = 0;  // lines whose length or count is past what can be summed
+  };
+  std::map<Key, Group> groups_;
   std::vector<Key> changed_;  // since last taken, unsorted, maybe twice
   bool allChanged_ = true;
 };
 
 // The summary as a table: its captions, and each group's cells as shown.
-inline constexpr std::size_t kSummaryColumns = 8;
+inline constexpr std::size_t kSummaryColumns = 10;
+// Where the three sums start among them; those before are texts, the
+// counts among them (行数, 长度, 数量) numbers.
+inline constexpr std::size_t kSummarySums = 7;
 const std::array<std::string_view, kSummaryColumns>& SummaryCaptions();
 std::array<std::string, kSummaryColumns> SummaryCells(const SummaryRow& row);
 

@@ -86,13 +86,29 @@ void EditionTotals::Add(const Results& results) {
 
 std::vector<KindTotals> EditionTotals::Rows(char decimalSeparator) const {
   std::vector<KindTotals> rows;
-  std::array<Sums, kEditions> grand;
+  std::array<Sums, kEditions> grand, fittings;
   for (const KindNaming& k : Kinds()) {
     const std::array<Sums, kEditions>& kind = sums_[static_cast<std::size_t>(k.kind)];
     AddEditionRows(k.kind, kind, decimalSeparator, rows);
-    for (std::size_t e = 0; e < kEditions; ++e) grand[e].Add(kind[e]);
+    const bool painted = k.kind == Kind::Pipe || k.kind == Kind::Vessel || k.kind == Kind::Dome;
+    for (std::size_t e = 0; e < kEditions; ++e) {
+      Sums sums = kind[e];
+      if (!painted) {
+        fittings[e].lines += sums.lines;
+        fittings[e].hundredths[0] += sums.hundredths[0];
+        sums.hundredths[0] = 0;
+      }
+      grand[e].Add(sums);
+    }
   }
   AddEditionRows(Kind::None, grand, decimalSeparator, rows);
+  const std::size_t apart = rows.size();
+  AddEditionRows(Kind::None, fittings, decimalSeparator, rows);
+  for (std::size_t i = apart; i < rows.size(); ++i) {
+    rows[i].fittings = true;
+    rows[i].shown[1].clear();
+    rows[i].shown[2].clear();
+  }
   return rows;
 }
 

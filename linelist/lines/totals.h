@@ -21,6 +21,10 @@ struct KindTotals {
   std::array<std::int64_t, 3> hundredths{};  // the sums shown; 0 where not shown
   // The lines of one edition of the norm only; none for all of them.
   std::optional<quantities::Edition> edition;
+  // A grand total's row of the fittings' anti-corrosion areas (valves,
+  // flanges, elbows, turn-ups), kept apart from the painted areas: only its
+  // first sum is shown.
+  bool fittings = false;
   std::optional<Fault> fault;  // none when every sum is shown
 };
 
@@ -57,7 +61,10 @@ class EditionTotals {
   void Add(const Results& results);
   // Per kind, in the kinds' order: a row per edition, then, where the kind has
   // lines of both, its sub-total; then the grand totals the same way (their
-  // kind Kind::None). Sums beyond range are left empty as in Totals::Rows.
+  // kind Kind::None), whose anti-corrosion area is the painted kinds' alone
+  // (pipes, vessels, domes), the fittings' following in rows of their own
+  // (fittings set), since a pipe's painting already covers its fittings.
+  // Sums beyond range are left empty as in Totals::Rows.
   std::vector<KindTotals> Rows(char decimalSeparator) const;
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,14 @@ std::string_view HalfWidth(std::string_view text, std::string& buffer);
 
 // quantities::ParseNumber of the half-width text; throws quantities::Error.
 quantities::Number ParseListNumber(std::string_view text, char decimalSeparator);
+
+// Sums that must be exact, as a bill's: a decimal text (full-width too, an
+// exponent allowed) in units of 10^-9, rounded half up past the ninth
+// decimal; none for a text that is no such number or beyond about 10^29.
+inline constexpr __int128 kBillion = 1'000'000'000;
+std::optional<__int128> ExactBillionths(std::string_view text, char decimalSeparator);
+// Billionths rounded half up (away from zero) to places decimals, as text
+// with that many decimals.
+std::string ShownBillionths(__int128 billionths, int places, char decimalSeparator);
 
 }  // namespace linelist

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "linelist/document/document.h"
+#include "linelist/lines/totals.h"
 #include "linelist/words/wording.h"
 #include "linelist/words/work.h"
 
@@ -250,6 +251,26 @@ TEST(Bill, EachLayerAndEachDuctFeedsItsItems) {
                 "031208003001 通风管道绝热 [m³] 0.84 (1) 1.绝热材料品种：橡塑板 / 2.绝热厚度：30mm",
                 "031208007001 防潮层、保护层 [m²] 494.80 (1) 1.材料：镀锌铁皮 / 2.对象：管道",
             }));
+}
+
+// The grand total's anti-corrosion area is what is painted; the fittings'
+// own areas follow apart, so nobody prices them as paint twice.
+TEST(Bill, GrandTotalsKeepTheFittingsAntiCorrosionApart) {
+  const Document document = Document::Read(kProject, '.');
+  linelist::EditionTotals totals;
+  for (std::size_t row = 0; row < document.RowCount(); ++row) totals.Add(document.ResultsOf(row));
+  std::vector<std::string> grand;
+  for (const linelist::KindTotals& t : totals.Rows('.')) {
+    if (t.kind != linelist::Kind::None) continue;
+    grand.push_back(std::string(t.fittings ? "fittings " : "all ") + std::to_string(t.lines) + " " +
+                    t.shown[0] + " " + t.shown[1] + " " + t.shown[2]);
+  }
+  EXPECT_EQ(grand, (std::vector<std::string>{
+                       // 90.51 + 38.48 + 82.26; 145.94 + 43.74 + 94.93 + 0.76 + 0.46 + 1.02
+                       "all 13 211.25 286.85 15.62",
+                       // valves 0.43, flange 0.23, elbow 0.54, turn-up 0.17
+                       "fittings 5 1.37  ",
+                   }));
 }
 
 TEST(Work, CoatingSystemsReadAsPaintsWithTheirCoatsOrFilm) {

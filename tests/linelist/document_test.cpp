@@ -267,7 +267,7 @@ TEST_F(DocumentTest, ACopyKeepsItsLinesWhateverTheOtherDoes) {
   doc.SetBrackets(*linelist::ReadBrackets("pipe d 100", '.'));
   EXPECT_EQ(copy.CsvText(), before);
   EXPECT_EQ(SummaryTexts(copy.Summary()),
-            (std::vector<std::string>{"管道|2000|108|50|3|10.17|20.85|0.78|"}));
+            (std::vector<std::string>{"管道|2000|108|50|3|30.00||10.17|20.85|0.78|"}));
   const std::string edited = doc.CsvText();
   copy.SetField(2, at(Column::Diameter), "57");
   EXPECT_EQ(doc.CsvText(), edited);

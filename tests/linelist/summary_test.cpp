@@ -194,3 +194,72 @@ TEST(Summary, BoundsAsTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each group as "kind diameter thickness | metres | pieces | lines".
+std::vector<std::string> Measured(const std::vector<std::vector<std::string>>& lines,
+                                  std::string_view brackets = "") {
+  const std::vector<std::string> header = {"kind", "diameter", "length", "thickness", "count"};
+  const linelist::Layout layout = linelist::LayoutOf(header);
+  linelist::Summary summary(
+      linelist::ReadBrackets(brackets, '.').value_or(linelist::SummaryBrackets{}), '.');
+  for (const std::vector<std::string>& fields : lines) {
+    summary.Add(layout, fields, linelist::Compute(layout, fields, '.'));
+  }
+  std::vector<std::string> out;
+  for (const linelist::SummaryRow& row : summary.Rows()) {
+    out.push_back(std::string(linelist::KindName(row.kind)) + " " + row.diameter + " " +
+                  row.thickness + " | " + row.metres + " | " + row.pieces + " | " +
+                  std::to_string(row.totals.lines));
+  }
+  return out;
+}
+
+// A bare line is its own group, never the thinnest bracket; a pipe group
+// gives its metres, summed exactly (10.005 + 20.000 rounds half up to 30.01,
+// where a binary sum would give 30.00), a fitting's group its pieces.
+TEST(Summary, BareLinesAreTheirOwnGroupWithMetresAndPieces) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"pipe", "108", "10.005", "50", ""}, {"pipe", "108", "20", "50", ""},
+      {"pipe", "108", "12.25", "0", ""},   {"valve", "108", "", "50", "4"},
+      {"valve", "108", "", "0", ""},       {"valve", "108", "", "40", "2"},
+  };
+  EXPECT_EQ(Measured(lines), (std::vector<std::string>{
+                                 "pipe 108 不保温 | 12.25 |  | 1",
+                                 "pipe 108 50 | 30.01 |  | 2",
+                                 "valve 108 不保温 |  | 1 | 1",
+                                 "valve 108 40 |  | 2 | 1",
+                                 "valve 108 50 |  | 4 | 1",
+                             }));
+  EXPECT_EQ(Measured(lines, "pipe t 60; valve t 60"), (std::vector<std::string>{
+                                                          "pipe 108 不保温 | 12.25 |  | 1",
+                                                          "pipe 108 ≤60 | 30.01 |  | 2",
+                                                          "valve 108 不保温 |  | 1 | 1",
+                                                          "valve 108 ≤60 |  | 6 | 2",
+                                                      }));
+}
+
+}  // namespace
+
+namespace {
+
+// A pipe in layers is counted layer by layer, and taken out the same way.
+TEST(Summary, APipeInLayersGoesAsItCame) {
+  const std::vector<std::string> header = {"kind", "diameter", "length", "thickness", "edition"};
+  const linelist::Layout layout = linelist::LayoutOf(header);
+  const std::vector<std::string> layered = {"pipe", "273", "300", "60+60", "2015"};
+  const std::vector<std::string> plain = {"pipe", "108", "10", "50", ""};
+  linelist::Summary summary;
+  const linelist::Results layers = linelist::Compute(layout, layered, '.');
+  ASSERT_FALSE(layers.fault.has_value());
+  summary.Add(layout, plain, linelist::Compute(layout, plain, '.'));
+  summary.Add(layout, layered, layers);
+  EXPECT_EQ(summary.Size(), 3u);  // the plain pipe, and each layer on its own diameter
+  summary.Add(layout, layered, layers, -1);
+  ASSERT_EQ(summary.Rows().size(), 1u);
+  EXPECT_EQ(summary.Rows()[0].diameter, "108");
+  EXPECT_EQ(summary.Rows()[0].metres, "10.00");
+}
+
+}  // namespace

@@ -76,17 +76,17 @@ TEST_F(SummaryPaneTest, GroupsFollowTheLinesAndCopyAsCells) {
   AddPipe("100", "50");
   AddPipe("57", "50");
   AddPipe("100", "50");
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 57 50 1 1.79 5.35 0.18",
-                                              "管道 2000 100 50 2 6.28 13.4 0.5"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 57 50 1 10.00  1.79 5.35 0.18",
+                                              "管道 2000 100 50 2 20.00  6.28 13.4 0.5"}));
   sheet.Model()->UndoStack()->undo();
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 57 50 1 1.79 5.35 0.18",
-                                              "管道 2000 100 50 1 3.14 6.7 0.25"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 57 50 1 10.00  1.79 5.35 0.18",
+                                              "管道 2000 100 50 1 10.00  3.14 6.7 0.25"}));
   QTest::mouseClick(sheet.findChild<QPushButton*>("CopySummary"), Qt::LeftButton);
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "类型\t定额版本\t直径(mm)\t绝热层厚度(mm)\t行数\t防腐面积(m2)\t绝热外表面积(m2)\t"
-            "绝热体积(m3)\n"
-            "管道\t2000\t57\t50\t1\t1.79\t5.35\t0.18\n"
-            "管道\t2000\t100\t50\t1\t3.14\t6.7\t0.25\n");
+            "类型\t定额版本\t直径(mm)\t绝热层厚度(mm)\t行数\t长度(m)\t数量(个)\t防腐面积(m2)\t"
+            "绝热外表面积(m2)\t绝热体积(m3)\n"
+            "管道\t2000\t57\t50\t1\t10.00\t\t1.79\t5.35\t0.18\n"
+            "管道\t2000\t100\t50\t1\t10.00\t\t3.14\t6.7\t0.25\n");
 }
 
 TEST_F(SummaryPaneTest, BracketsAreSetInTheirDialogUndoneAndSavedWithTheList) {
@@ -98,12 +98,12 @@ TEST_F(SummaryPaneTest, BracketsAreSetInTheirDialogUndoneAndSavedWithTheList) {
   EXPECT_EQ(prompts.said,
             (std::vector<std::string>{"dialog: 汇总分档",
                                       "refused: 管道的直径上限须为正数，以空格分隔：“57 x”"}));
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 ≤57 50 1 1.79 5.35 0.18",
-                                              "管道 2000 >57 50 1 3.14 6.7 0.25"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 ≤57 50 1 10.00  1.79 5.35 0.18",
+                                              "管道 2000 >57 50 1 10.00  3.14 6.7 0.25"}));
   EXPECT_TRUE(sheet.IsModified());
 
   sheet.Model()->UndoStack()->undo();
-  EXPECT_EQ(Rows()[0], "管道 2000 57 50 1 1.79 5.35 0.18");
+  EXPECT_EQ(Rows()[0], "管道 2000 57 50 1 10.00  1.79 5.35 0.18");
   sheet.Model()->UndoStack()->redo();
 
   prompts.savePath = dir.filePath("list.csv");
