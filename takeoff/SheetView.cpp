@@ -15,6 +15,7 @@
 #include <climits>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -290,6 +291,12 @@ int SheetView::PasteTsv(const QString& text) {
   if (!named && linelist::LooksLikeHeader(block) && !KeepFirstRecord(block)) return 0;
   const std::vector<std::string> goesTo =
       named ? CheckedTargets(block.front(), target, doc.Header()) : std::vector<std::string>();
+  // Refused, before anything changes, where a column cannot hold a cell.
+  for (std::size_t r = 1; named && r < block.size(); ++r) {
+    for (std::size_t i = 0; i < block[r].size() && i < target.size(); ++i) {
+      if (target[i] >= 0) Pasted(block.front()[i], target[i], block[r][i]);
+    }
+  }
   UndoMacro macro(model_->UndoStack(), "粘贴");
   if (named) {
     // A known or free column the list lacks is added rather than its cells
@@ -306,9 +313,7 @@ int SheetView::PasteTsv(const QString& text) {
     std::vector<std::string>& line = lines.emplace_back(doc.ColumnCount());
     for (std::size_t i = 0; i < record.size() && i < target.size(); ++i) {
       if (target[i] < 0) continue;
-      line[target[i]] = i < header.size()
-                            ? linelist::PastedCell(header[i], doc.Header()[target[i]], record[i])
-                            : record[i];
+      line[target[i]] = i < header.size() ? Pasted(header[i], target[i], record[i]) : record[i];
     }
   }
   const int row = currentIndex().isValid() ? currentIndex().row() + 1 : model_->rowCount();
@@ -416,10 +421,7 @@ SheetView::CellArea SheetView::PasteArea(const std::vector<std::vector<std::stri
         if (at >= record.size()) continue;
         const int column = Logical(c);
         area.cells.emplace_back(
-            r, column,
-            at < header.size()
-                ? linelist::PastedCell(header[at], model_->Document().Header()[column], record[at])
-                : record[at]);
+            r, column, at < header.size() ? Pasted(header[at], column, record[at]) : record[at]);
       }
     }
   }
@@ -427,6 +429,17 @@ SheetView::CellArea SheetView::PasteArea(const std::vector<std::vector<std::stri
     throw std::runtime_error("无法粘贴：所选的是计算结果的列，结果列不能填写");
   }
   return area;
+}
+
+std::string SheetView::Pasted(const std::string& header, int column,
+                              const std::string& cell) const {
+  const std::string& into = model_->Document().Header()[column];
+  if (std::optional<std::string> text = linelist::PastedCell(header, into, cell)) return *text;
+  throw std::runtime_error(QString("无法粘贴：“%1”列的“%2”以 mm 计，而“%3”列的数字都按公称直径 "
+                                   "DN 读；请写成 DN 尺寸后再粘贴")
+                               .arg(QString::fromStdString(header), QString::fromStdString(cell),
+                                    model_->Caption(column))
+                               .toStdString());
 }
 
 int SheetView::Visual(int column) const {

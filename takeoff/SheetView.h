@@ -87,6 +87,9 @@ class SheetView : public QTableView {
   CellArea PasteArea(const std::vector<std::vector<std::string>>& block,
                      const std::vector<std::string>& header) const;
   void MoveDown();
+  // A cell pasted under header into a column, as the column will read it;
+  // refused (std::runtime_error) where the column cannot hold it.
+  std::string Pasted(const std::string& header, int column, const std::string& cell) const;
   // A column's place as shown, and the column shown at a place.
   int Visual(int column) const;
   int Logical(int visual) const;

@@ -107,17 +107,23 @@ bool LooksLikeHeader(const std::vector<std::vector<std::string>>& block) {
   return false;
 }
 
-std::string PastedCell(std::string_view pastedHeader, std::string_view listHeader,
-                       std::string cell) {
-  if (!NamesNominalSizes(pastedHeader) || ColumnNamed(listHeader) != Column::Diameter ||
-      NamesNominalSizes(listHeader)) {
+std::optional<std::string> PastedCell(std::string_view pastedHeader, std::string_view listHeader,
+                                      std::string cell) {
+  if (ColumnNamed(pastedHeader) != Column::Diameter ||
+      ColumnNamed(listHeader) != Column::Diameter ||
+      NamesNominalSizes(pastedHeader) == NamesNominalSizes(listHeader)) {
     return cell;
   }
   std::string buffer;
   const std::string_view half = Trimmed(HalfWidth(cell, buffer));
+  // Words stay words; a DN size is one either way.
+  const bool figure = !half.empty() && half[0] >= '0' && half[0] <= '9';
+  if (!figure || NominalOf(half, false)) return cell;
+  // A column of DN sizes reads every figure as one: millimetres have no place
+  // there.
+  if (NamesNominalSizes(listHeader)) return std::nullopt;
   // A figure that is no DN size (57.5) is refused as the file would refuse
-  // it, never read as millimetres; words stay words.
-  if (half.empty() || NominalOf(half, false) || half[0] < '0' || half[0] > '9') return cell;
+  // it, never read as millimetres.
   return "DN" + std::string(Trimmed(cell));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,12 @@ bool LooksLikeHeader(const std::vector<std::vector<std::string>>& block);
 // A pasted cell as the list's column will read it: a plain size under a
 // header of nominal sizes (公称直径, DN) put into a diameter column of
 // millimetres becomes a DN size ("50" becomes "DN50", "57.5" the "DN57.5"
-// no series has), as opening the block as a file would read it. Any other
-// cell is returned as it is.
-std::string PastedCell(std::string_view pastedHeader, std::string_view listHeader,
-                       std::string cell);
+// no series has), as opening the block as a file would read it. None where
+// the column cannot hold what the cell says: a figure in millimetres put
+// into a diameter column of DN sizes, which reads every figure as a DN size.
+// Any other cell is returned as it is.
+std::optional<std::string> PastedCell(std::string_view pastedHeader, std::string_view listHeader,
+                                      std::string cell);
 
 bool PastedColumns(const std::vector<std::string>& header,
                    const std::vector<std::vector<std::string>>& block,

@@ -100,12 +100,20 @@ TEST(Tsv, APlainSizeUnderADnHeaderGoesIntoAColumnOfMillimetresAsADnSize) {
       {"words stay words", "DN", "diameter", "见图", "见图"},
       {"empty", "DN", "diameter", "", ""},
       {"into a list of DN sizes: as it is", "DN", "公称直径", "50", "50"},
+      {"millimetres into a list of DN sizes: a DN size stays one", "外径", "公称直径", "DN50",
+       "DN50"},
       {"a header of millimetres", "外径", "diameter", "50", "50"},
       {"another column", "DN", "length", "50", "50"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(linelist::PastedCell(c.pasted, c.list, c.cell), c.becomes);
+  }
+  // A figure in millimetres has no place in a column of DN sizes.
+  for (const char* mm : {"57", "57.5", " ５７ "}) {
+    SCOPED_TRACE(mm);
+    EXPECT_EQ(linelist::PastedCell("外径", "公称直径", mm), std::nullopt);
+    EXPECT_EQ(linelist::PastedCell("diameter", "DN", mm), std::nullopt);
   }
 }
 

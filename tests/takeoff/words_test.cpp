@@ -186,6 +186,31 @@ TEST_F(EstimatorsFileTest, APastedDnColumnPastesDnSizes) {
   EXPECT_EQ(doc.Field(0, diameter), "57");
   EXPECT_EQ(Shown(0), "1.79 5.35 0.18");
   EXPECT_TRUE(prompts.said.empty());
+
+  // Millimetres into a list of DN sizes, which would read 57 as DN57: refused
+  // whole, before anything changes.
+  ASSERT_TRUE(sheet.OpenFile(WriteFile(dir, "dn.csv",
+                                       "kind,公称直径,length,thickness\r\n"
+                                       "pipe,50,10,50\r\n")));
+  const int undoSteps = sheet.Model()->UndoStack()->count();
+  view->setCurrentIndex(sheet.Model()->index(0, 0));
+  try {
+    view->PasteTsv("类型\t外径\t长度\t厚度\t颜色\n管道\t108\t10\t50\t红\n");
+    ADD_FAILURE() << "pasted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "无法粘贴：“外径”列的“108”以 mm 计，而“公称直径(DN)”列的数字都按公称直径 DN "
+              "读；请写成 DN 尺寸后再粘贴");
+  }
+  view->setCurrentIndex(sheet.Model()->index(0, 1));
+  EXPECT_THROW(view->PasteOnto("diameter\tlength\n108\t10\n"), std::runtime_error);
+  EXPECT_EQ(doc.RowCount(), 1u);
+  EXPECT_EQ(doc.ColumnCount(), 4u);
+  EXPECT_EQ(doc.Field(0, 1), "50");
+  EXPECT_EQ(sheet.Model()->UndoStack()->count(), undoSteps);
+  // DN sizes go in as they are.
+  EXPECT_EQ(view->PasteTsv("类型\tDN\t长度\t厚度\n管道\t80\t10\t50\n"), 1);
+  EXPECT_EQ(doc.Field(1, 1), "80");
 }
 
 // What the sheet shows of a line beside its typed texts: the unit of its
