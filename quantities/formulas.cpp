@@ -172,6 +172,13 @@ void DuctQuantities(Number A, Number B, Number L, Number T, Number& S1, Number& 
   V = v;
 }
 
+Number JointArea(Number D, Number N) {
+  const Number d = D / 1000;
+  const Number s = ((kPi * d) * (D <= 426 ? 0.4L : 0.6L)) * N;
+  RequireFinite({s});
+  return s;
+}
+
 Number TracedPipeDiameter(Number D, Number d2, Number gap, Arrangement arrangement) {
   const Number result =
       arrangement == Arrangement::Single ? (D + d2) + gap : (D + (d2 * 1.5L)) + gap;

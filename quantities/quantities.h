@@ -164,6 +164,12 @@ void LayeredPipeQuantities(Number D0, Number D, Number L, std::span<Layer> layer
 // S1 is the duct's own surface, which painting covers.
 void DuctQuantities(Number A, Number B, Number L, Number T, Number& S1, Number& S2, Number& V);
 
+// The area (m²) of N joints to patch on a pipe of outer diameter D (mm):
+// each joint counts 400 mm of pipe up to 426 mm outer diameter and 600 mm
+// above, π·d·0.4·N or π·d·0.6·N with d = D/1000, left to right, in either
+// edition.
+Number JointArea(Number D, Number N);
+
 enum class Arrangement {
   Single,  // one tracing pipe, or two at most 90 degrees apart
   Wide,    // two tracing pipes more than 90 degrees apart

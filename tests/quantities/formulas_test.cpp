@@ -173,6 +173,14 @@ TEST(LayeredPipeQuantities, WorkedPipeInBothBasesAndEditions) {
   EXPECT_EQ(Shown(s2), "494.8");
 }
 
+// 400 mm of pipe per joint up to 426 mm outer diameter, 600 mm above.
+TEST(JointArea, WorkedPipeAndBothSidesOf426) {
+  EXPECT_EQ(Shown(JointArea(108, 10)), "1.36");
+  EXPECT_EQ(Shown(JointArea(426, 10)), "5.35");     // π × 0.426 × 0.4 × 10
+  EXPECT_EQ(Shown(JointArea(N("426.1"), 10)), "8.03");  // π × 0.4261 × 0.6 × 10
+  EXPECT_EQ(Shown(JointArea(108, 0)), "0");
+}
+
 TEST(DuctQuantities, WorkedDuct) {
   Number s1, s2, v;
   DuctQuantities(800, 500, 10, 30, s1, s2, v);
@@ -250,6 +258,7 @@ TEST(Formulas, OverflowIsReportedNotShown) {
   EXPECT_EQ(ErrorOf([] { TurnupArea(1e4932L, 1e4932L, 1); }), "Floating point overflow");
   EXPECT_EQ(ErrorOf([&] { DuctQuantities(1e4932L, 1e4932L, 1e4L, 1, a, b, c); }),
             "Floating point overflow");
+  EXPECT_EQ(ErrorOf([] { JointArea(1e4932L, 1e4932L); }), "Floating point overflow");
   EXPECT_EQ(ErrorOf([] { LayerDiameter(1, 1e4932L, LayerBase::Allowed); }),
             "Floating point overflow");
   // Large but finite results fail only when rounded for display.

@@ -78,6 +78,10 @@ std::string ComputedByNorm(const std::vector<std::string>& in) {
     }
     return diameters + shown + " = " + bits;
   }
+  if (kind == "joints") {
+    a = JointArea(N(in[3]), N(in[4]));
+    return Shown(a) + " = " + Bits(a);
+  }
   if (kind == "turnup") {
     a = TurnupArea(N(in[3]), N(in[4]), N(in[5]));
     return Shown(a) + " = " + Bits(a);

@@ -37,7 +37,7 @@ def div(a, b): return ext(a / b)
 
 PI = ext(Fraction("3.1415926535897932385"))
 C = {t: ext(Fraction(t)) for t in ("2.1", "1.05", "1.033", "0.05", "0.0032", "0.005", "0.033", "1.6", "1.5",
-                                   "1.03", "0.03")}
+                                   "1.03", "0.03", "0.4", "0.6")}
 # The thickness allowance a and its rate, by edition of the norm.
 ALLOWANCE = {"2000": (C["1.033"], C["0.033"]), "2015": (C["1.03"], C["0.03"])}
 
@@ -362,6 +362,16 @@ def main():
         results = duct(*[parse(x) for x in inputs.split()])
         lines.append(f"norm {edition} duct {inputs} | {' '.join(shown(x) for x in results)}"
                      f" = {' '.join(bits(x) for x in results)}")
+    # Joints to patch, after every earlier draw: the worked 108 mm pipe with
+    # 10 joints, and both sides of 426 mm.
+    joints = ["108 10", "426 1", "426.01 1", "630 3"]
+    for _ in range(300):
+        count = rng.choice(["1", "2", "10", "0", str(rng.randint(1, 500))])
+        joints.append(f"{decimal(rng, 1600, [0, 0, 1, 2])} {count}")
+    for inputs in joints:
+        D, N = (parse(x) for x in inputs.split())
+        area = mul(mul(mul(PI, div(D, 1000)), C["0.4"] if D <= 426 else C["0.6"]), N)
+        lines.append(f"norm 2000 joints {inputs} | {shown(area)} = {bits(area)}")
     Path(__file__).with_name("reference.txt").write_text("\n".join(lines) + "\n")
 
 
