@@ -385,6 +385,11 @@ QString SheetModel::Hint(int row, int column) const {
         linelist::OuterDiameterOfField(text, nominal, document_.Defaults().series);
     return outer.empty() ? QString() : Q(outer) + " mm";
   }
+  // The area a pipe's joints patch, in grey after their count.
+  if (known == Column::Joints) {
+    const std::string& area = document_.ResultsOf(row).jointArea;
+    return area.empty() ? QString() : Q(area) + " m²";
+  }
   if (known == Column::Length && text.empty()) {
     if (kind == linelist::Kind::Pipe || kind == linelist::Kind::Duct) return "m";
     if (kind == linelist::Kind::Vessel) return "mm";
@@ -400,6 +405,9 @@ QString SheetModel::HintTip(int row, int column) const {
   if (known == Column::Length && kind == linelist::Kind::Duct) return "风管长度，以 m 计";
   const QString hint = Hint(row, column);
   if (hint.isEmpty()) return {};
+  if (known == Column::Joints) {
+    return QString("补口面积 %1（每个补口按 400 mm 管长计，外径 426 mm 以上按 600 mm）").arg(hint);
+  }
   const linelist::PipeSeries series = document_.Defaults().series;
   return QString("%1 为公称直径，按%2取外径 %3")
       .arg(Q(document_.Field(row, column)), Q(linelist::PipeSeriesCaption(series)), hint);

@@ -82,6 +82,7 @@ std::vector<int> InputColumns(std::span<const std::string_view> header) {
   std::vector<int> inputs;
   for (std::size_t i = 0; i < header.size(); ++i) {
     const bool result =
+        header[i] == kJointResult.name ||
         std::any_of(kResultColumns.begin(), kResultColumns.end(),
                     [&](const ResultColumn& column) { return header[i] == column.name; });
     if (!result) inputs.push_back(static_cast<int>(i));
@@ -173,6 +174,7 @@ std::string WorkbookCaption(std::string_view header) {
   for (const ResultColumn& column : kResultColumns) {
     if (header == column.name) return std::string(column.caption);
   }
+  if (header == kJointResult.name) return std::string(kJointResult.caption);
   if (const auto column = ColumnNamed(header)) {
     const std::string_view caption = ColumnCaption(*column);
     if (caption != ColumnName(*column)) return std::string(caption);
@@ -182,8 +184,16 @@ std::string WorkbookCaption(std::string_view header) {
 
 void ListWriter::Header(std::span<const Cell> inputs) {
   width_ = inputs.size();
+  joints_ = std::any_of(inputs.begin(), inputs.end(),
+                        [](const Cell& cell) { return ColumnNamed(cell.text) == Column::Joints; });
+  results_ = kResultCount + (joints_ ? 1 : 0);
   cells_.assign(inputs.begin(), inputs.end());
-  for (const ResultColumn& column : kResultColumns) cells_.push_back({column.name});
+  for (const ResultColumn& column : kResultColumns) {
+    if (joints_ && column.name == kResultColumns[kErrorResult].name) {
+      cells_.push_back({kJointResult.name});
+    }
+    cells_.push_back({column.name});
+  }
   if (writer_.ForPeople()) {
     captions_.clear();
     for (const Cell& cell : cells_) captions_.push_back(WorkbookCaption(cell.text));
@@ -211,11 +221,16 @@ void ListWriter::Line(const Results& results) {
     cell[kFirstQuantity + i] = {std::string_view(shown, end - shown), true,
                                 kResultColumns[kFirstQuantity + i].places, plainNumbers_};
   }
+  std::size_t error = kErrorResult;
+  if (joints_) {
+    cell[error++] = {results.fault ? std::string_view() : std::string_view(results.jointArea), true,
+                     kJointResult.places, plainNumbers_};
+  }
   if (!results.fault) {
-    cell[kErrorResult] = {};
+    cell[error] = {};
   } else {
     error_ = ErrorText(results, language_);
-    cell[kErrorResult] = {error_};
+    cell[error] = {error_};
   }
   // A too wide line's fields past the header go after the results, where
   // reading the file again finds them past its header's end as well.
@@ -228,7 +243,7 @@ void ListWriter::Line(const Results& results) {
 
 void ListWriter::Totals(const KindTotals& totals, std::size_t kindColumn) {
   label_ = TotalsLabel(totals.kind);
-  cells_.assign(width_ + kResultCount, Cell{});
+  cells_.assign(width_ + results_, Cell{});
   cells_[kindColumn] = {label_};
   for (std::size_t i = 0; i < 3; ++i) cells_[width_ + kFirstQuantity + i] = {totals.shown[i], true};
   if (totals.fault) {

@@ -154,14 +154,15 @@ class ListWriter {
  public:
   // The error cells worded in language; a line-list file's are English.
   ListWriter(Writer& writer, char decimalSeparator, Language language = Language::English);
-  // The header: the input columns' names, then the result columns' names.
+  // The header: the input columns' names, then the result columns' names,
+  // joint_area_m2 among them where the inputs have a joints column.
   void Header(std::span<const Cell> inputs);
   // The cells of the next line's inputs, count of them (a single verbatim
   // cell for a line copied as it stood; more than the header's for a line too
   // wide, whose cells past it are written after the results), for the caller
   // to fill in before Line. Valid until the next call.
   std::span<Cell> NextInputs(std::size_t count) {
-    if (cells_.size() != count + kResultCount) cells_.resize(count + kResultCount);
+    if (cells_.size() != count + results_) cells_.resize(count + results_);
     inputs_ = count;
     return {cells_.data(), count};
   }
@@ -182,6 +183,10 @@ class ListWriter {
   bool plainNumbers_;       // a shown quantity needs no quotes in this output
   std::size_t width_ = 0;   // the header's inputs
   std::size_t inputs_ = 0;  // the next line's
+  // The result columns written: kResultColumns, and kJointResult before the
+  // error where the header has a joints column.
+  bool joints_ = false;
+  std::size_t results_ = kResultCount;
   std::vector<Cell> cells_;
   std::vector<std::string> captions_;
   std::string error_;

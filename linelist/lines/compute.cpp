@@ -295,6 +295,17 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
        ShowLayers(S1, S2, layers, line, out);
      });
   if (used != nullptr) used->layers = std::move(layers);
+  if (line.Text(Column::Joints).empty()) return;
+  // Patched on the pipe itself, whatever its insulation is laid on.
+  const Number N = line.Count(Column::Joints);
+  In({{Column::Diameter, &diameter}, {Column::Joints, &N}}, [&] {
+    const Number area = quantities::JointArea(diameter, N);
+    const Number none = 0, one = 1;
+    out.jointHundredths =
+        quantities::PageHundredths(area, none, none, one, nullptr, line.separator())[0];
+    out.jointArea = quantities::FormatHundredths(out.jointHundredths, line.separator());
+  });
+  if (used != nullptr) used->joints = N;
 }
 
 // Where an item's "times" sign is and how many bytes it takes: drawings

@@ -86,6 +86,10 @@ struct Results {
   std::array<std::int64_t, 3> hundredths{};
   Rule rule;  // what the line was computed by; the head factor counts for vessels only
   std::optional<Fault> fault;  // none when the line was computed
+  // A pipe's joints to patch, on its own diameter: the area's text (empty
+  // where the line gives no joints) and its hundredths.
+  std::string jointArea;
+  std::int64_t jointHundredths = 0;
   // A pipe insulated in layers, from the pipe outwards; none for one layer.
   // The line's volume is the sum of the layers' shown volumes.
   std::vector<LayerResult> layers;
@@ -127,6 +131,7 @@ struct Used {
   std::vector<Nozzle> nozzles;
   // A pipe's insulation layers (T the sum of them); none for one layer.
   std::vector<quantities::Layer> layers;
+  quantities::Number joints = -1;  // a pipe's joints to patch; -1: none given
 };
 
 // Whether a thickness names layers ("60+60", full-width signs too).

@@ -79,6 +79,17 @@ void WriteNoSurface(Writer& w, const Results& r, std::string_view why) {
   w.Add(ResultCaption(r.kind, 1), {"S2 = ", w.Result(r, 1), " m²（", why, "为 0，不计）"});
 }
 
+// A pipe's joints to patch, on its own diameter.
+void WriteJoints(Writer& w, const Used& u, const Results& r) {
+  if (u.joints < 0) return;
+  const Number& own = u.traced ? u.typedD : u.D;
+  const bool wide = own > 426;
+  w.Add(wide ? "补口面积（外径＞426 mm，每个补口按 0.6 m 管长计）"
+             : "补口面积（外径≤426 mm，每个补口按 0.4 m 管长计）",
+        {"Sj = π × d0 × ", wide ? "0.6" : "0.4", " m × N = π × ", w.MmAsM(own), " × ",
+         wide ? "0.6" : "0.4", " m × ", w.Plain(u.joints), " = ", r.jointArea, " m²"});
+}
+
 // A pipe insulated in layers: each layer by the first layer's volume formula
 // on the diameter it is laid on, the outer surface once on the last layer.
 void WriteLayers(Writer& w, const Used& u, const Results& r) {
@@ -157,6 +168,7 @@ void WritePipe(Writer& w, const Used& u, const Results& r) {
   }
   if (!u.layers.empty()) {
     WriteLayers(w, u, r);
+    WriteJoints(w, u, r);
     return;
   }
   if (quantities::NoInsulation(u.T)) {
@@ -169,6 +181,7 @@ void WritePipe(Writer& w, const Used& u, const Results& r) {
   w.Add(ResultCaption(r.kind, 2),
         {"V = π × L × (d + ", a, "t) × ", a, "t = π × ", L, " × (", d, " + ", a, " × ", t, ") × ",
          a, " × ", t, " = ", w.Result(r, 2), " m³"});
+  WriteJoints(w, u, r);
 }
 
 // Each item as it was added: the running total rounds to thousandths after

@@ -69,6 +69,8 @@ constexpr Naming kNames[] = {
     {Column::DuctWidth, "风管宽度(mm)"},
     {Column::DuctHeight, "duct_height"},
     {Column::DuctHeight, "风管高度(mm)"},
+    {Column::Joints, "joints"},
+    {Column::Joints, "补口数(个)"},
 };
 
 // The take-off sheet's captions, shorter where one column serves both pages.
@@ -147,6 +149,9 @@ constexpr Word kWords[] = {
     {"风管宽", Column::DuctWidth, kMm},
     {"风管高度", Column::DuctHeight, kMm},
     {"风管高", Column::DuctHeight, kMm},
+    {"补口数", Column::Joints, kPieces},
+    {"补口个数", Column::Joints, kPieces},
+    {"补口", Column::Joints, kPieces},
     {"名称", std::nullopt, {}, "line"},
     {"位号", std::nullopt, {}, "line"},
     {"管线号", std::nullopt, {}, "line"},
@@ -334,6 +339,8 @@ bool KindUses(Kind kind, Column column) {
     case Column::DuctWidth:
     case Column::DuctHeight:
       return kind == Kind::Duct;
+    case Column::Joints:
+      return kind == Kind::Pipe;
     default:
       return kind != Kind::None;
   }

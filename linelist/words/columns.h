@@ -43,8 +43,9 @@ enum class Column {
   // Rectangular ducts' sides, mm.
   DuctWidth,
   DuctHeight,
+  Joints,  // a pipe's joints to patch (补口)
 };
-inline constexpr std::size_t kColumnCount = 25;
+inline constexpr std::size_t kColumnCount = 26;
 
 std::string_view ColumnName(Column column);
 // The column a header names, by its own name, a window caption or an

@@ -28,5 +28,9 @@ inline constexpr std::array<ResultColumn, kResultCount> kResultColumns = {{
 // Where the three summed quantities and the error stand among them.
 inline constexpr std::size_t kFirstQuantity = 3;
 inline constexpr std::size_t kErrorResult = 6;
+// The area of a pipe's joints to patch: written before the error, and only
+// for a list with a joints column, so that a list without one is written
+// as it always was.
+inline constexpr ResultColumn kJointResult = {"joint_area_m2", "补口面积(m2)", 2};
 
 }  // namespace linelist

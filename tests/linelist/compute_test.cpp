@@ -21,7 +21,8 @@ using quantities::Edition;
 const std::vector<std::string> kHeader = {
     "kind",        "diameter",    "length",    "thickness",    "heads",      "tracing_diameter",
     "tracing_gap", "tracing",     "nozzles",   "count",        "angle",      "edition",
-    "head_factor", "dome_radius", "dome_rise", "turnup_width", "duct_width", "duct_height"};
+    "head_factor", "dome_radius", "dome_rise", "turnup_width", "duct_width", "duct_height",
+    "joints"};
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -430,6 +431,36 @@ TEST(Compute, EachLayerWithItsDiameterAndShare) {
   EXPECT_EQ(r.layers[1].hundredths, (std::array<std::int64_t, 3>{0, 49480, 2684}));
   EXPECT_EQ(r.hundredths, (std::array<std::int64_t, 3>{25730, 49480, 4634}));
   EXPECT_TRUE(ComputeLine(Pipe("273", "300", "120")).layers.empty());
+}
+
+// Joints to patch: 400 mm of the pipe's own diameter a joint up to 426 mm,
+// 600 mm above; the book's 108 mm pipe with 10 joints gives 1.36 m².
+TEST(Compute, JointsArePatchedOnThePipesOwnDiameter) {
+  const struct {
+    const char* name;
+    Fields fields;
+    const char *area, *error;
+  } cases[] = {
+      {"the worked pipe", Pipe("108", "100", "50", {{"joints", "10"}}), "1.36", ""},
+      {"426 mm still 400 mm a joint", Pipe("426", "10", "50", {{"joints", "10"}}), "5.35", ""},
+      {"above 426 mm, 600 mm", Pipe("426.1", "10", "50", {{"joints", "10"}}), "8.03", ""},
+      {"a traced pipe: on its own 108 mm",
+       Pipe("108", "100", "50", {{"joints", "10"}, {"tracing_diameter", "25"}}), "1.36", ""},
+      {"a DN size", Pipe("DN100", "100", "50", {{"joints", "10"}}), "1.36", ""},
+      {"none given", Pipe("108", "100", "50"), "", ""},
+      {"no joints", Pipe("108", "100", "50", {{"joints", "0"}}), "0", ""},
+      {"half a joint", Pipe("108", "100", "50", {{"joints", "0.5"}}), "",
+       "joints: '0.5' is not a whole number of 0 or more"},
+      // A field a kind does not read counts for nothing, as a vessel's tracing.
+      {"joints on a vessel", Vessel("1000", "3000", "50", {{"joints", "2"}}), "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const linelist::Results r = ComputeLine(c.fields);
+    EXPECT_EQ(ErrorOf(r), c.error);
+    EXPECT_EQ(r.jointArea, c.area);
+  }
+  EXPECT_EQ(ComputeLine(Pipe("108", "100", "50", {{"joints", "10"}})).jointHundredths, 136);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace {
 const std::vector<std::string> kHeader = {
     "kind",        "diameter",    "length",    "thickness",    "heads",      "tracing_diameter",
     "tracing_gap", "tracing",     "nozzles",   "count",        "angle",      "edition",
-    "head_factor", "dome_radius", "dome_rise", "turnup_width", "duct_width", "duct_height"};
+    "head_factor", "dome_radius", "dome_rise", "turnup_width", "duct_width", "duct_height",
+    "joints"};
 
 linelist::Derivation DeriveLine(const std::vector<std::string>& fields, char separator = '.',
                                 const linelist::Rule& defaults = {}) {
@@ -194,6 +195,13 @@ TEST(Derivation, EachLayerAndEachDuctWithItsNumbers) {
             std::string::npos)
       << three;
   EXPECT_NE(three.find("2000 年版未见分层的公式，按同一规则用 2000 年版的系数"), std::string::npos);
+  const std::string joints = Written(DeriveLine(
+      {"pipe", "108", "100", "50", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "10"}));
+  EXPECT_NE(
+      joints.find("补口面积（外径≤426 mm，每个补口按 0.4 m 管长计）: Sj = π × d0 × 0.4 m × N = "
+                  "π × 0.108 m × 0.4 m × 10 = 1.36 m²"),
+      std::string::npos)
+      << joints;
   const std::string duct = Written(DeriveLine(
       {"duct", "", "10", "30", "", "", "", "", "", "", "", "2015", "", "", "", "", "800", "500"}));
   for (const char* part : {

@@ -393,6 +393,37 @@ TEST_F(DocumentTest, TheListsLayerBase) {
                                      "(D + 2δ)\n"));
 }
 
+// A list with a joints column gets joint_area_m2 before the error, written
+// by the batch tool and the sheet alike and dropped again when read back;
+// a list without one is written as it always was.
+TEST_F(DocumentTest, JointAreasOnlyInAListThatGivesJoints) {
+  const std::string path = Write("joints.csv",
+                                 "kind,diameter,length,thickness,joints\n"
+                                 "pipe,108,100,50,10\n"
+                                 "pipe,630,100,50,3\n"
+                                 "pipe,108,100,50,\n"
+                                 "pipe,108,100,50,1.5\n");
+  const std::string written =
+      kBom +
+      "kind,diameter,length,thickness,joints,equivalent_diameter,nozzle_area,nozzle_volume,"
+      "anticorrosion_area_m2,insulation_surface_m2,insulation_volume_m3,joint_area_m2,error\r\n"
+      "pipe,108,100,50,10,,,,33.93,69.49,2.59,1.36,\r\n"
+      // 630 mm: 600 mm of pipe a joint, π × 0.63 × 0.6 × 3.
+      "pipe,630,100,50,3,,,,197.92,233.48,11.06,3.56,\r\n"
+      "pipe,108,100,50,,,,,33.93,69.49,2.59,,\r\n"
+      "pipe,108,100,50,1.5,,,,,,,,joints: '1.5' is not a whole number of 0 or more\r\n";
+  const std::string batch = Batch(path);
+  EXPECT_EQ(batch.substr(0, written.size()), written);
+  // Read back, the area is recomputed, not kept as an input.
+  const std::string again = Write("again.csv", batch);
+  EXPECT_EQ(Batch(again), batch);
+  Document doc = Document::Read(again, '.');
+  EXPECT_EQ(doc.ColumnCount(), 5u);
+  EXPECT_EQ(doc.ResultsOf(0).jointArea, "1.36");
+  const std::string plain = Write("plain.csv", "kind,diameter,length,thickness\npipe,108,100,50\n");
+  EXPECT_EQ(Batch(plain).find("joint"), std::string::npos);
+}
+
 // The sheet's 导出 Excel: the document's lines, project and results, the
 // results as numbers; a folder that is not there is an error, not a file.
 TEST_F(DocumentTest, AWorkbookHoldsTheResultsAsNumbers) {

@@ -176,7 +176,7 @@ TEST(LayeredPipeQuantities, WorkedPipeInBothBasesAndEditions) {
 // 400 mm of pipe per joint up to 426 mm outer diameter, 600 mm above.
 TEST(JointArea, WorkedPipeAndBothSidesOf426) {
   EXPECT_EQ(Shown(JointArea(108, 10)), "1.36");
-  EXPECT_EQ(Shown(JointArea(426, 10)), "5.35");     // π × 0.426 × 0.4 × 10
+  EXPECT_EQ(Shown(JointArea(426, 10)), "5.35");         // π × 0.426 × 0.4 × 10
   EXPECT_EQ(Shown(JointArea(N("426.1"), 10)), "8.03");  // π × 0.4261 × 0.6 × 10
   EXPECT_EQ(Shown(JointArea(108, 0)), "0");
 }

@@ -288,6 +288,25 @@ TEST(SheetWords, TheSheetShowsUnitsOuterDiametersAndDoubtfulSizes) {
   EXPECT_EQ(doc.Totals()[0].lines, 7);  // the pipe with no length is the one left out
 }
 
+// A pipe's joints show the area they patch in grey after their count, in
+// the 计算书's figures.
+TEST(SheetWords, JointsShowTheAreaTheyPatch) {
+  tarvalin::SheetModel model;
+  const linelist::Document& doc = model.Document();
+  model.InsertLines(0,
+                    {LineOf(doc, {{Column::Kind, "管道"},
+                                  {Column::Diameter, "108"},
+                                  {Column::Length, "100"},
+                                  {Column::Thickness, "50"},
+                                  {Column::Joints, "10"}})},
+                    "add");
+  const int j = doc.IndexOf(Column::Joints);
+  ASSERT_GE(j, 0);
+  EXPECT_EQ(model.headerData(j, Qt::Horizontal, Qt::DisplayRole).toString(), "补口数(个)");
+  EXPECT_EQ(model.index(0, j).data(tarvalin::SheetModel::kHintRole).toString(), "1.36 m²");
+  EXPECT_NE(model.index(0, j).data(Qt::ToolTipRole).toString().indexOf("补口面积 1.36 m²"), -1);
+}
+
 // Another series gives longer outer diameters in grey; the diameter column
 // widens to show them whole rather than cut to "219.1 m", which reads as metres.
 TEST_F(EstimatorsFileTest, AnotherSeriesWidensTheDiameterColumnToItsHints) {
