@@ -91,6 +91,12 @@ bool NotEmpty(std::string_view text) {
 }
 
 Number ParseNumber(std::string_view text, char decimalSeparator) {
+  Number value;
+  if (!ReadNumber(text, decimalSeparator, value)) NotANumber(text);
+  return value;
+}
+
+bool ReadNumber(std::string_view text, char decimalSeparator, Number& read) {
   std::size_t i = 0;
   const std::size_t end = text.size();
   while (i < end && text[i] == ' ') ++i;
@@ -120,7 +126,7 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
       ++i;
     }
   }
-  if (!consumed) NotANumber(text);
+  if (!consumed) return false;
 
   std::int64_t exponent = 0;
   if (i < end && (text[i] == 'E' || text[i] == 'e')) {
@@ -141,17 +147,16 @@ Number ParseNumber(std::string_view text, char decimalSeparator) {
   }
 
   while (i < end && text[i] == ' ') ++i;
-  if (i != end) NotANumber(text);
+  if (i != end) return false;
 
   const std::int64_t scale = exponent - fractionDigits;
   const Number power = PowerOfTen(static_cast<std::uint64_t>(scale < 0 ? -scale : scale));
   Number value = scale < 0 ? mantissa / power : mantissa * power;
   // Overflow while parsing is not an arithmetic error but a text that is no
   // number; inputs finite, so any overflow leaves an infinity or NaN here.
-  if (!std::isfinite(mantissa) || !std::isfinite(power) || !std::isfinite(value)) {
-    NotANumber(text);
-  }
-  return negative ? -value : value;
+  if (!std::isfinite(mantissa) || !std::isfinite(power) || !std::isfinite(value)) return false;
+  read = negative ? -value : value;
+  return true;
 }
 
 std::string FormatNumber(Number x, char decimalSeparator) {

@@ -49,6 +49,9 @@ inline constexpr const char* kOverflow = "Floating point overflow";
 bool NotEmpty(std::string_view text);
 
 Number ParseNumber(std::string_view text, char decimalSeparator);
+// ParseNumber without raising: false, with value left as it was, for a text
+// that is no number. A line list's fault costs no exception this way.
+bool ReadNumber(std::string_view text, char decimalSeparator, Number& value);
 
 std::string FormatNumber(Number x, char decimalSeparator);
 

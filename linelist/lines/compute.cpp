@@ -126,11 +126,13 @@ class Line {
   }
 
   Number Parse(Column column, std::string_view text) const {
-    try {
-      return ParseListNumber(text, separator_);
-    } catch (const quantities::Error& e) {
-      throw FieldError{FaultOf(e, std::string(ColumnName(column)))};
-    }
+    Number value = 0;
+    if (ReadListNumber(text, separator_, value)) return value;
+    // Worded as ParseNumber's error of the half-width text, without its throw.
+    std::string buffer;
+    const quantities::Error e(quantities::Error::Kind::NotANumber,
+                              std::string(HalfWidth(text, buffer)));
+    throw FieldError{FaultOf(e, std::string(ColumnName(column)))};
   }
 
   // A diameter in mm: as typed, at least least, or the outer diameter its DN

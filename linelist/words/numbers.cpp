@@ -116,4 +116,9 @@ std::string ShownBillionths(__int128 sum, int places, char separator) {
   return negative ? "-" + digits : digits;
 }
 
+bool ReadListNumber(std::string_view text, char decimalSeparator, quantities::Number& value) {
+  std::string buffer;
+  return quantities::ReadNumber(HalfWidth(text, buffer), decimalSeparator, value);
+}
+
 }  // namespace linelist

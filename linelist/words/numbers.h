@@ -17,6 +17,8 @@ std::string_view HalfWidth(std::string_view text, std::string& buffer);
 
 // quantities::ParseNumber of the half-width text; throws quantities::Error.
 quantities::Number ParseListNumber(std::string_view text, char decimalSeparator);
+// The same without raising (quantities::ReadNumber).
+bool ReadListNumber(std::string_view text, char decimalSeparator, quantities::Number& value);
 
 // Sums that must be exact, as a bill's: a decimal text (full-width too, an
 // exponent allowed) in units of 10^-9, rounded half up past the ninth
