@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -94,8 +93,13 @@ bool Paint(const linelist::Document& document, const QDate& date, QPagedPaintDev
 
 bool WritePdf(const linelist::Document& document, const QDate& date, const QString& path,
               const QPageLayout& layout, const Progress& progress) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error(file.errorString().toStdString());
+  // Through the one checked writer every file of the program goes through:
+  // whole or nothing, links checked, the replaced file's permissions kept.
+  linelist::AtomicOutput output(QFile::encodeName(path).toStdString());
+  QFile file;
+  if (!file.open(output.File(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+    throw std::runtime_error(file.errorString().toStdString());
+  }
   bool whole = false;
   {
     QPdfWriter pdf(&file);
@@ -105,11 +109,9 @@ bool WritePdf(const linelist::Document& document, const QDate& date, const QStri
     pdf.setPageLayout(layout);
     whole = Paint(document, date, pdf, progress);
   }
-  if (!whole) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
+  if (!whole) return false;  // the temporary file goes with output
+  file.flush();
+  if (file.error() != QFileDevice::NoError) {
     // A full disk is said so, as for every file the program writes.
     if (file.error() == QFileDevice::ResourceError) {
       throw std::system_error(std::make_error_code(std::errc::no_space_on_device),
@@ -117,6 +119,8 @@ bool WritePdf(const linelist::Document& document, const QDate& date, const QStri
     }
     throw std::runtime_error(file.errorString().toStdString());
   }
+  file.close();
+  output.Commit();
   return true;
 }
 

@@ -387,8 +387,11 @@ void AtomicOutput::Close() {
   if (file_ == nullptr) return;
   std::string why;
   const bool flushed = platform::SyncFile(file_, &why);
+  const int error = errno;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
+  // What stdio held back may meet a full disk only now.
+  if (!flushed && error == ENOSPC) throw std::system_error(error, std::generic_category(), path_);
   if (!flushed) Refuse(path_, why);
   if (!closed) Refuse(path_, std::strerror(errno));
 }

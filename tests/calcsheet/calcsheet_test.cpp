@@ -1,12 +1,15 @@
 #include "calcsheet/CalcSheet.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -423,6 +426,46 @@ TEST(CalculationSheet, AStoppedOrFailedPdfLeavesNothingBehind) {
 
   EXPECT_THROW(calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), dir.filePath("missing/s.pdf")),
                std::runtime_error);
+}
+
+// In a sticky folder anyone may write, such as /tmp, a link another user
+// planted is not followed: neither to replace a file it points to nor to
+// make one through a link that points nowhere yet. The PDF is checked as
+// every other file the program writes.
+TEST(CalcSheet, ALinkOfAnotherUserInASharedFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a link of another user needs root";
+  namespace fs = std::filesystem;
+  QTemporaryDir dir;
+  const fs::path root = dir.path().toStdString();
+  const fs::path shared = root / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms(01777));
+  { std::ofstream(root / "mine.pdf") << "keep"; }
+  const struct {
+    const char* name;
+    fs::path pointsTo;
+  } cases[] = {{"a link to a file of the user's", root / "mine.pdf"},
+               {"a link to a file not there yet", root / "new.pdf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path link = shared / "sheet.pdf";
+    fs::remove(link);
+    fs::create_symlink(c.pointsTo, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    try {
+      calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), QString::fromStdString(link.string()));
+      ADD_FAILURE() << "written through the link";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("a symbolic link of another user in a shared folder"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+  }
+  std::ifstream mine(root / "mine.pdf");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(mine), {}), "keep");
+  EXPECT_FALSE(fs::exists(root / "new.pdf"));
 }
 
 }  // namespace
