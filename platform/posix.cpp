@@ -133,7 +133,8 @@ bool FollowLinks(std::string* path, std::string* why) {
 std::FILE* CreateBeside(const std::string& target, std::string* temporary, std::string* why) {
   struct stat info;
   mode_t mode;
-  if (stat(target.c_str(), &info) == 0) {
+  const bool replacing = stat(target.c_str(), &info) == 0;
+  if (replacing) {
     mode = info.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);
@@ -146,7 +147,13 @@ std::FILE* CreateBeside(const std::string& target, std::string* temporary, std::
     Failed(why, errno);
     return nullptr;
   }
-  // mkstemp makes the file private; the result gets the target's permissions.
+  // The file replaced keeps its owner and group where the system lets this
+  // user give them (root, or a group the user is in), then its permissions:
+  // mkstemp makes the file private, and a change of owner clears set-id bits.
+  if (replacing && (info.st_uid != geteuid() || info.st_gid != getegid()) &&
+      fchown(fd, info.st_uid, info.st_gid) != 0) {
+    [[maybe_unused]] const int kept = fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+  }
   fchmod(fd, mode);
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
@@ -239,6 +246,14 @@ bool HasWindowSystem() {
     if (value != nullptr && *value != '\0') return true;
   }
   return false;
+}
+
+std::string DesktopSession() {
+  for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return std::string(name) + "=" + value;
+  }
+  return {};
 }
 
 QuietStandardError::QuietStandardError() {
