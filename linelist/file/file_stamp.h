@@ -17,6 +17,10 @@ struct FileStamp {
   platform::FileId id;
   std::uintmax_t size = 0;
   std::int64_t modified = 0;  // the file clock's ticks since its epoch
+  // A hash of the contents: on a file system that keeps times to a second or
+  // two (FAT), a same-size change within that time shows only here. None in a
+  // stamp kept by an earlier version.
+  std::optional<std::uint64_t> contents;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
@@ -25,8 +29,9 @@ struct FileStamp {
 FileStamp StampOf(const std::string& path);
 
 // Whether writing over the file now would lose what someone else wrote to it
-// after then was taken: it exists and is no longer the file stamped then (a
-// file that has gone loses nothing when written again).
+// after then was taken: it exists and is no longer the file stamped then, by
+// its identity, size, time or contents (a file that has gone loses nothing
+// when written again).
 bool ChangedSince(const FileStamp& then, const FileStamp& now);
 
 // Whether two stamps are of one file, whatever names it was reached by.

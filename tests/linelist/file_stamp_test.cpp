@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -33,6 +34,15 @@ TEST(FileStamp, TellsWhatOthersDidToAFileSinceItWasStamped) {
          const auto when = fs::last_write_time(p);
          support::WriteFile(p, "kind,length\npipe,11\n");
          fs::last_write_time(p, when + std::chrono::seconds(2));
+       },
+       true},
+      // On FAT, which keeps times to two seconds, a change made within
+      // them leaves the time as it was: only the contents tell.
+      {"same size rewritten within the file system's second",
+       [](const fs::path& p) {
+         const auto when = fs::last_write_time(p);
+         support::WriteFile(p, "kind,length\npipe,11\n");
+         fs::last_write_time(p, when);
        },
        true},
       // Another program saving whole writes a new file and renames it over.
@@ -89,9 +99,17 @@ TEST(FileStamp, IsKeptAsOneLineOfText) {
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(linelist::StampFromText(text), stamp) << text;
   }
-  for (const char* text : {"", "1 2 3", "1 2 3 4 5", "a b c d"}) {
+  for (const char* text : {"", "1 2 3", "1 2 3 4 x", "1 2 3 4 5 6", "a b c d"}) {
     EXPECT_EQ(linelist::StampFromText(text), std::nullopt) << text;
   }
+  // An earlier version kept no hash: its stamp still tells a file unchanged.
+  linelist::FileStamp now = linelist::StampOf((dir / "list.csv").string());
+  const std::optional<linelist::FileStamp> earlier =
+      linelist::StampFromText(std::to_string(now.id.volume) + " " + std::to_string(now.id.index) +
+                              " " + std::to_string(now.size) + " " + std::to_string(now.modified));
+  ASSERT_TRUE(earlier);
+  EXPECT_EQ(earlier->contents, std::nullopt);
+  EXPECT_FALSE(linelist::ChangedSince(*earlier, now));
 }
 
 }  // namespace
