@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QSysInfo>
 #include <QThread>
 
+#include "linelist/file/writers.h"
 #include "platform/platform.h"
 #include "ui/Lock.h"
 
@@ -53,12 +53,24 @@ SingleInstance::SingleInstance(QString folder, std::chrono::milliseconds wait)
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::UserFolder() {
+  // One folder per desktop session: the runtime folder is the user's, not
+  // the session's, and without one the data folder is shared by every
+  // display the user is logged in on. A file started on one display must
+  // not open in a window on another.
+  QString session;
+  for (const char c : platform::DesktopSession()) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    session +=
+        plain ? QString(QChar(c))
+              : "_" + QString::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+  }
+  const QString name = session.isEmpty() ? "/instance" : "/instance-" + session;
   // Windows has no session folder; Qt's runtime location there is the home
   // folder, whatever XDG_RUNTIME_DIR Wine or MSYS pass on.
   if (QSysInfo::productType() != "windows" && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/tarvalin";
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/tarvalin" + name;
   }
-  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/instance";
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + name;
 }
 
 QString SingleInstance::LockOf(const QString& folder) {
@@ -69,8 +81,15 @@ QString SingleInstance::InboxOf(const QString& folder) {
   return folder + "/inbox";
 }
 
+bool SingleInstance::MakeInbox() {
+  // A cleaner may have removed it, or something else taken its name.
+  const QFileInfo inbox(inbox_);
+  if (inbox.isSymLink() || (inbox.exists() && !inbox.isDir())) QFile::remove(inbox_);
+  return MakePrivateFolder(folder_) && MakePrivateFolder(inbox_);
+}
+
 bool SingleInstance::Lock() {
-  if (!MakePrivateFolder(folder_) || !MakePrivateFolder(inbox_)) return false;
+  if (!MakeInbox()) return false;
   if (!TakeLock(lock_)) return false;
   QFile::setPermissions(LockOf(folder_), kOwnerOnly);
   return true;
@@ -97,12 +116,15 @@ SingleInstance::Start SingleInstance::Begin(const QStringList& files) {
   QString host, application;
   if (lock_.getLockInfo(&pid, &host, &application)) platform::LetTakeForeground(pid);
 
-  const QString name = QString("%1/%2-%3.request")
-                           .arg(inbox_)
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'));
-  QSaveFile out(name);
-  if (!out.open(QIODevice::WriteOnly) || out.write(request) != request.size() || !out.commit()) {
+  // Joined, not put into placeholders, which a '%' in the folder would take.
+  const QString name =
+      inbox_ + "/" + QString::number(QCoreApplication::applicationPid()) + "-" +
+      QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0') +
+      ".request";
+  if (!MakeInbox()) return Start::Alone;
+  try {
+    linelist::WriteWhole(QFile::encodeName(name).toStdString(), request.toStdString());
+  } catch (const std::exception&) {
     return Start::Alone;
   }
 
@@ -141,6 +163,9 @@ void SingleInstance::Watch() {
 }
 
 void SingleInstance::TakeRequests() {
+  // An inbox gone or replaced is made again, and watched again.
+  if (!QFileInfo(inbox_).isDir() || QFileInfo(inbox_).isSymLink()) MakeInbox();
+  if (watcher_ && !watcher_->directories().contains(inbox_)) watcher_->addPath(inbox_);
   const QDateTime orphaned = QDateTime::currentDateTimeUtc().addSecs(-kOrphaned.count());
   QList<QStringList> requests;
   // Oldest first: the order the starts came in.

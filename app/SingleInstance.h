@@ -47,6 +47,7 @@ class SingleInstance : public QObject {
   void Requested(const QStringList& files);
 
  private:
+  bool MakeInbox();
   bool Lock();
   void Watch();
   void TakeRequests();

@@ -92,6 +92,11 @@ char UserDecimalSeparator();
 // Whether a window system may be there to open windows on.
 bool HasWindowSystem();
 
+// Which desktop session of the user this process shows its windows in: the
+// display (WAYLAND_DISPLAY, else DISPLAY), or the Windows session's number;
+// empty where there is none to tell.
+std::string DesktopSession();
+
 // Lets the process with this id bring its window to the front when this one
 // hands it work: Windows gives the foreground only to a process the one that
 // has it allows. Other systems leave that to the window manager.

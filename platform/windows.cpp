@@ -12,6 +12,7 @@
 #include <new>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace platform {
 namespace {
@@ -333,6 +334,12 @@ char UserDecimalSeparator() {
 
 bool HasWindowSystem() {
   return true;
+}
+
+std::string DesktopSession() {
+  DWORD session = 0;
+  if (!ProcessIdToSessionId(GetCurrentProcessId(), &session)) return {};
+  return "session=" + std::to_string(session);
 }
 
 void LetTakeForeground(std::int64_t processId) {

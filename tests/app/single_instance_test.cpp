@@ -10,10 +10,13 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/SingleInstance.h"
 #include "ui/Settings.h"
@@ -195,6 +198,84 @@ TEST_F(SingleInstanceTest, WhatIsNotARequestIsDropped) {
   }
 }
 
+// A folder whose name holds a '%' and a digit (a Windows user named
+// "h%1x") serves as any other.
+TEST_F(SingleInstanceTest, AFolderNamedWithAPercentAndADigitServes) {
+  const QString folder = dir_.filePath("h%1x/instance");
+  SingleInstance first(folder);
+  ASSERT_EQ(first.Begin({}), Start::First);
+  QSignalSpy requested(&first, &SingleInstance::Requested);
+  EXPECT_EQ(StartAgain(folder, {Path("a.csv")}), Start::HandedOver);
+  ASSERT_EQ(requested.size(), 1);
+  EXPECT_EQ(requested.at(0).at(0).toStringList(), QStringList{Path("a.csv")});
+}
+
+// An inbox removed while the first runs (by a cleaner of old files) or put
+// in the way of is made again: later starts still reach the first.
+TEST_F(SingleInstanceTest, AnInboxRemovedOrReplacedIsMadeAgain) {
+  SingleInstance first(Folder());
+  ASSERT_EQ(first.Begin({}), Start::First);
+  QSignalSpy requested(&first, &SingleInstance::Requested);
+  const QString inbox = SingleInstance::InboxOf(Folder());
+  const struct {
+    const char* name;
+    bool file;  // a file where the inbox was
+  } cases[] = {{"removed", false}, {"replaced by a file", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    requested.clear();
+    ASSERT_TRUE(QDir(inbox).removeRecursively());
+    if (c.file) {
+      QFile in(inbox);
+      ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(StartAgain(Folder(), {Path("a.csv")}), Start::HandedOver);
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(requested.at(0).at(0).toStringList(), QStringList{Path("a.csv")});
+  }
+}
+
+// A file started on one display never opens in a window on another display
+// of the same user: each desktop session has a folder of its own, with a
+// runtime folder (which is the user's, not the session's) or without one.
+TEST(SessionFolder, EachDisplayHasAFolderOfItsOwn) {
+  if (QSysInfo::productType() == "windows") GTEST_SKIP() << "Windows sessions are numbered";
+  const QByteArray names[] = {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"};
+  std::vector<std::optional<QByteArray>> saved;
+  for (const QByteArray& name : names) {
+    saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+  }
+  QTemporaryDir runtime;
+  for (const bool withRuntime : {false, true}) {
+    SCOPED_TRACE(withRuntime ? "with a runtime folder" : "without a runtime folder");
+    if (withRuntime) {
+      qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    } else {
+      qunsetenv("XDG_RUNTIME_DIR");
+    }
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("DISPLAY", ":0");
+    const QString first = SingleInstance::UserFolder();
+    qputenv("DISPLAY", ":1");
+    const QString second = SingleInstance::UserFolder();
+    qputenv("WAYLAND_DISPLAY", "wayland-0");
+    const QString wayland = SingleInstance::UserFolder();
+    EXPECT_NE(first, second);
+    EXPECT_NE(wayland, first);
+    EXPECT_NE(wayland, second);
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("DISPLAY", ":0");
+    EXPECT_EQ(SingleInstance::UserFolder(), first);
+  }
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i]) {
+      qputenv(names[i], *saved[i]);
+    } else {
+      qunsetenv(names[i]);
+    }
+  }
+}
+
 // The program itself, started twice in one session (the test's folders, see
 // main.cpp): the later start leaves its work to the first and ends; a file
 // written without a window is written by the later start alone.
@@ -206,8 +287,7 @@ TEST(StartedTwice, TheLaterStartHandsOverAndEnds) {
   csv.write("kind,line,diameter,length,thickness,heads,nozzles\npipe,P-1,100,10,50,,\n");
   csv.close();
   const auto recent = [] {
-    QSettings settings = tarvalin::UserSettings();
-    settings.sync();
+    tarvalin::Settings settings;
     return settings.value("takeoff/recentFiles").toStringList();
   };
 
