@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <optional>
 
 #include "linelist/document/document.h"
+#include "linelist/file/writers.h"
 #include "ui/Lock.h"
 
 namespace tarvalin {
@@ -20,10 +20,22 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// Through the program's one checked writer; the folder is the user's alone,
+// so the file is no one else's to see before it is made private.
 bool WriteWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly) &&
-         file.write(bytes) == bytes.size() && file.commit();
+  try {
+    linelist::WriteWhole(QFile::encodeName(path).toStdString(),
+                         std::string_view(bytes.constData(), bytes.size()));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return QFile::setPermissions(path, kOwnerOnly);
+}
+
+// The summary the next start lists a copy by.
+QByteArray Summary(const QString& origin, const std::string& stamp, std::size_t lines) {
+  return origin.toUtf8() + "\n" + QByteArray::fromStdString(stamp) + "\n" +
+         QByteArray::number(qulonglong(lines));
 }
 
 // The folder, made private to the user; false when it cannot be had.
@@ -47,11 +59,12 @@ QString Recovery::Folder() {
   return data + "/recovery";
 }
 
+// Joined, not put into placeholders: a folder may hold a '%' and a digit
+// (a user named "h%3x"), which a later arg() would take for its own.
 Recovery::Recovery()
-    : base_(QString("%1/sheet-%2-%3-%4")
-                .arg(Folder(), QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"))
-                .arg(QCoreApplication::applicationPid())
-                .arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'))) {}
+    : base_(Folder() + "/sheet-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + "-" +
+            QString::number(QCoreApplication::applicationPid()) + "-" +
+            QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0')) {}
 
 Recovery::~Recovery() {
   Stop();
@@ -69,10 +82,11 @@ bool Recovery::Lock() {
   return true;
 }
 
-bool Recovery::Write(const std::string& csv, const QString& origin, const std::string& stamp) {
+bool Recovery::Write(const std::string& csv, const QString& origin, const std::string& stamp,
+                     std::size_t lines) {
   Stop();  // what this writes is newer
   if (!Lock() || !MakeFolder()) return false;
-  return WriteWhole(base_ + ".path", origin.toUtf8() + "\n" + QByteArray::fromStdString(stamp)) &&
+  return WriteWhole(base_ + ".path", Summary(origin, stamp, lines)) &&
          WriteWhole(base_ + ".csv", QByteArray::fromStdString(csv));
 }
 
@@ -80,10 +94,11 @@ bool Recovery::Start(linelist::Document snapshot, const QString& origin, const s
   if (Busy() || !Lock() || !MakeFolder()) return false;
   Finished();
   stop_ = std::make_shared<std::atomic<bool>>(false);
+  const std::size_t lines = snapshot.RowCount();
   job_ = std::async(
       std::launch::async,
       [base = base_, taken = std::move(snapshot),
-       meta = origin.toUtf8() + "\n" + QByteArray::fromStdString(stamp), stop = stop_]() mutable {
+       meta = Summary(origin, stamp, lines), stop = stop_]() mutable {
         // Let go of on this thread, not by the window's when it takes the result.
         const linelist::Document document = std::move(taken);
         const std::optional<std::string> csv =
@@ -127,12 +142,16 @@ std::vector<Recovery::Left> Recovery::LeftBehind() {
     std::unique_ptr<QLockFile> lock = LockAbandoned(base + ".lock");
     if (!lock) continue;
     Left left{info.absoluteFilePath(), QString(), std::string(), info.lastModified(),
-              std::move(lock)};
+              std::nullopt, std::move(lock)};
+    // The summary alone: a copy is read only when it is chosen.
     QFile meta(base + ".path");
     if (meta.open(QIODevice::ReadOnly)) {
-      const QList<QByteArray> lines = meta.readAll().split('\n');
+      const QList<QByteArray> lines = meta.read(64 * 1024).split('\n');
       left.origin = QString::fromUtf8(lines.value(0));
       left.stamp = lines.value(1).toStdString();
+      bool counted = false;
+      const qulonglong count = lines.value(2).toULongLong(&counted);
+      if (counted) left.lines = count;
     }
     found.push_back(std::move(left));
   }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,12 @@ class Recovery {
   Recovery(const Recovery&) = delete;
   Recovery& operator=(const Recovery&) = delete;
 
-  // Writes the sheet's text whole, with the file it came from (may be empty)
-  // and that file's stamp (linelist::StampText). False when it could not.
-  bool Write(const std::string& csv, const QString& origin, const std::string& stamp);
+  // Writes the sheet's text whole, with a summary beside it: the file it came
+  // from (may be empty), that file's stamp (linelist::StampText) and the
+  // number of lines, which the next start lists without reading the copy.
+  // False when it could not.
+  bool Write(const std::string& csv, const QString& origin, const std::string& stamp,
+             std::size_t lines);
   // The same on a worker thread, from a copy of the document the sheet no
   // longer changes, so typing never waits for it. False when it cannot
   // start: the lock or the folder cannot be had, or the last copy is still
@@ -49,6 +53,7 @@ class Recovery {
     QString origin;
     std::string stamp;  // empty when the copy kept none
     QDateTime when;
+    std::optional<std::size_t> lines;  // none in a summary of an earlier version
     std::unique_ptr<QLockFile> lock;
   };
   // Copies left by programs that were killed, newest first. Copies of running

@@ -69,6 +69,7 @@ SheetWindow::SheetWindow(QWidget* parent)
       series_(new QComboBox),
       totals_(new TotalsTable),
       totalsNote_(new QLabel),
+      autosaveWarning_(new QLabel(this)),
       autosave_(new QTimer(this)) {
   setObjectName("SheetWindow");
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -127,6 +128,9 @@ SheetWindow::SheetWindow(QWidget* parent)
   totalsNote_->setObjectName("TotalsNote");
   totalsNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(totalsNote_);
+  autosaveWarning_->setObjectName("AutosaveWarning");
+  autosaveWarning_->setStyleSheet("color: #b00000");
+  autosaveWarning_->hide();  // in a status bar of its own once needed
   setCentralWidget(central);
 
   auto* summary = new SummaryPane(model_, this);
@@ -158,6 +162,7 @@ SheetWindow::SheetWindow(QWidget* parent)
   connect(model_->UndoStack(), &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
   connect(model_->UndoStack(), &QUndoStack::indexChanged, this, [this] { autosaved_ = false; });
   connect(autosave_, &QTimer::timeout, this, [this] { Autosave(); });
+  autosave_->setObjectName("AutosaveTimer");
   autosave_->start(kAutosaveMs);
 
   RestorePlacement(this, sheet::kPlacementKey, QSize(1000, 560));

@@ -118,6 +118,8 @@ class SheetWindow : public QMainWindow {
   bool MayReplaceStrayBytes();
   void DropChanges();
   void Autosave();
+  // Shows or takes away the status bar's word that no copy can be written.
+  void SayAutosaveFailed(bool failed);
   void UpdateTitle();
   // The project name and the defaults bar, as the list has them.
   void UpdateProperties();
@@ -142,7 +144,8 @@ class SheetWindow : public QMainWindow {
   QLineEdit* headFactor_;  // the list's default head factor
   QComboBox* series_;      // the list's pipe series, for its DN sizes
   TotalsTable* totals_;
-  QLabel* totalsNote_;  // no line computed yet, or how many lines have errors
+  QLabel* totalsNote_;       // no line computed yet, or how many lines have errors
+  QLabel* autosaveWarning_;  // in the status bar while no copy can be written
   QMenu* recentMenu_ = nullptr;
   QTimer* autosave_;
   Recovery recovery_;

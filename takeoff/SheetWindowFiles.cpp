@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
-#include <QSettings>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <exception>
@@ -35,29 +35,34 @@ constexpr int kRecentCount = 8;
 const char* const kRecentKey = "takeoff/recentFiles";
 const QString kFilter = "工程量清单 (*.csv);;所有文件 (*)";
 
-// A copy left behind as the user is shown it, read beforehand.
+// A copy left behind as the user is shown it: from its summary, unread.
 struct RecoveryOffer {
   Recovery::Left left;
-  std::optional<linelist::Document> document;
-  QString error;    // why it could not be read
+  QString error;    // why it could not be read, once that was tried
   QStringList row;  // file, time, lines
 };
 
-RecoveryOffer ReadCopy(Recovery::Left left) {
-  RecoveryOffer offer{std::move(left), std::nullopt, QString(), {}};
+RecoveryOffer Listed(Recovery::Left left) {
+  RecoveryOffer offer{std::move(left), QString(), {}};
+  const QString file =
+      offer.left.origin.isEmpty() ? sheet::kUntitled : QDir::toNativeSeparators(offer.left.origin);
+  const QString lines = offer.left.lines ? QString::number(*offer.left.lines) : "—";
+  offer.row = {file, offer.left.when.toString("yyyy-MM-dd HH:mm:ss"), lines};
+  return offer;
+}
+
+// The chosen copy, read now; nothing when it cannot be, and its row says so.
+std::optional<linelist::Document> ReadCopy(RecoveryOffer& offer) {
   try {
-    offer.document = linelist::Document::Read(QFile::encodeName(offer.left.csvPath).toStdString(),
-                                              DecimalSeparator());
+    return linelist::Document::Read(QFile::encodeName(offer.left.csvPath).toStdString(),
+                                    DecimalSeparator());
   } catch (const std::exception&) {
     const linelist::ReadFailure failure = linelist::WhyNotRead(linelist::Language::Chinese);
     offer.error = QString::fromStdString(failure.reason);
     if (failure.line > 0) offer.error = QString("第 %1 行：").arg(failure.line) + offer.error;
   }
-  const QString file =
-      offer.left.origin.isEmpty() ? sheet::kUntitled : QDir::toNativeSeparators(offer.left.origin);
-  const QString lines = offer.document ? QString::number(offer.document->RowCount()) : "无法读取";
-  offer.row = {file, offer.left.when.toString("yyyy-MM-dd HH:mm:ss"), lines};
-  return offer;
+  offer.row[2] = "无法读取";
+  return std::nullopt;
 }
 
 // Why a file could not be opened, from the exception being handled.
@@ -291,7 +296,7 @@ bool SheetWindow::MayClose() {
 bool SheetWindow::OfferRecovery() {
   std::vector<Recovery::Left> left = Recovery::LeftBehind();
   std::vector<RecoveryOffer> offers;
-  for (Recovery::Left& copy : left) offers.push_back(ReadCopy(std::move(copy)));
+  for (Recovery::Left& copy : left) offers.push_back(Listed(std::move(copy)));
   const QString text = QString(
                            "以下工程量清单在程序意外结束时尚未保存，自动保存的副本在 %1。\n"
                            "选择一份恢复到清单中；未恢复也未丢弃的副本会保留，下次启动时再次列出。")
@@ -306,7 +311,8 @@ bool SheetWindow::OfferRecovery() {
       return false;
     }
     RecoveryOffer& offer = offers[static_cast<std::size_t>(choice.row)];
-    if (!offer.document) {
+    std::optional<linelist::Document> document = ReadCopy(offer);
+    if (!document) {
       // Kept whatever was asked: someone may yet read it with other tools.
       Ask().Refuse(nullptr, Caption(),
                    QString("无法读取副本“%1”：%2\n副本已保留，未删除。")
@@ -319,7 +325,7 @@ bool SheetWindow::OfferRecovery() {
       continue;
     }
     if (!MayClose()) continue;
-    Adopt(std::move(*offer.document), offer.left.origin, true);
+    Adopt(std::move(*document), offer.left.origin, true);
     stamp_ = linelist::StampFromText(offer.left.stamp).value_or(linelist::FileStamp{});
     // The copy is now this sheet's own, kept until it is saved or discarded.
     recovery_.Adopt(std::move(offer.left));
@@ -344,22 +350,43 @@ void SheetWindow::Autosave() {
   // looks again.
   if (recovery_.Busy()) return;
   if (!recovery_.Finished()) {
-    statusBar()->showMessage("无法写入自动保存的副本", 5000);
+    SayAutosaveFailed(true);
     autosaved_ = false;
   }
-  if (autosaved_) return;
+  if (autosaved_) {
+    SayAutosaveFailed(false);  // the last copy was written, or none is needed
+    return;
+  }
   if (!IsModified()) {
     recovery_.Remove();
   } else if (!recovery_.Start(model_->Document(), mapped_ ? QString() : path_,
                               linelist::StampText(stamp_))) {
-    statusBar()->showMessage("无法写入自动保存的副本", 5000);
+    SayAutosaveFailed(true);
     return;
   }
   autosaved_ = true;
 }
 
+void SheetWindow::SayAutosaveFailed(bool failed) {
+  // Said until a copy is written again: a message that went by itself would
+  // leave the user believing the edits were kept.
+  if (!failed) {
+    if (autosaveWarning_->parent() != this) {
+      autosaveWarning_->hide();
+      statusBar()->hide();
+    }
+    return;
+  }
+  autosaveWarning_->setText("无法写入自动保存的副本（" +
+                            QDir::toNativeSeparators(Recovery::Folder()) +
+                            "）：程序意外结束时，未保存的修改将丢失");
+  if (autosaveWarning_->parent() == this) statusBar()->addPermanentWidget(autosaveWarning_, 1);
+  statusBar()->show();
+  autosaveWarning_->show();
+}
+
 void SheetWindow::UpdateRecent(const QString& added) {
-  QSettings settings = tarvalin::UserSettings();
+  Settings settings = UserSettings();
   QStringList recent = settings.value(kRecentKey).toStringList();
   if (!added.isEmpty()) {
     recent.removeAll(added);

@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -28,10 +29,16 @@ QStringList Copies() {
   return QDir(Recovery::Folder()).entryList({"*.csv"}, QDir::Files, QDir::Name);
 }
 
+// The lines of a copy's text: one a line after the header.
+std::size_t LinesOf(const std::string& csv) {
+  const auto breaks = std::count(csv.begin(), csv.end(), '\n');
+  return breaks > 0 ? static_cast<std::size_t>(breaks - 1) : 0;
+}
+
 // Writes a copy as a sheet does and returns its file, dated at hour o'clock.
 QString Written(Recovery& copy, const std::string& csv, const QString& origin, int hour) {
   const QStringList before = Copies();
-  EXPECT_TRUE(copy.Write(csv, origin, ""));
+  EXPECT_TRUE(copy.Write(csv, origin, "", LinesOf(csv)));
   for (const QString& name : Copies()) {
     if (before.contains(name)) continue;
     const QString path = QDir(Recovery::Folder()).filePath(name);
@@ -104,11 +111,39 @@ TEST(SheetRecoveryCases, EveryCopyLeftIsOfferedAndKeptUntilRestoredOrDiscarded) 
          Left("", "", 9);
        },
        {{Action::Restore, 0}, {Action::Discard, 0}, {Action::Restore, 1}},
-       {"recovery: [未命名清单 | 2026-12-01 09:00:00 | 无法读取] [" + a.toStdString() +
+       {"recovery: [未命名清单 | 2026-12-01 09:00:00 | 0] [" + a.toStdString() +
             " | 2026-12-01 08:00:00 | 1]",
-        "refused", "recovery: [未命名清单", "refused", "recovery: [未命名清单"},
+        "refused", "recovery: [未命名清单 | 2026-12-01 09:00:00 | 无法读取]", "refused",
+        "recovery: [未命名清单"},
        2,
        1},
+      // Listed by their summaries: a copy is read only once it is chosen,
+      // so however long the lists, the question comes at once.
+      {"copies are listed unread",
+       [&](auto&) {
+         const QString copy = Left(kTwoLines, a, 9);
+         QFile file(copy);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("no list at all");
+         file.flush();
+         file.setFileTime(QDateTime(QDate(2026, 12, 1), QTime(9, 0)),
+                          QFileDevice::FileModificationTime);
+       },
+       {},
+       {"recovery: [" + a.toStdString() + " | 2026-12-01 09:00:00 | 2]"},
+       1,
+       -1},
+      {"a copy of an earlier version, with no number of lines",
+       [&](auto&) {
+         const QString copy = Left(kTwoLines, a, 9);
+         QFile meta(copy.chopped(4) + ".path");
+         ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+         meta.write(a.toUtf8() + "\n");
+       },
+       {{Action::Restore, 0}},
+       {"recovery: [" + a.toStdString() + " | 2026-12-01 09:00:00 | —]"},
+       1,
+       2},
       {"one discarded, the other kept",
        [&](auto&) {
          Left(kOneLine, a, 8);
@@ -227,7 +262,7 @@ TEST(SheetRecoveryCases, ARestoredSheetKnowsWhatItsFileWasWhenRead) {
     {
       Recovery killed;
       ASSERT_TRUE(killed.Write(kTwoLines, list,
-                               linelist::StampText(linelist::StampOf(list.toStdString()))));
+                               linelist::StampText(linelist::StampOf(list.toStdString())), 2));
     }
     if (changed) {
       QFile file(list);
@@ -257,7 +292,7 @@ TEST(SheetRecoveryCases, ACopyWrittenOnAWorkerIsTheListAsItWasWhenStarted) {
                                   {linelist::Column::Diameter, "DN100"},
                                   {linelist::Column::Length, "10"},
                                   {linelist::Column::Thickness, "50"}});
-  list.InsertRows(0, std::vector<std::vector<std::string>>(20000, pipe));
+  list.InsertRows(0, std::vector<linelist::Line>(20000, pipe));
   list.SetProject("北区");
   const std::string started = list.CsvText();
   Recovery copy;
@@ -270,7 +305,7 @@ TEST(SheetRecoveryCases, ACopyWrittenOnAWorkerIsTheListAsItWasWhenStarted) {
   ASSERT_EQ(Copies().size(), 1);
   const QString csv = QDir(Recovery::Folder()).filePath(Copies()[0]);
   EXPECT_TRUE(ReadFile(csv).toStdString() == started);
-  EXPECT_EQ(ReadFile(csv.chopped(4) + ".path"), "/lists/a.csv\nstamp");
+  EXPECT_EQ(ReadFile(csv.chopped(4) + ".path"), "/lists/a.csv\nstamp\n20000");
   EXPECT_NE(list.CsvText(), started);
 
   ASSERT_TRUE(copy.Start(list, "", ""));
