@@ -11,7 +11,7 @@ set(below_linelist/lines "linelist/words;quantities")
 set(below_linelist/file "linelist/lines;linelist/words;quantities;platform")
 set(below_linelist/document "linelist/file;linelist/lines;linelist/words;quantities;platform")
 set(below_calcsheet "linelist/document;linelist/file;linelist/lines;linelist/words;quantities;platform")
-set(below_ui "platform")
+set(below_ui "linelist/file;linelist/lines;linelist/words;quantities;platform")
 set(below_takeoff
     "ui;calcsheet;linelist/document;linelist/file;linelist/lines;linelist/words;quantities;platform")
 set(below_calculator "ui;linelist/lines;linelist/words;quantities;platform")

@@ -175,7 +175,7 @@ std::optional<linelist::ColumnMapping> AskColumnMapping(QWidget* parent, const Q
       linelist::PreviewLines(QFile::encodeName(path).toStdString(), kPreviewLines);
   if (preview.empty()) return std::nullopt;
   const std::vector<std::string>& header = preview[0];
-  QSettings settings = UserSettings();
+  Settings settings = UserSettings();
   settings.beginGroup(SettingsGroup(header));
   std::vector<std::string> targets;
   std::string kind;

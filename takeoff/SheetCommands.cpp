@@ -75,7 +75,7 @@ void SheetCommands::Refuse(const QString& message) const {
 }
 
 QPageLayout SheetCommands::PageLayout() const {
-  const QSettings settings = UserSettings();
+  const Settings settings = UserSettings();
   const QPageLayout defaults = calcsheet::DefaultPageLayout();
   const QPageSize size(static_cast<QPageSize::PageSizeId>(
       settings.value(kPageSizeKey, static_cast<int>(defaults.pageSize().id())).toInt()));
@@ -93,7 +93,7 @@ QPageLayout SheetCommands::PageLayout() const {
 }
 
 void SheetCommands::SetPageLayout(const QPageLayout& layout) {
-  QSettings settings = UserSettings();
+  Settings settings = UserSettings();
   const QMarginsF m = layout.margins(QPageLayout::Millimeter);
   settings.setValue(kPageSizeKey, static_cast<int>(layout.pageSize().id()));
   settings.setValue(kOrientationKey, static_cast<int>(layout.orientation()));

@@ -39,7 +39,7 @@ QRect FitInside(QRect frame, QRect available) {
 }
 
 void RestorePlacement(QWidget* window, const QString& key, QSize size) {
-  QSettings settings = UserSettings();
+  Settings settings = UserSettings();
   const QVariant keptAt = settings.value(key + "/pos");
   const QSize keptSize = settings.value(key + "/size").toSize();
   const bool kept = keptAt.isValid() && keptSize.isValid();
@@ -56,7 +56,7 @@ void RestorePlacement(QWidget* window, const QString& key, QSize size) {
 }
 
 void KeepPlacement(const QWidget* window, const QString& key) {
-  QSettings settings = UserSettings();
+  Settings settings = UserSettings();
   const bool maximized = window->isMaximized() || window->isFullScreen();
   const QRect normal = window->normalGeometry();
   settings.setValue(

@@ -48,7 +48,7 @@ TEST(Placement, TheSheetOpensWhereItWasAndAlwaysOnTheScreen) {
   }
   // Kept on a larger screen, or one since taken away.
   {
-    QSettings settings = tarvalin::UserSettings();
+    tarvalin::Settings settings;
     settings.setValue("takeoff/window/pos", QPoint(5000, 4000));
     settings.setValue("takeoff/window/size", QSize(3000, 2000));
   }
