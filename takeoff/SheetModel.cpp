@@ -79,7 +79,8 @@ void SheetModel::InsertLines(int row, Lines lines, const QString& what) {
 void SheetModel::RemoveLines(int row, int count) {
   if (count <= 0) return;
   Lines removed;
-  for (int i = row; i < row + count; ++i) removed.push_back(document_.Fields(i));
+  // Whole lines, so that a line read with stray bytes is marked again on undo.
+  for (int i = row; i < row + count; ++i) removed.push_back(document_.LineAt(i));
   undo_->push(new Command(
       "删除行", [this, row, count] { ApplyRemove(row, count); },
       [this, row, removed] { ApplyInsert(row, removed); }));
@@ -87,7 +88,7 @@ void SheetModel::RemoveLines(int row, int count) {
 
 void SheetModel::DuplicateLines(int row, int count) {
   Lines copies;
-  for (int i = row; i < row + count; ++i) copies.push_back(document_.Fields(i));
+  for (int i = row; i < row + count; ++i) copies.push_back(document_.LineAt(i));
   InsertLines(row + count, std::move(copies), "复制行");
 }
 

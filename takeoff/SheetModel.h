@@ -21,7 +21,7 @@ class SheetModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  using Lines = std::vector<std::vector<std::string>>;
+  using Lines = std::vector<linelist::Line>;
   // Grey text the view draws after a cell's own: the outer diameter a DN
   // size stands for, the unit an empty length is in.
   static constexpr int kHintRole = Qt::UserRole + 1;

@@ -310,7 +310,8 @@ int SheetView::PasteTsv(const QString& text) {
   if (named) block.erase(block.begin());
   SheetModel::Lines lines;
   for (const std::vector<std::string>& record : block) {
-    std::vector<std::string>& line = lines.emplace_back(doc.ColumnCount());
+    std::vector<std::string>& line =
+        lines.emplace_back(std::vector<std::string>(doc.ColumnCount())).fields;
     for (std::size_t i = 0; i < record.size() && i < target.size(); ++i) {
       if (target[i] < 0) continue;
       line[target[i]] = i < header.size() ? Pasted(header[i], target[i], record[i]) : record[i];

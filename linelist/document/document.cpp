@@ -291,12 +291,13 @@ void Document::SetField(std::size_t row, std::size_t column, std::string text) {
   Count(r, +1);
 }
 
-void Document::InsertRows(std::size_t row, std::vector<std::vector<std::string>> lines) {
+void Document::InsertRows(std::size_t row, std::vector<Line> lines) {
   std::vector<Held> added;
   added.reserve(lines.size());
-  for (std::vector<std::string>& fields : lines) {
+  for (Line& given : lines) {
     Row& line = added.emplace_back().Edit();
-    line.fields = std::move(fields);
+    line.fields = std::move(given.fields);
+    line.strayBytes = given.strayBytes;
     if (line.fields.size() > header_.size()) line.fields.resize(header_.size());
     TrimEnd(line.fields);
     Compute(line);
@@ -306,15 +307,24 @@ void Document::InsertRows(std::size_t row, std::vector<std::vector<std::string>>
                std::make_move_iterator(added.end()));
 }
 
-std::vector<std::vector<std::string>> Document::RemoveRows(std::size_t row, std::size_t count) {
-  std::vector<std::vector<std::string>> removed;
+std::vector<Line> Document::RemoveRows(std::size_t row, std::size_t count) {
+  std::vector<Line> removed;
+  removed.reserve(count);
   for (std::size_t i = row; i < row + count; ++i) {
     Row& line = rows_[i].Edit();  // its bill items change as it goes
     Count(line, -1);
-    removed.push_back(std::move(line.fields));
+    Line& taken = removed.emplace_back();
+    taken.fields = std::move(line.fields);
+    taken.strayBytes = line.strayBytes;
   }
   rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
   return removed;
+}
+
+Line Document::LineAt(std::size_t row) const {
+  Line line(rows_[row]->fields);
+  line.strayBytes = rows_[row]->strayBytes;
+  return line;
 }
 
 void Document::MoveRow(std::size_t from, std::size_t to) {

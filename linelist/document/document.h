@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,6 +22,19 @@
 #include "linelist/lines/totals.h"
 
 namespace linelist {
+
+// A line as a document gives it out and takes it back (to undo a removal,
+// to sort): its fields and whether it was read with bytes that are not
+// UTF-8, a mark that goes with the line wherever it is put.
+struct Line {
+  Line() = default;
+  // A new line is its fields alone.
+  Line(std::vector<std::string> texts)
+      : fields(std::move(texts)) {}  // NOLINT(google-explicit-constructor)
+  Line(std::initializer_list<std::string> texts) : fields(texts) {}
+  std::vector<std::string> fields;
+  bool strayBytes = false;
+};
 
 // A line list held in memory: the header and every line's field texts as the
 // file has them (known and unknown columns in file order, byte for byte), each
@@ -92,9 +106,11 @@ class Document {
   // Each change recomputes only the lines it touches and adjusts the totals.
   void SetField(std::size_t row, std::size_t column, std::string text);
   // Inserts lines before row; each is cut to the column count.
-  void InsertRows(std::size_t row, std::vector<std::vector<std::string>> lines);
-  // Removes count lines from row and hands back their fields.
-  std::vector<std::vector<std::string>> RemoveRows(std::size_t row, std::size_t count);
+  void InsertRows(std::size_t row, std::vector<Line> lines);
+  // Removes count lines from row and hands them back, marks and all.
+  std::vector<Line> RemoveRows(std::size_t row, std::size_t count);
+  // A copy of a line, as RemoveRows would give it.
+  Line LineAt(std::size_t row) const;
   // Moves one line so that it ends up at position to.
   void MoveRow(std::size_t from, std::size_t to);
 

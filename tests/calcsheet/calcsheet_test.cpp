@@ -315,7 +315,7 @@ TEST(CalculationSheet, GroupsLinesByKindEditionDiameterAndThickness) {
 // a line's block stays on one page, and no heading ends a page.
 TEST(CalculationSheet, PagesAreCountedAndLinesKeptWhole) {
   linelist::Document document('.');
-  std::vector<std::vector<std::string>> lines;
+  std::vector<linelist::Line> lines;
   for (int i = 0; i < 40; ++i) {
     lines.push_back(LineOf(document, {{"kind", i % 3 ? "管道" : "设备"},
                                       {"line", "L" + std::to_string(i + 1)},
@@ -405,7 +405,7 @@ TEST(CalculationSheet, AStoppedOrFailedPdfLeavesNothingBehind) {
     before.write("the sheet before");
   }
   linelist::Document document = Sample();
-  std::vector<std::vector<std::string>> more(200, document.Fields(1));
+  std::vector<linelist::Line> more(200, document.Fields(1));
   document.InsertRows(3, std::move(more));
   int asked = 0;
   double last = -1;

@@ -76,7 +76,7 @@ TEST(CalculationSheet, TheSheetsFileMenuExportsAndPrints) {
 
 linelist::Document LongList(int lines) {
   linelist::Document document;
-  std::vector<std::vector<std::string>> rows;
+  std::vector<linelist::Line> rows;
   for (int i = 0; i < lines; ++i) {
     rows.push_back(LineOf(document, {{Column::Kind, "管道"},
                                      {Column::Diameter, std::to_string(50 + i % 500)},

@@ -3,11 +3,13 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
+#include <functional>
 
 #include "SheetTest.h"
 #include "support/FullDisk.h"
 #include "support/Process.h"
 #include "takeoff/SheetCommands.h"
+#include "takeoff/SheetModel.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/SheetWindow.h"
 
@@ -191,6 +193,69 @@ TEST_F(HostileInputTest, StrayBytesMarkTheirLineAndSavingAsksFirst) {
   prompts.said.clear();
   EXPECT_TRUE(sheet.Save());
   EXPECT_TRUE(prompts.said.empty());
+}
+
+// The mark goes with its line through every command and its undo: a line
+// moved by a sort or put back by undo still asks before its bytes are
+// replaced, and the other line never does.
+TEST_F(HostileInputTest, TheStrayByteMarkTravelsWithItsLine) {
+  const QByteArray bytes =
+      "kind,diameter,length,thickness,notes\npipe,100,10,50,caf\xE9\npipe,100,10,50,保温良好\n";
+  const QString path = WriteFile(dir, "stray.csv", bytes);
+  const int notes = 4;
+  const struct {
+    const char* name;
+    std::function<void(tarvalin::SheetModel*)> act;
+  } cases[] = {
+      {"sorted past the other line", [&](auto* m) { m->SortLines(notes, true); }},
+      {"sorted and the sort undone",
+       [&](auto* m) {
+         m->SortLines(notes, true);
+         m->UndoStack()->undo();
+       }},
+      {"deleted and the deletion undone",
+       [](auto* m) {
+         m->RemoveLines(0, 1);
+         m->UndoStack()->undo();
+       }},
+      {"both deleted, undone and redone",
+       [](auto* m) {
+         m->RemoveLines(0, 2);
+         m->UndoStack()->undo();
+         m->UndoStack()->redo();
+         m->UndoStack()->undo();
+       }},
+      {"moved down", [](auto* m) { m->MoveLine(0, 1); }},
+      {"duplicated", [](auto* m) { m->DuplicateLines(0, 1); }},
+      {"a column added and taken away again",
+       [](auto* m) {
+         m->AddColumn("tag");
+         m->UndoStack()->undo();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(sheet.OpenFile(path));
+    tarvalin::SheetModel* model = sheet.Model();
+    c.act(model);
+    ASSERT_GT(doc().RowCount(), 0u);
+    for (std::size_t row = 0; row < doc().RowCount(); ++row) {
+      SCOPED_TRACE(doc().Field(row, notes));
+      const bool stray = doc().Field(row, notes) == "caf\xEF\xBF\xBD";
+      EXPECT_EQ(doc().HasStrayBytes(row), stray);
+      EXPECT_EQ(model->index(static_cast<int>(row), model->ErrorColumn()).data().toString() ==
+                    "整行：含有不是 UTF-8 的字节，已显示为 U+FFFD",
+                stray);
+    }
+    prompts.said.clear();
+    prompts.goOn = false;
+    model->setData(model->index(0, 2), "11");  // modified, whatever the command left
+    EXPECT_FALSE(sheet.Save());
+    ASSERT_EQ(prompts.said.size(), 1u);
+    EXPECT_EQ(prompts.said[0].rfind("go on: 第 ", 0), 0u) << prompts.said[0];
+    EXPECT_EQ(ReadFile(path), bytes);
+    model->UndoStack()->setClean();
+  }
 }
 
 // On a full disk, saving, the workbook and the calculation sheet say so with
