@@ -26,12 +26,61 @@ constexpr std::array<ByteClass, 256> kClass = [] {
   return table;
 }();
 
+// A plain number, which a spreadsheet reads as one however it begins: an
+// optional sign, digits with a decimal point or comma, an exponent.
+bool PlainNumber(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponent = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++exponent;
+    if (exponent == 0) return false;
+  }
+  return i == text.size();
+}
+
 // Every byte of a field is kept: number fields follow the calculator's own
 // rules for spaces, and unknown columns pass through untouched.
 int NoSpaces(unsigned char) {
   return 0;
 }
 }  // namespace
+
+bool TakenForFormula(std::string_view text, std::size_t* apostrophes) {
+  *apostrophes = text.find_first_not_of('\'');
+  if (*apostrophes == std::string_view::npos) {
+    *apostrophes = text.size();
+    return false;
+  }
+  const std::string_view rest = text.substr(*apostrophes);
+  switch (rest.front()) {
+    case '+':
+    case '-':
+      // A sign alone is a dash to every spreadsheet, as it is in a note.
+      return rest.size() > 1 && !PlainNumber(rest);
+    case '=':
+    case '@':
+    case '\t':
+    case '\r':
+      return !PlainNumber(rest);
+    default:
+      return false;
+  }
+}
+
+std::string_view Unprotected(std::string_view text) {
+  std::size_t apostrophes;
+  if (TakenForFormula(text, &apostrophes) && apostrophes > 0) text.remove_prefix(1);
+  return text;
+}
 
 CsvReader::CsvReader() : parser_(std::make_unique<csv_parser>()) {
   if (csv_init(parser_.get(), CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
@@ -55,6 +104,7 @@ void CsvReader::OnRecordEnd(int, void* self) {
   auto* reader = static_cast<CsvReader*>(self);
   // Field strings are reused from record to record, keeping their capacity.
   reader->views_.assign(reader->fields_.begin(), reader->fields_.begin() + reader->fieldCount_);
+  for (std::string_view& field : reader->views_) field = Unprotected(field);
   const std::span<const std::string_view> fields(reader->views_);
   // Nothing may unwind through the parser's C frames: a failure is kept, the
   // records after it are ignored, and it is raised once the parser returns.
@@ -126,6 +176,13 @@ CsvReader::ScannedLine CsvReader::Scan(const char* p, const char* end) {
 void CsvReader::QuickRecord(const char* p, const char* stop) {
   if (static_cast<std::size_t>(stop - p) > kMaxRecord) TooLong();
   verbatim_ = std::string_view(p, stop - 1 - p);
+  for (std::string_view& field : quickFields_) {
+    std::size_t apostrophes;
+    if (!TakenForFormula(field, &apostrophes)) continue;
+    // Written again, it is protected or unprotected: not as the file has it.
+    verbatim_ = {};
+    if (apostrophes > 0) field.remove_prefix(1);
+  }
   (*handler_)(line_, quickFields_);
   verbatim_ = {};
 }

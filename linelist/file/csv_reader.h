@@ -18,6 +18,21 @@ namespace linelist {
 
 class Utf8Input;
 
+// Spreadsheets evaluate a CSV field that begins with =, +, -, @, a tab or a
+// carriage return as a formula (=HYPERLINK(...), =cmd|...), unless it is a
+// plain number such as -5 or a sign alone. A CSV for spreadsheets writes such a text behind
+// an apostrophe, as spreadsheets themselves keep text that looks like a
+// formula; the reader takes one apostrophe away from a field that is such a
+// text behind apostrophes, and every writer adds one to a text that already
+// is, so that any text reads back as it was written.
+
+// Whether text, after any apostrophes it begins with, is one a spreadsheet
+// would evaluate; *apostrophes says how many it begins with.
+bool TakenForFormula(std::string_view text, std::size_t* apostrophes);
+// The field a reader gives for text as a CSV holds it: one apostrophe fewer
+// where the text is a formula behind apostrophes.
+std::string_view Unprotected(std::string_view text);
+
 // A record longer than CsvReader::kMaxRecord, at the line it starts on.
 ListError RecordTooLong(long line);
 
@@ -44,8 +59,8 @@ class CsvReader {
   long LastLine() const { return line_; }
 
   // During a call of the handler: the record's fields as the file held them,
-  // joined by commas, when none of them holds a comma, quote or line break;
-  // empty otherwise.
+  // joined by commas, when none of them holds a comma, quote or line break
+  // or looks like a formula (see TakenForFormula); empty otherwise.
   std::string_view Verbatim() const { return verbatim_; }
 
  private:

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "linelist/file/csv_reader.h"
 #include "quantities/quantities.h"
 
 namespace linelist {
@@ -31,15 +32,19 @@ constexpr std::array<bool, 256> kQuoted = [] {
 }  // namespace
 
 CsvWriter::CsvWriter(std::FILE* file, std::string name, bool forSpreadsheets)
-    : file_(file), name_(std::move(name)), lineEnd_(forSpreadsheets ? "\r\n" : "\n") {
+    : file_(file),
+      name_(std::move(name)),
+      forSpreadsheets_(forSpreadsheets),
+      lineEnd_(forSpreadsheets ? "\r\n" : "\n") {
   buffer_.resize(kFlushAt + (1 << 16));
   if (forSpreadsheets) used_ = std::strlen(std::strcpy(buffer_.data(), "\xEF\xBB\xBF"));
 }
 
 void CsvWriter::Row(std::span<const Cell> cells, RowStyle) {
-  // Room for the worst case: every byte a quote, doubled, in quotes.
+  // Room for the worst case: every byte a quote, doubled, in quotes, after
+  // an apostrophe.
   std::size_t room = used_ + std::strlen(lineEnd_);
-  for (const Cell& cell : cells) room += 2 * cell.text.size() + 3;
+  for (const Cell& cell : cells) room += 2 * cell.text.size() + 4;
   if (room > buffer_.size()) buffer_.resize(room);
   char* out = buffer_.data() + used_;
   bool first = true;
@@ -50,9 +55,13 @@ void CsvWriter::Row(std::span<const Cell> cells, RowStyle) {
       out = std::copy(cell.text.begin(), cell.text.end(), out);
       continue;
     }
+    std::size_t apostrophes = 0;
+    const bool marked = !cell.number && TakenForFormula(cell.text, &apostrophes) &&
+                        (forSpreadsheets_ || apostrophes > 0);
     // Copied as it is while looking for a byte that needs quotes, and copied
     // again in quotes in the rare case one turns up.
     char* start = out;
+    if (marked) *out++ = '\'';
     bool quoted = false;
     for (const char c : cell.text) {
       *out++ = c;
@@ -61,6 +70,7 @@ void CsvWriter::Row(std::span<const Cell> cells, RowStyle) {
     if (!quoted) continue;
     out = start;
     *out++ = '"';
+    if (marked) *out++ = '\'';
     for (const char c : cell.text) {
       if (c == '"') *out++ = '"';
       *out++ = c;

