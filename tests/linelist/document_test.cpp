@@ -270,7 +270,7 @@ TEST_F(DocumentTest, TheSummaryAndTotalsKeptLineByLineAreThoseOfAFullRecompute) 
     fields[at(Column::Count)] = pick({"", "2"});
     return fields;
   };
-  std::vector<std::vector<std::string>> start;
+  std::vector<linelist::Line> start;
   for (int i = 0; i < 40; ++i) start.push_back(line());
   doc.InsertRows(0, start);
   ASSERT_FALSE(doc.Summary().empty());  // kept from here on
