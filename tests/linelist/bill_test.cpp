@@ -188,7 +188,7 @@ TEST(Bill, KeptUpToDateLineByLineAndNumberedInTheListsOrder) {
   const std::vector<std::string> whole = Shown(document.BillRows());
   // Taking P-1 out leaves P-2 alone in its items; putting it back restores
   // the bill exactly.
-  std::vector<std::vector<std::string>> p1 = document.RemoveRows(0, 1);
+  std::vector<linelist::Line> p1 = document.RemoveRows(0, 1);
   std::vector<BillRow> without = document.BillRows();
   EXPECT_EQ(Row(without, "031201001001")->quantity, "50.01");  // 50.005, half up
   EXPECT_EQ(Row(without, "031208007001")->quantity, "77.47");  // 34.75 + 41.70 + 1.02
