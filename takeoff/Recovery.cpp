@@ -95,19 +95,17 @@ bool Recovery::Start(linelist::Document snapshot, const QString& origin, const s
   Finished();
   stop_ = std::make_shared<std::atomic<bool>>(false);
   const std::size_t lines = snapshot.RowCount();
-  job_ = std::async(
-      std::launch::async,
-      [base = base_, taken = std::move(snapshot),
-       meta = Summary(origin, stamp, lines), stop = stop_]() mutable {
-        // Let go of on this thread, not by the window's when it takes the result.
-        const linelist::Document document = std::move(taken);
-        const std::optional<std::string> csv =
-            document.CsvText([&](double) { return !stop->load(); });
-        if (!csv) return true;  // given up: the sheet removes the copy
-        const QByteArray bytes =
-            QByteArray::fromRawData(csv->data(), static_cast<qsizetype>(csv->size()));
-        return WriteWhole(base + ".path", meta) && WriteWhole(base + ".csv", bytes);
-      });
+  job_ = std::async(std::launch::async, [base = base_, taken = std::move(snapshot),
+                                         meta = Summary(origin, stamp, lines),
+                                         stop = stop_]() mutable {
+    // Let go of on this thread, not by the window's when it takes the result.
+    const linelist::Document document = std::move(taken);
+    const std::optional<std::string> csv = document.CsvText([&](double) { return !stop->load(); });
+    if (!csv) return true;  // given up: the sheet removes the copy
+    const QByteArray bytes =
+        QByteArray::fromRawData(csv->data(), static_cast<qsizetype>(csv->size()));
+    return WriteWhole(base + ".path", meta) && WriteWhole(base + ".csv", bytes);
+  });
   return true;
 }
 
@@ -141,8 +139,8 @@ std::vector<Recovery::Left> Recovery::LeftBehind() {
     // A lock held means that program is running, or another is offering it.
     std::unique_ptr<QLockFile> lock = LockAbandoned(base + ".lock");
     if (!lock) continue;
-    Left left{info.absoluteFilePath(), QString(), std::string(), info.lastModified(),
-              std::nullopt, std::move(lock)};
+    Left left{info.absoluteFilePath(), QString(),    std::string(),
+              info.lastModified(),     std::nullopt, std::move(lock)};
     // The summary alone: a copy is read only when it is chosen.
     QFile meta(base + ".path");
     if (meta.open(QIODevice::ReadOnly)) {
