@@ -342,8 +342,10 @@ namespace {
 
 // The temporary file being written, for a program that removes it when a
 // signal ends it: swapped whole, so that a handler never reads it half-written.
-char pendingName[PATH_MAX + 1];
-std::atomic<const char*> pending{nullptr};
+// One per thread: the window program writes its autosaved copy on a worker
+// while the window may save; a program that removes it on a signal has one.
+thread_local char pendingName[PATH_MAX + 1];
+thread_local std::atomic<const char*> pending{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free);
 
 void SetPending(const std::string& temporary) {

@@ -168,8 +168,9 @@ class AtomicOutput {
 // std::errc::no_space_on_device), std::runtime_error for the rest.
 void WriteWhole(const std::string& path, std::string_view bytes);
 
-// The temporary file an AtomicOutput is writing now, or nullptr: safe to call
-// from a signal handler, which may remove it before the program ends.
+// The temporary file an AtomicOutput of this thread is writing now, or
+// nullptr: safe to call from a signal handler, which may remove it before the
+// program ends.
 const char* PendingTemporary();
 
 }  // namespace linelist
