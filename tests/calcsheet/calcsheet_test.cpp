@@ -478,7 +478,7 @@ namespace {
 // page count in the footer waits.
 TEST(CalculationSheet, EachPagePaintedAloneIsThePdfsPage) {
   linelist::Document document('.');
-  std::vector<std::vector<std::string>> rows;
+  std::vector<linelist::Line> rows;
   for (int i = 0; i < 120; ++i) {
     rows.push_back(LineOf(document, {{"kind", i % 7 == 0 ? "设备" : "管道"},
                                      {"diameter", std::to_string(300 + i * 7)},
