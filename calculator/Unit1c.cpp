@@ -441,7 +441,10 @@ bool TForm1::SettleNozzles() {
   QStringList answers{keep, QStringLiteral("不计管口"), QStringLiteral("取消")};
   const int answer = Ask().AskChoice(this, kAddToSheet, question, answers);
   if (answer == 2 || answer < 0) return false;
-  if (answer == 0 && !elsewhere.thicknesses.empty() && !recomputed) return false;
+  if (answer == 0 && !elsewhere.thicknesses.empty() && !recomputed) {
+    ShowNotice(QStringLiteral("管口、人孔无法按现厚度重算，未加入清单"));
+    return false;
+  }
   if (answer == 0) {
     // The items are this vessel's now, worked at its thickness.
     for (linelist::NozzleItem& item : nozzleItems_) {
