@@ -46,7 +46,10 @@ enum class Work { Painting, AntiCorrosion, Insulation, VapourBarrier, Jacket };
 
 // The items a line fed, by their ids in the Bill that counted it.
 struct LineItems {
-  static constexpr std::size_t kMost = 4;  // painting, insulation, barrier, jacket
+  // Painting, insulation (one per layer of a pipe in layers), barrier and
+  // jacket. A line with more layers keeps its first items; Rows(order)
+  // numbers the rest after the items it found.
+  static constexpr std::size_t kMost = 8;
   std::array<std::uint32_t, kMost> ids{};
   std::uint8_t count = 0;
   std::span<const std::uint32_t> Ids() const { return {ids.data(), count}; }

@@ -90,7 +90,8 @@ std::vector<KindTotals> EditionTotals::Rows(char decimalSeparator) const {
   for (const KindNaming& k : Kinds()) {
     const std::array<Sums, kEditions>& kind = sums_[static_cast<std::size_t>(k.kind)];
     AddEditionRows(k.kind, kind, decimalSeparator, rows);
-    const bool painted = k.kind == Kind::Pipe || k.kind == Kind::Vessel || k.kind == Kind::Dome;
+    const bool painted = k.kind != Kind::Valve && k.kind != Kind::Flange && k.kind != Kind::Elbow &&
+                         k.kind != Kind::Turnup;
     for (std::size_t e = 0; e < kEditions; ++e) {
       Sums sums = kind[e];
       if (!painted) {

@@ -62,7 +62,7 @@ class EditionTotals {
   // Per kind, in the kinds' order: a row per edition, then, where the kind has
   // lines of both, its sub-total; then the grand totals the same way (their
   // kind Kind::None), whose anti-corrosion area is the painted kinds' alone
-  // (pipes, vessels, domes), the fittings' following in rows of their own
+  // (all but valves, flanges, elbows and turn-ups), the fittings' following in rows of their own
   // (fittings set), since a pipe's painting already covers its fittings.
   // Sums beyond range are left empty as in Totals::Rows.
   std::vector<KindTotals> Rows(char decimalSeparator) const;
