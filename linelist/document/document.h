@@ -181,6 +181,10 @@ class Document {
   // itself gives what a line feeds (Bill().FeedsOf).
   const linelist::Bill& Bill() const { return KeptBill(); }
   std::vector<BillRow> BillRows() const;
+  // What one line feeds, its items by their ids among BillRows().
+  std::vector<LineFeed> FeedsOf(std::size_t row) const {
+    return KeptBill().FeedsOf(layout_, rows_[row]->fields, rows_[row]->results);
+  }
   // Whether a line leaves its edition or head factor to the defaults.
   bool FollowsDefaults(std::size_t row) const;
 

@@ -468,6 +468,12 @@ std::vector<LineFeed> Bill::FeedsOf(const Layout& layout, std::span<const std::s
   return feeds;
 }
 
+std::vector<LineFeed> Bill::FeedsOf(const Layout& layout, std::span<const std::string> fields,
+                                    const Results& results) const {
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  return FeedsOf(layout, views, results);
+}
+
 std::vector<BillRow> Bill::Numbered(std::span<const std::uint32_t> firsts) const {
   std::map<std::string, int> next;  // per 9-digit code
   std::vector<BillRow> rows;

@@ -113,6 +113,8 @@ class Bill {
   // row). For the calculation sheet's rows under a line.
   std::vector<LineFeed> FeedsOf(const Layout& layout, std::span<const std::string_view> fields,
                                 const Results& results) const;
+  std::vector<LineFeed> FeedsOf(const Layout& layout, std::span<const std::string> fields,
+                                const Results& results) const;
 
   // The rows, numbered in the order their items were first added.
   std::vector<BillRow> Rows() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -170,6 +171,24 @@ TEST(Bill, NormQuantitiesGiveEachCoatAndTheRustRemovalOnThePaintedArea) {
   EXPECT_EQ(norm("031208007001"),
             std::vector<std::string>{"管道保护层 镀锌铁皮 0.5mm 10m² 14.696"});
   EXPECT_EQ(norm("031208007003"), std::vector<std::string>{"设备防潮层 聚乙烯薄膜 10m² 3.018"});
+}
+
+// A line's own items, for the calculation sheet's 计入 rows: P-1 feeds its
+// painting by its 100 m, its insulation and its jacket by its own figures.
+TEST(Bill, EachLineSaysWhatItFeeds) {
+  const Document document = Project("2024");
+  const std::vector<BillRow> rows = document.BillRows();
+  std::vector<std::string> fed;
+  for (const linelist::LineFeed& feed : document.FeedsOf(0)) {
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [&](const BillRow& r) { return r.id == feed.id; });
+    ASSERT_NE(row, rows.end());
+    fed.push_back("计入 " + row->code + " " + row->name + " " + feed.quantity + " " + feed.unit);
+  }
+  EXPECT_EQ(fed, (std::vector<std::string>{"计入 031201001001 管道刷油 100 m",
+                                           "计入 031208002001 其他管道绝热 2.59 m³",
+                                           "计入 031208007001 防潮层、保护层 69.49 m²"}));
+  EXPECT_TRUE(document.FeedsOf(9).empty());  // the bare valve
 }
 
 TEST(Bill, InsulationNormLinesFollowTheSummaryBrackets) {
