@@ -525,7 +525,9 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
       tip += "\n管道分层绝热时由内向外写各层厚度，如 60+60，各层分别计算";
     }
     if (known == Column::TracingDiameter) {
-      tip += "\n两根规格不同的伴热管夹角≤90°时，填较大一根的直径，伴热方式取单管";
+      tip +=
+          "\n两根规格不同的伴热管夹角≤90°时，填两根的直径，如 "
+          "25+32（按较大一根计），伴热方式取单管";
     }
     if (known == Column::Diameter) tip += "\n可写作 DN50 等公称直径，按清单的管径系列取外径";
     if (known == Column::Tracing) {

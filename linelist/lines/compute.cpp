@@ -138,14 +138,22 @@ class Line {
   // A diameter in mm: as typed, at least least, or the outer diameter its DN
   // size has in the list's pipe series, whose DN is then put in dn.
   Number Diameter(Column column, PipeSeries series, int& dn, Least least) const {
+    return Diameter(column, Text(column), series, dn, least);
+  }
+  // The same for one of the diameters a field gives (text, a part of it).
+  Number Diameter(Column column, std::string_view typed, PipeSeries series, int& dn,
+                  Least least) const {
     std::string buffer;
-    const std::string_view text = HalfWidth(Text(column), buffer);
+    const std::string_view text = HalfWidth(typed, buffer);
     const std::optional<int> nominal =
         NominalOf(text, column == Column::Diameter && layout_.nominalDiameter);
-    if (!nominal) return AtLeast(column, Required(column), least);
+    if (!nominal) {
+      if (typed.empty()) Refuse(Reason::Empty, column);
+      return Bounded(ColumnName(column), typed, Parse(column, typed), least);
+    }
     const std::string_view outer = *nominal < 0 ? "" : OuterDiameterOf(*nominal, series);
     if (outer.empty()) {
-      Fault fault{Reason::NotDnSize, std::string(ColumnName(column)), std::string(Text(column))};
+      Fault fault{Reason::NotDnSize, std::string(ColumnName(column)), std::string(typed)};
       fault.other = PipeSeriesName(series);
       throw FieldError{std::move(fault)};
     }
@@ -249,13 +257,37 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
   if (layers.empty()) T = line.Size(Column::Thickness);
   Number D = diameter;
   Number d2 = 0, gap = 0;
+  Number other = -1;  // the smaller of two tracing pipes of different sizes
   if (!line.Text(Column::TracingDiameter).empty()) {
-    d2 = line.Diameter(Column::TracingDiameter, out.rule.series, tracingDn, Least::Zero);
+    // Two tracing pipes of different sizes, 25+32: the larger widens.
+    std::string buffer;
+    const std::vector<std::string_view> sizes =
+        LayerTexts(Trimmed(HalfWidth(line.Text(Column::TracingDiameter), buffer)));
+    if (sizes.size() > 2) {
+      Refuse(Reason::NotTracingPair, Column::TracingDiameter, line.Text(Column::TracingDiameter));
+    }
+    if (sizes.empty()) {
+      d2 = line.Diameter(Column::TracingDiameter, out.rule.series, tracingDn, Least::Zero);
+    } else {
+      int dns[2] = {0, 0};
+      const Number first =
+          line.Diameter(Column::TracingDiameter, sizes[0], out.rule.series, dns[0], Least::Zero);
+      const Number second =
+          line.Diameter(Column::TracingDiameter, sizes[1], out.rule.series, dns[1], Least::Zero);
+      const bool larger = second > first;
+      d2 = larger ? second : first;
+      other = larger ? first : second;
+      tracingDn = dns[larger ? 1 : 0];
+    }
     gap = line.AtLeast(Column::TracingGap, line.Optional(Column::TracingGap), Least::Zero);
     const std::optional<quantities::Arrangement> chosen =
         TracingNamed(Trimmed(line.Text(Column::Tracing)));
     if (!chosen) {
       Refuse(Reason::NotTracing, Column::Tracing, line.Text(Column::Tracing));
+    }
+    // The norm gives two sizes a formula at most 90 degrees apart only.
+    if (other >= 0 && *chosen == quantities::Arrangement::Wide) {
+      Refuse(Reason::NoWidePair, Column::Tracing, line.Text(Column::Tracing));
     }
     // The dialog writes the widened diameter into the pipe's field, and the
     // pipe is calculated from that text.
@@ -270,6 +302,7 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
       used->traced = true;
       used->typedD = diameter;
       used->tracingDiameter = d2;
+      used->otherTracingDiameter = other;
       used->tracingGap = gap;
       used->arrangement = *chosen;
     }

@@ -120,6 +120,9 @@ struct Used {
   int dn = 0, tracingDn = 0;  // the DN sizes the diameters were given as; 0: typed in mm
   bool traced = false;        // a pipe widened for tracing
   quantities::Number typedD = 0, tracingDiameter = 0, tracingGap = 0;
+  // Two tracing pipes of different sizes: the smaller, the larger being
+  // tracingDiameter; -1 for one size.
+  quantities::Number otherTracingDiameter = -1;
   quantities::Arrangement arrangement = quantities::Arrangement::Single;
   // A vessel's nozzles and manholes, in the order they were added.
   struct Nozzle {

@@ -143,7 +143,12 @@ void WriteLayers(Writer& w, const Used& u, const Results& r) {
 }
 
 void WritePipe(Writer& w, const Used& u, const Results& r) {
-  if (u.traced) {
+  if (u.traced && u.otherTracingDiameter >= 0) {
+    w.Add("伴热后当量直径（两根规格不同，夹角≤90°，取较大一根）",
+          {"D = D0 + max(d2, d3) + g = ", w.Mm(u.typedD), " + max(", w.Mm(u.otherTracingDiameter),
+           ", ", w.Mm(u.tracingDiameter), ") + ", w.Mm(u.tracingGap), " = ", r.equivalentDiameter,
+           " mm"});
+  } else if (u.traced) {
     const bool wide = u.arrangement == quantities::Arrangement::Wide;
     w.Add(wide ? "伴热后当量直径（双管，夹角＞90°）" : "伴热后当量直径（单管或夹角≤90°）",
           {wide ? "D = D0 + 1.5 × d2 + g = " : "D = D0 + d2 + g = ", w.Mm(u.typedD),

@@ -31,6 +31,8 @@ enum class Reason {
   NotCoatingItem,      // text is not 刷油 or 防腐蚀
   NotLayered,          // layers given (text) for a line of kind, which has none
   NoDuctFormula,       // a duct by the 2000 edition, which prints no duct formula
+  NotTracingPair,      // text is not one tracing diameter or two like 25+32
+  NoWidePair,          // two tracing sizes more than 90 degrees apart (text wide)
   // A line as a whole (column kWholeLine).
   BadBytes,       // bytes that are not UTF-8
   TooManyFields,  // count fields, the header limit

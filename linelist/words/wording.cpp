@@ -126,6 +126,12 @@ std::string English(const Fault& f) {
       return text + " gives layers, but only a pipe's insulation is taken in layers";
     case Reason::NoDuctFormula:
       return "the 2000 edition prints no formula for ducts; a duct is taken by the 2015 edition";
+    case Reason::NotTracingPair:
+      return text + " is not one tracing diameter or two like 25+32";
+    case Reason::NoWidePair:
+      return text +
+             " given for two tracing pipes of different sizes, which the norm takes at "
+             "most 90° apart only (single)";
     case Reason::NotLayerBase:
       return text + " is not norm (D + 2.1δ) or outer (D + 2δ)";
     case Reason::BadBytes:
@@ -222,6 +228,10 @@ std::string Chinese(const Fault& f) {
       return text + "是分层厚度，但只有管道的绝热层按层计算";
     case Reason::NoDuctFormula:
       return "2000 年版定额计算式没有风管的公式，风管按 2015 年版计算";
+    case Reason::NotTracingPair:
+      return text + "不是一根伴热管的直径，也不是两根的（如 25+32）";
+    case Reason::NoWidePair:
+      return "填了" + text + "，但两根规格不同的伴热管定额只给夹角≤90°（单管）的算法";
     case Reason::NotLayerBase:
       return text + "不是 norm（定额式 D + 2.1δ）或 outer（内层外径 D + 2δ）";
     case Reason::BadBytes:

@@ -463,4 +463,29 @@ TEST(Compute, JointsArePatchedOnThePipesOwnDiameter) {
   EXPECT_EQ(ComputeLine(Pipe("108", "100", "50", {{"joints", "10"}})).jointHundredths, 136);
 }
 
+// Two tracing pipes of different sizes at most 90° apart: D′ = D + the
+// larger + gap, the book's 89 mm with 25 + 32 and gap 15 giving 136.
+TEST(Compute, TwoTracingPipesOfDifferentSizes) {
+  const Case cases[] = {
+      {"the worked pipe", Pipe("89", "10", "40", {{"tracing_diameter", "25+32"}}),
+       "pipe|136|||2.8|7.17|0.23"},
+      {"either order, DN sizes, full-width plus",
+       Pipe("89", "10", "40", {{"tracing_diameter", "DN25 ＋ DN20"}, {"tracing", "单管"}}),
+       "pipe|136|||2.8|7.17|0.23"},
+      {"the same as the larger alone", Pipe("89", "10", "40", {{"tracing_diameter", "32"}}),
+       "pipe|136|||2.8|7.17|0.23"},
+      {"more than 90° apart",
+       Pipe("89", "10", "40", {{"tracing_diameter", "25+32"}, {"tracing", "wide"}}), "pipe||||||",
+       "tracing: 'wide' given for two tracing pipes of different sizes, which the norm takes at "
+       "most 90° apart only (single)"},
+      {"three", Pipe("89", "10", "40", {{"tracing_diameter", "25+25+32"}}), "pipe||||||",
+       "tracing_diameter: '25+25+32' is not one tracing diameter or two like 25+32"},
+      {"one left out", Pipe("89", "10", "40", {{"tracing_diameter", "25+"}}), "pipe||||||",
+       "tracing_diameter: empty"},
+      {"one not a number", Pipe("89", "10", "40", {{"tracing_diameter", "25+x"}}), "pipe||||||",
+       "tracing_diameter: 'x' is not a valid floating point value"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 }  // namespace

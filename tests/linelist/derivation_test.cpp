@@ -202,6 +202,13 @@ TEST(Derivation, EachLayerAndEachDuctWithItsNumbers) {
                   "π × 0.108 m × 0.4 m × 10 = 1.36 m²"),
       std::string::npos)
       << joints;
+  const std::string pair =
+      Written(DeriveLine({"pipe", "89", "10", "40", "", "25+32", "", "", "", "", "", ""}));
+  EXPECT_NE(
+      pair.find("伴热后当量直径（两根规格不同，夹角≤90°，取较大一根）: D = D0 + max(d2, d3) + g "
+                "= 89 mm + max(25 mm, 32 mm) + 15 mm = 136 mm"),
+      std::string::npos)
+      << pair;
   const std::string duct = Written(DeriveLine(
       {"duct", "", "10", "30", "", "", "", "", "", "", "", "2015", "", "", "", "", "800", "500"}));
   for (const char* part : {
