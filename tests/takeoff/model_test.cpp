@@ -139,7 +139,7 @@ TEST(SheetModel, DomesAndTurnupsHaveTheirColumnsAndDefaults) {
   const QString tip =
       model.headerData(doc.IndexOf(Column::TracingDiameter), Qt::Horizontal, Qt::ToolTipRole)
           .toString();
-  EXPECT_TRUE(tip.contains("较大一根的直径")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains("填两根的直径，如 25+32")) << tip.toStdString();
 }
 
 // Each edition and head factor cell: the text it shows, and the tooltip of
