@@ -26,6 +26,7 @@
 #include "linelist/words/fault.h"
 #include "linelist/words/wording.h"
 #include "quantities/quantities.h"
+#include "takeoff/BillPane.h"
 #include "takeoff/ColumnMapDialog.h"
 #include "takeoff/FindDialog.h"
 #include "takeoff/SheetCommands.h"
@@ -135,11 +136,18 @@ SheetWindow::SheetWindow(QWidget* parent)
 
   auto* summary = new SummaryPane(model_, this);
   addDockWidget(Qt::BottomDockWidgetArea, summary);
+  // The bill beside the 汇总, a tab away.
+  auto* bill = new BillPane(model_, this);
+  addDockWidget(Qt::BottomDockWidgetArea, bill);
+  tabifyDockWidget(summary, bill);
+  summary->raise();
   // A few groups in view: the lines keep most of the window.
   resizeDocks({summary}, {fontMetrics().height() * 10}, Qt::Vertical);
   const Actions actions = MakeActions();
   BuildMenus(actions);
-  menuBar()->addMenu("查看(&V)")->addAction(summary->toggleViewAction());
+  QMenu* view = menuBar()->addMenu("查看(&V)");
+  view->addAction(summary->toggleViewAction());
+  view->addAction(bill->toggleViewAction());
   BuildToolBar(actions);
   UpdateRecent(QString());
   connect(project_, &QLineEdit::editingFinished, this,
