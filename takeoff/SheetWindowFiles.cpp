@@ -195,12 +195,12 @@ bool SheetWindow::MayReplaceStrayBytes() {
 
 bool SheetWindow::WriteTo(const QString& path) {
   if (!MayReplaceStrayBytes()) return false;
-  const std::string text = model_->Document().CsvText();
   // Written as tarvalin-batch writes its output: a failed write (QSaveFile
   // once committed an empty file on a full disk) leaves the file as it was.
-  const bool written =
-      RunGuarded([&] { linelist::WriteWhole(QFile::encodeName(path).toStdString(), text); },
-                 [&](const QString& why) { Refuse(QString("无法保存“%1”：%2").arg(path, why)); });
+  // Streamed, so a long list is not held twice while it is saved.
+  const bool written = RunGuarded(
+      [&] { linelist::WriteCsvFile(model_->Document(), QFile::encodeName(path).toStdString()); },
+      [&](const QString& why) { Refuse(QString("无法保存“%1”：%2").arg(path, why)); });
   if (!written) return false;
   path_ = QFileInfo(path).absoluteFilePath();
   mapped_ = false;

@@ -106,60 +106,44 @@ void BracketsDialog::accept() {
   if (Brackets()) QDialog::accept();
 }
 
-struct SummaryModel::Group {
-  linelist::Summary::Key key;
-  Cells cells;
-};
+SummaryModel::SummaryModel(const linelist::Document& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {}
 
-SummaryModel::SummaryModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-SummaryModel::~SummaryModel() = default;
-
-SummaryModel::Touched SummaryModel::Show(const linelist::Summary::Changes& changes,
-                                         const linelist::Document& document) {
+SummaryModel::Touched SummaryModel::Show(const linelist::Summary::Changes& changes) {
   Touched touched;
+  cached_ = -1;
   // Beyond a few hundred groups at once, one new table costs less than a
   // row inserted or removed at a time.
   if (changes.all || changes.keys.size() > 256) {
     beginResetModel();
-    rows_.clear();
-    for (auto& [key, row] : document.SummaryGroups()) {
-      rows_.push_back(std::make_unique<Group>(Group{key, linelist::SummaryCells(row)}));
-    }
+    keys_ = document_.SummaryKeys();
     endResetModel();
     touched.all = true;
     return touched;
   }
-  const auto before = [](const std::unique_ptr<Group>& group, const linelist::Summary::Key& key) {
-    return group->key < key;
-  };
   // The keys come in order, so a row inserted or removed moves none of those
   // already touched.
   int first = -1;
   int last = -1;
   for (const linelist::Summary::Key& key : changes.keys) {
-    const auto at = std::lower_bound(rows_.begin(), rows_.end(), key, before);
-    const int row = static_cast<int>(at - rows_.begin());
-    const bool there = at != rows_.end() && (*at)->key == key;
-    const std::optional<linelist::SummaryRow> now = document.SummaryGroup(key);
-    if (!now) {
-      if (!there) continue;
+    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
+    const int row = static_cast<int>(at - keys_.begin());
+    const bool there = at != keys_.end() && *at == key;
+    const bool now = document_.SummaryGroup(key).has_value();
+    if (there && !now) {
       beginRemoveRows({}, row, row);
-      rows_.erase(at);
+      keys_.erase(at);
       endRemoveRows();
       continue;
     }
-    Cells cells = linelist::SummaryCells(*now);
+    if (!now) continue;
     if (!there) {
       beginInsertRows({}, row, row);
-      rows_.insert(at, std::make_unique<Group>(Group{key, std::move(cells)}));
+      keys_.insert(at, key);
       endInsertRows();
-    } else if ((*at)->cells != cells) {
-      (*at)->cells = std::move(cells);
+    } else {
       first = first < 0 ? row : first;
       last = row;
-    } else {
-      continue;
     }
     touched.rows.push_back(row);
   }
@@ -168,7 +152,7 @@ SummaryModel::Touched SummaryModel::Show(const linelist::Summary::Changes& chang
 }
 
 int SummaryModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : static_cast<int>(keys_.size());
 }
 
 int SummaryModel::columnCount(const QModelIndex& parent) const {
@@ -178,8 +162,12 @@ int SummaryModel::columnCount(const QModelIndex& parent) const {
 QVariant SummaryModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) {
-    const Group& group = *rows_[static_cast<std::size_t>(index.row())];
-    return Q(group.cells[static_cast<std::size_t>(index.column())]);
+    if (cached_ != index.row()) {
+      const auto row = document_.SummaryGroup(keys_[static_cast<std::size_t>(index.row())]);
+      cells_ = row ? linelist::SummaryCells(*row) : decltype(cells_){};
+      cached_ = index.row();
+    }
+    return Q(cells_[static_cast<std::size_t>(index.column())]);
   }
   // The count and the figures line up on the right.
   if (role == Qt::TextAlignmentRole && index.column() >= 4) {
@@ -196,7 +184,7 @@ QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int 
 SummaryPane::SummaryPane(SheetModel* model, QWidget* parent)
     : QDockWidget("汇总", parent),
       model_(model),
-      groups_(new SummaryModel(this)),
+      groups_(new SummaryModel(model->Document(), this)),
       table_(new QTableView(this)) {
   setObjectName("SummaryPane");
   auto* body = new QWidget(this);
@@ -238,7 +226,7 @@ void SummaryPane::Refresh() {
   // A hidden pane waits to be shown: the document makes the summary only
   // when first asked for.
   if (!isVisible()) return;
-  Widen(groups_->Show(model_->TakeSummaryChanges(), model_->Document()));
+  Widen(groups_->Show(model_->TakeSummaryChanges()));
 }
 
 void SummaryPane::Widen(const SummaryModel::Touched& touched) {

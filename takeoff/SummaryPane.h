@@ -36,22 +36,21 @@ class BracketsDialog : public QDialog {
   std::vector<std::array<QLineEdit*, 2>> fields_;
 };
 
-// The summary's groups as a table, each a row of its cells as shown.
+// The summary's groups as a table, each a row of its cells as shown. It
+// keeps only which groups it shows; a cell's text is the document's.
 class SummaryModel : public QAbstractTableModel {
  public:
-  using Cells = std::array<std::string, linelist::kSummaryColumns>;
   // The rows shown anew by an update, or all of them.
   struct Touched {
     bool all = false;
     std::vector<int> rows;
   };
 
-  explicit SummaryModel(QObject* parent = nullptr);
-  ~SummaryModel() override;
+  explicit SummaryModel(const linelist::Document& document, QObject* parent = nullptr);
   // Shows what changed in the document's summary: the groups that came are
   // inserted, those that went removed, and changed figures told, one group
   // at a time; every group is taken anew when all changed or many did.
-  Touched Show(const linelist::Summary::Changes& changes, const linelist::Document& document);
+  Touched Show(const linelist::Summary::Changes& changes);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -60,9 +59,11 @@ class SummaryModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
-  struct Group;
-  // In the keys' order; by pointer, so a group that comes moves pointers only.
-  std::vector<std::unique_ptr<Group>> rows_;
+  const linelist::Document& document_;
+  std::vector<linelist::Summary::Key> keys_;  // in order, as the rows
+  // The last row whose cells were asked for, as a view asks cell by cell.
+  mutable int cached_ = -1;
+  mutable std::array<std::string, linelist::kSummaryColumns> cells_;
 };
 
 // The summary for pricing beside the sheet: groups of lines by kind, edition,

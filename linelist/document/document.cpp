@@ -227,6 +227,13 @@ class CountingWriter : public Writer {
 
 }  // namespace
 
+void WriteCsvFile(const Document& document, const std::string& path) {
+  AtomicOutput output(path);
+  CsvWriter writer(output.File(), path, true);
+  document.Write(writer);
+  output.Commit();
+}
+
 bool WriteWorkbook(const Document& document, const std::string& path,
                    const std::function<bool(double done)>& progress) {
   AtomicOutput output(path);

@@ -160,6 +160,7 @@ class Document {
   // The same with each group's key, and one group's row (none when no line
   // is in it).
   std::vector<std::pair<linelist::Summary::Key, SummaryRow>> SummaryGroups() const;
+  std::vector<linelist::Summary::Key> SummaryKeys() const { return KeptSummary().Keys(); }
   std::optional<SummaryRow> SummaryGroup(const linelist::Summary::Key& key) const;
   // The groups changed since this was last asked (all of them the first
   // time, and after the brackets or the columns change), for a view that
@@ -275,6 +276,10 @@ class Document {
   std::vector<Placed> placed_;
   std::vector<Notice> notices_;
 };
+
+// Writes document.CsvText() as the whole of a file, streamed through an
+// AtomicOutput rather than held whole first. Throws as WriteWhole does.
+void WriteCsvFile(const Document& document, const std::string& path);
 
 // The list as an Excel workbook: the columns and totals the CSV has under
 // their Chinese captions, errors in Chinese, numbers as numbers, and the

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,6 +74,48 @@ struct LayerResult {
   std::array<std::int64_t, 3> hundredths{};
 };
 
+// A line's fault, if it has one, held apart: most lines have none, and a
+// list holds a Results for every line. Used as a std::optional<Fault>.
+class LineFault {
+ public:
+  LineFault() = default;
+  LineFault(std::nullopt_t) {}  // NOLINT: as std::optional
+  LineFault(Fault fault) : fault_(std::make_unique<Fault>(std::move(fault))) {}  // NOLINT
+  LineFault(const std::optional<Fault>& fault)                                   // NOLINT
+      : fault_(fault ? std::make_unique<Fault>(*fault) : nullptr) {}
+  LineFault(const LineFault& other)
+      : fault_(other.fault_ ? std::make_unique<Fault>(*other.fault_) : nullptr) {}
+  LineFault(LineFault&&) noexcept = default;
+  LineFault& operator=(const LineFault& other) {
+    if (this != &other) fault_ = other.fault_ ? std::make_unique<Fault>(*other.fault_) : nullptr;
+    return *this;
+  }
+  LineFault& operator=(LineFault&&) noexcept = default;
+  LineFault& operator=(std::nullopt_t) {
+    fault_.reset();
+    return *this;
+  }
+  explicit operator bool() const { return fault_ != nullptr; }
+  bool has_value() const { return fault_ != nullptr; }
+  const Fault& operator*() const { return *fault_; }
+  Fault& operator*() { return *fault_; }
+  const Fault* operator->() const { return fault_.get(); }
+  Fault* operator->() { return fault_.get(); }
+  const Fault& value() const { return *fault_; }
+  void reset() { fault_.reset(); }
+  template <typename... Args>
+  Fault& emplace(Args&&... args) {
+    fault_ = std::make_unique<Fault>(std::forward<Args>(args)...);
+    return *fault_;
+  }
+  operator std::optional<Fault>() const {  // NOLINT: as std::optional
+    return fault_ ? std::optional<Fault>(*fault_) : std::nullopt;
+  }
+
+ private:
+  std::unique_ptr<Fault> fault_;
+};
+
 // What the calculator's windows would show for one line.
 struct Results {
   Kind kind = Kind::None;
@@ -84,8 +127,8 @@ struct Results {
   std::string insulationVolume;
   // The three quantities above exactly, in hundredths, for totals.
   std::array<std::int64_t, 3> hundredths{};
-  Rule rule;  // what the line was computed by; the head factor counts for vessels only
-  std::optional<Fault> fault;  // none when the line was computed
+  Rule rule;        // what the line was computed by; the head factor counts for vessels only
+  LineFault fault;  // none when the line was computed
   // A pipe's joints to patch, on its own diameter: the area's text (empty
   // where the line gives no joints) and its hundredths.
   std::string jointArea;

@@ -192,7 +192,7 @@ void Summary::Count(const Key& key, const Results& results, bool measures,
   }
   if (!allChanged_) changed_.push_back(key);
   const auto add = [&](Group& group) {
-    group.totals.Add(results, sign);
+    group.sums.Add(results, sign);
     if (measured) group.measured += sign * *measured;
     if (measures && !measured) group.unmeasured += sign;
   };
@@ -203,7 +203,7 @@ void Summary::Count(const Key& key, const Results& results, bool measures,
   const auto group = groups_.find(key);
   if (group == groups_.end()) return;  // never counted: nothing to take out
   add(group->second);
-  if (group->second.totals.Empty()) groups_.erase(group);
+  if (group->second.sums.lines == 0) groups_.erase(group);
 }
 
 void Summary::Add(const Layout& layout, std::span<const std::string_view> fields,
@@ -235,11 +235,9 @@ std::optional<SummaryRow> Summary::RowOf(const Key& key) const {
   const auto group = groups_.find(key);
   if (group == groups_.end()) return std::nullopt;
   const auto& [kind, edition, diameter, thickness] = key;
-  std::vector<KindTotals> totals = group->second.totals.Rows(separator_);
-  if (totals.empty()) return std::nullopt;
-  // A group holds lines of its own kind only: one totals row.
   SummaryRow row{kind, edition, Label(kind, Column::Diameter, diameter),
-                 Label(kind, Column::Thickness, thickness), std::move(totals.front())};
+                 Label(kind, Column::Thickness, thickness),
+                 TotalsRow(kind, group->second.sums, separator_)};
   if (group->second.unmeasured == 0) {
     if (kind == Kind::Pipe) row.metres = ShownBillionths(group->second.measured, 2, separator_);
     if (KindUses(kind, Column::Count)) {
@@ -256,6 +254,13 @@ std::vector<std::pair<Summary::Key, SummaryRow>> Summary::Groups() const {
     if (std::optional<SummaryRow> row = RowOf(key)) groups.emplace_back(key, std::move(*row));
   }
   return groups;
+}
+
+std::vector<Summary::Key> Summary::Keys() const {
+  std::vector<Key> keys;
+  keys.reserve(groups_.size());
+  for (const auto& group : groups_) keys.push_back(group.first);
+  return keys;
 }
 
 std::vector<SummaryRow> Summary::Rows() const {

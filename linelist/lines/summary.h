@@ -110,6 +110,8 @@ class Summary {
   std::vector<SummaryRow> Rows() const;
   // The same with their keys.
   std::vector<std::pair<Key, SummaryRow>> Groups() const;
+  // The groups' keys alone, in order.
+  std::vector<Key> Keys() const;
   // One group's row; none when no line is in it.
   std::optional<SummaryRow> RowOf(const Key& key) const;
   Changes TakeChanges();
@@ -129,7 +131,7 @@ class Summary {
   // A group's sums: the three quantities, and a pipe's metres or a counted
   // kind's pieces in billionths, exactly.
   struct Group {
-    Totals totals;
+    Sums sums;  // a group is of one kind
     __int128 measured = 0;
     long unmeasured = 0;  // lines whose length or count is past what can be summed
   };

@@ -71,11 +71,8 @@ std::vector<KindTotals> Totals::Rows(char decimalSeparator) const {
   return rows;
 }
 
-bool Totals::Empty() const {
-  for (const Sums& sums : sums_) {
-    if (sums.lines != 0) return false;
-  }
-  return true;
+KindTotals TotalsRow(Kind kind, const Sums& sums, char decimalSeparator) {
+  return RowOf(kind, sums, std::nullopt, decimalSeparator);
 }
 
 void EditionTotals::Add(const Results& results) {

@@ -37,6 +37,9 @@ struct Sums {
   void Add(const Sums& other);
 };
 
+// The totals row of a kind's sums, as Totals::Rows gives it.
+KindTotals TotalsRow(Kind kind, const Sums& sums, char decimalSeparator);
+
 // Running sums of the shown hundredths of every kind.
 class Totals {
  public:
@@ -47,8 +50,6 @@ class Totals {
   // beyond what a result can show (2^63 hundredths) is left empty, with its
   // column and reason.
   std::vector<KindTotals> Rows(char decimalSeparator) const;
-  // Whether no line is counted.
-  bool Empty() const;
 
  private:
   std::array<Sums, kKindCount> sums_{};

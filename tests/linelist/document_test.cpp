@@ -69,6 +69,10 @@ TEST_F(DocumentTest, SavedFileReadsBackByteForByteWithUnknownColumnsInOrder) {
   EXPECT_EQ(doc.ResultsOf(1).insulationVolume, "0.58");
   EXPECT_EQ(doc.ErrorCount(), 1);
   EXPECT_EQ(doc.CsvText(), saved);
+  // Streamed to a file as the sheet saves it: the same bytes.
+  const fs::path again = dir_ / "again.csv";
+  linelist::WriteCsvFile(doc, again.string());
+  EXPECT_EQ(support::ReadFile(again), saved);
   // The tool that writes such files agrees with the document, to the byte.
   EXPECT_EQ(Batch(path), saved);
 }
