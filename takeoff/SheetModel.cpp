@@ -210,17 +210,27 @@ void SheetModel::ForgetStrayBytes() {
 void SheetModel::ApplyFields(const FieldEdits& edits, bool back) {
   int top = rowCount();
   int bottom = -1;
-  const auto apply = [&](const auto& edit) {
-    const auto& [row, column, before, after] = edit;
-    document_.SetField(row, column, back ? before : after);
-    top = std::min(top, row);
-    bottom = std::max(bottom, row);
+  // The cells of one line, as a paste gives them, set together: the line is
+  // computed once, not once a cell.
+  std::vector<std::pair<std::size_t, std::string>> line;
+  const auto apply = [&](auto first, auto last) {
+    while (first != last) {
+      const int row = std::get<0>(*first);
+      line.clear();
+      for (; first != last && std::get<0>(*first) == row; ++first) {
+        const auto& [at, column, before, after] = *first;
+        line.emplace_back(static_cast<std::size_t>(column), back ? before : after);
+      }
+      document_.SetFields(static_cast<std::size_t>(row), line);
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+    }
   };
   // Undone in the reverse order, so a cell set twice ends as it began.
   if (back) {
-    std::for_each(edits.rbegin(), edits.rend(), apply);
+    apply(edits.rbegin(), edits.rend());
   } else {
-    std::for_each(edits.begin(), edits.end(), apply);
+    apply(edits.begin(), edits.end());
   }
   if (bottom < top) return;
   emit dataChanged(index(top, 0), index(bottom, columnCount() - 1));

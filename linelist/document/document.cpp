@@ -298,6 +298,19 @@ void Document::SetField(std::size_t row, std::size_t column, std::string text) {
   Count(r, +1);
 }
 
+void Document::SetFields(std::size_t row,
+                         std::span<const std::pair<std::size_t, std::string>> fields) {
+  Row& r = rows_[row].Edit();
+  Count(r, -1);
+  for (const auto& [column, text] : fields) {
+    if (column >= r.fields.size()) r.fields.resize(column + 1);
+    r.fields[column] = text;
+  }
+  TrimEnd(r.fields);
+  Compute(r);
+  Count(r, +1);
+}
+
 void Document::InsertRows(std::size_t row, std::vector<Line> lines) {
   std::vector<Held> added;
   added.reserve(lines.size());

@@ -105,6 +105,8 @@ class Document {
 
   // Each change recomputes only the lines it touches and adjusts the totals.
   void SetField(std::size_t row, std::size_t column, std::string text);
+  // Several fields of one line, computing it once: (column, text) each.
+  void SetFields(std::size_t row, std::span<const std::pair<std::size_t, std::string>> fields);
   // Inserts lines before row; each is cut to the column count.
   void InsertRows(std::size_t row, std::vector<Line> lines);
   // Removes count lines from row and hands them back, marks and all.
