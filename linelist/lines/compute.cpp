@@ -126,12 +126,16 @@ class Line {
   }
 
   Number Parse(Column column, std::string_view text) const {
-    Number value = 0;
-    if (ReadListNumber(text, separator_, value)) return value;
-    // Worded as ParseNumber's error of the half-width text, without its throw.
     std::string buffer;
-    const quantities::Error e(quantities::Error::Kind::NotANumber,
-                              std::string(HalfWidth(text, buffer)));
+    return ParseHalfWidth(column, HalfWidth(text, buffer));
+  }
+
+  // Parse of a text already made half-width.
+  Number ParseHalfWidth(Column column, std::string_view text) const {
+    Number value = 0;
+    if (quantities::ReadNumber(text, separator_, value)) return value;
+    // Worded as ParseNumber's error, without its throw.
+    const quantities::Error e(quantities::Error::Kind::NotANumber, std::string(text));
     throw FieldError{FaultOf(e, std::string(ColumnName(column)))};
   }
 
@@ -149,7 +153,7 @@ class Line {
         NominalOf(text, column == Column::Diameter && layout_.nominalDiameter);
     if (!nominal) {
       if (typed.empty()) Refuse(Reason::Empty, column);
-      return Bounded(ColumnName(column), typed, Parse(column, typed), least);
+      return Bounded(ColumnName(column), typed, ParseHalfWidth(column, text), least);
     }
     const std::string_view outer = *nominal < 0 ? "" : OuterDiameterOf(*nominal, series);
     if (outer.empty()) {
