@@ -39,7 +39,10 @@ std::string_view DiameterOf(std::string_view field, const Layout& layout, const 
 std::optional<Number> Bound(std::string_view word, char decimalSeparator) {
   try {
     const Number value = quantities::ParseNumber(word, decimalSeparator);
-    if (value > 0) return value;
+    // Only a bound the list can keep: one with more digits than a number is
+    // written with would be saved as another.
+    const std::string kept = quantities::FormatNumber(value, decimalSeparator);
+    if (value > 0 && quantities::ParseNumber(kept, decimalSeparator) == value) return value;
   } catch (const quantities::Error&) {
   }
   return std::nullopt;

@@ -164,6 +164,9 @@ TEST(Summary, BracketsTextReadsBackAndRefusesWhatItCannotRead) {
       {"pipe d -5", '.', nullptr},
       {"pipe d 57x", '.', nullptr},
       {"pipe d 57.5", ',', nullptr},
+      // More digits than a bound is kept with: saved, it would be another.
+      {"pipe d 57 100413608888580888.1", '.', nullptr},
+      {"pipe d 1234567890.123", '.', "pipe d 1234567890.123"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
