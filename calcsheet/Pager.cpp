@@ -309,8 +309,28 @@ bool Pager::StartPage() {
 void Pager::DrawFrame() {
   Face& small = faces_.small;
   painter_->setPen(Qt::black);
-  small.Draw(*painter_, QPointF(0, small.Ascent()), frame_.title);
-  small.Draw(*painter_, QPointF(width_ - small.Width(frame_.date), small.Ascent()), frame_.date);
+  const qreal dateWidth = small.Width(frame_.date);
+  if (shownTitle_.isNull()) {
+    // A long project name is cut short with an ellipsis before the date,
+    // measured once for every page.
+    const qreal room = width_ - dateWidth - small.LineHeight();
+    shownTitle_ = frame_.title;
+    if (small.Width(shownTitle_) > room) {
+      const QString ellipsis = QStringLiteral("…");
+      qsizetype keep = 0;
+      qreal used = small.Width(ellipsis);
+      while (keep < shownTitle_.size()) {
+        const qsizetype step = shownTitle_[keep].isHighSurrogate() ? 2 : 1;
+        const qreal next = small.Width(QStringView(shownTitle_).mid(keep, step));
+        if (used + next > room) break;
+        used += next;
+        keep += step;
+      }
+      shownTitle_ = shownTitle_.left(keep) + ellipsis;
+    }
+  }
+  small.Draw(*painter_, QPointF(0, small.Ascent()), shownTitle_);
+  small.Draw(*painter_, QPointF(width_ - dateWidth, small.Ascent()), frame_.date);
   const qreal rule = small.LineHeight() * 1.3;
   painter_->drawLine(QPointF(0, rule), QPointF(width_, rule));
   // A preview shows its first pages while the rest are still being counted.

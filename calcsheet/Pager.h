@@ -129,6 +129,7 @@ class Pager {
   QPainter* painter_;
   Faces& faces_;
   Frame frame_;
+  QString shownTitle_;  // the title as the frame has room for it, once drawn
   NextPage next_;
   qreal width_;
   qreal top_;  // where the body starts, below the title and date

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -526,6 +527,50 @@ TEST(CalculationSheet, EachPagePaintedAloneIsThePdfsPage) {
   for (int page = 1; page <= pages; ++page) {
     SCOPED_TRACE(page);
     EXPECT_EQ(PdfText(alone, pages + 1 - page), PdfText(written, page));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A project name longer than the page is wide is cut short in every page's
+// header with an ellipsis, before the date, which stays in full.
+TEST(CalculationSheet, ALongProjectNameIsCutShortInThePageHeader) {
+  linelist::Document document = Sample();
+  std::string name;
+  for (int i = 0; i < 5000; ++i) name += "长";
+  document.SetProject(name);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sheet.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), path));
+  ASSERT_GE(PdfPages(path), 2);
+  for (const int page : {1, PdfPages(path)}) {
+    SCOPED_TRACE(page);
+    const std::string boxes = Output(
+        "pdftotext",
+        {"-f", std::to_string(page), "-l", std::to_string(page), "-bbox", path.toStdString(), "-"});
+    const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    double dateLeft = -1, dateTop = -1;
+    std::vector<std::pair<double, std::string>> header;  // right edge, text
+    std::vector<std::smatch> words;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+         it != std::sregex_iterator(); ++it) {
+      words.push_back(*it);
+      if ((*it)[4] == "日期：2026-12-15") {
+        dateLeft = std::stod((*it)[1]);
+        dateTop = std::stod((*it)[2]);
+      }
+    }
+    ASSERT_GE(dateLeft, 0) << boxes.substr(0, 2000);
+    bool cut = false;
+    for (const std::smatch& w : words) {
+      if (std::abs(std::stod(w[2]) - dateTop) > 2 || w[4] == "日期：2026-12-15") continue;
+      EXPECT_LE(std::stod(w[3]), dateLeft) << w[4];
+      cut = cut || w[4].str().ends_with("…");
+    }
+    EXPECT_TRUE(cut);
   }
 }
 
