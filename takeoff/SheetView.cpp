@@ -22,6 +22,7 @@
 
 #include "linelist/document/tsv.h"
 #include "linelist/lines/compute.h"
+#include "linelist/words/properties.h"
 #include "takeoff/FrozenColumns.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/UndoMacro.h"
@@ -326,6 +327,20 @@ int SheetView::PasteTsv(const QString& text) {
         QItemSelection(model_->index(row, 0),
                        model_->index(row + count - 1, model_->columnCount() - 1)),
         QItemSelectionModel::ClearAndSelect);
+  }
+  // A list's property (its name, defaults, brackets) is the list's, not a
+  // line's: its cells are not pasted, and the user is told so.
+  QStringList properties;
+  for (std::size_t i = 0; i < header.size() && i < target.size(); ++i) {
+    if (target[i] < 0 && linelist::PropertyNamed(header[i])) {
+      properties << "“" + QString::fromStdString(header[i]) + "”";
+    }
+  }
+  if (!properties.isEmpty()) {
+    Ask().Refuse(this, "粘贴",
+                 "表头中的" + properties.join("、") +
+                     "是整个清单的属性，不属于某一行：这些单元格未粘贴。"
+                     "清单的属性在表格上方设置。");
   }
   return count;
 }

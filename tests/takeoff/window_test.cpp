@@ -305,6 +305,27 @@ TEST_F(SheetWindowTest, APagesLineNamesThePagesRuleWhereTheListsDiffers) {
 namespace {
 
 // A block naming one column twice is refused whole; undo and autosave go on.
+// A pasted block whose header names a list's property (its name, its
+// defaults) pastes its lines and says that those cells, the list's and not a
+// line's, were not pasted.
+TEST_F(SheetWindowTest, APasteNamingAListPropertySaysItsCellsWereNotPasted) {
+  EXPECT_EQ(
+      view()->PasteTsv("类型\t直径(mm)\t长度(m/mm)\t绝热层厚度(mm)\tproject\tdefault_edition\n"
+                       "管道\t100\t10\t50\t北区\t2015\n"),
+      1);
+  ASSERT_EQ(doc().RowCount(), 1u);
+  EXPECT_EQ(doc().ResultsOf(0).anticorrosionArea, "3.14");
+  EXPECT_EQ(doc().Project(), "");
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_EQ(prompts.said[0],
+            "refused: 表头中的“project”、“default_edition”是整个清单的属性，不属于某一行："
+            "这些单元格未粘贴。清单的属性在表格上方设置。");
+
+  prompts.said.clear();
+  EXPECT_EQ(view()->PasteTsv("类型\t直径(mm)\t长度(m/mm)\t绝热层厚度(mm)\n管道\t100\t10\t50\n"), 1);
+  EXPECT_TRUE(prompts.said.empty());
+}
+
 TEST_F(SheetWindowTest, APasteNamingAColumnTwiceIsRefusedAndUndoAndAutosaveGoOn) {
   const QString older =
       WriteFile(dir, "older.csv", "kind,line,diameter,length,thickness\npipe,P-1,100,10,50\n");
