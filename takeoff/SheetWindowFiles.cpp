@@ -194,6 +194,14 @@ bool SheetWindow::MayReplaceStrayBytes() {
 }
 
 bool SheetWindow::WriteTo(const QString& path) {
+  // A folder gone since (deleted, moved, a stick pulled out) is named: the
+  // system says only that there is no such file.
+  const QFileInfo file(path);
+  if (!file.dir().exists()) {
+    Refuse("无法保存“" + path + "”：文件夹“" + QDir::toNativeSeparators(file.absolutePath()) +
+           "”已不存在（可能已被删除或移动，或所在的 U 盘已拔出）。请用“另存为”保存到其他文件夹");
+    return false;
+  }
   if (!MayReplaceStrayBytes()) return false;
   // Written as tarvalin-batch writes its output: a failed write (QSaveFile
   // once committed an empty file on a full disk) leaves the file as it was.

@@ -250,3 +250,35 @@ TEST_F(SheetFiles, OpeningAnOpenFileChangedOnDiskReadsItAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list whose folder was deleted (or whose stick was pulled out) since it
+// was opened: 保存 names the folder that is gone, and the sheet keeps its
+// changes for 另存为.
+TEST(SheetFilesGone, SavingIntoAFolderThatIsGoneNamesTheFolder) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("工程");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString list = folder + "/list.csv";
+  {
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kList);
+  }
+  RecordingQuestions prompts;
+  SheetWindow sheet;
+  ASSERT_TRUE(sheet.OpenFile(list));
+  sheet.AddLine({{"kind", "pipe"}, {"line", "OURS"}, {"diameter", "100"}, {"length", "1"}});
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  EXPECT_FALSE(sheet.Save());
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_EQ(prompts.said[0], "refused: 无法保存“" + sheet.FilePath().toStdString() + "”：文件夹“" +
+                                 QDir::toNativeSeparators(folder).toStdString() +
+                                 "”已不存在（可能已被删除或移动，或所在的 U 盘已拔出）。"
+                                 "请用“另存为”保存到其他文件夹");
+  EXPECT_TRUE(sheet.IsModified());
+  EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+}  // namespace
