@@ -31,6 +31,8 @@ const QColor kOwnRuleColor(255, 236, 196);
 // A deeper amber for a size that looks typed wrong: the line still counts.
 const QColor kDoubtColor(255, 204, 112);
 const QColor kGrey(160, 160, 160);
+// A result measured from drawings, in place of the formula's.
+const QColor kMeasuredColor(204, 232, 255);
 
 // A field of a computed line that its kind does not read (a vessel's 伴热方式):
 // kept, shown in grey, counted for nothing.
@@ -408,6 +410,17 @@ QString SheetModel::Hint(int row, int column) const {
   return {};
 }
 
+QString SheetModel::Measured(int row, int column) const {
+  if (IsInputColumn(column)) return {};
+  const std::size_t result = static_cast<std::size_t>(column) - document_.ColumnCount();
+  if (result < linelist::kFirstQuantity || result >= linelist::kFirstQuantity + 3) return {};
+  if (!document_.ResultsOf(row).measured[result - linelist::kFirstQuantity]) return {};
+  const int note = document_.IndexOf(Column::MeasuredNote);
+  const std::string& text = note >= 0 ? document_.Field(row, note) : std::string();
+  return text.empty() ? QString("实测值，代替公式的计算结果")
+                      : QString("实测值，代替公式的计算结果：%1").arg(Q(text));
+}
+
 QString SheetModel::HintTip(int row, int column) const {
   const std::optional<Column> known = KnownColumn(column);
   const linelist::Kind kind = document_.ResultsOf(row).kind;
@@ -462,6 +475,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::BackgroundRole:
       if (column == ErrorCellColumn(document_.ResultsOf(row))) return QBrush(QColor(255, 200, 200));
+      if (!Measured(row, column).isEmpty()) return QBrush(kMeasuredColor);
       if (!IsInputColumn(column)) return QBrush(QColor(240, 240, 240));
       if (!OwnRule(row, column).isEmpty()) return QBrush(kOwnRuleColor);
       if (!Doubt(row, column).isEmpty()) return QBrush(kDoubtColor);
@@ -473,6 +487,8 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
         first = Q(linelist::ErrorText(r, linelist::Language::Chinese));
       } else if (const QString own = OwnRule(row, column); !own.isEmpty()) {
         first = own;
+      } else if (const QString measured = Measured(row, column); !measured.isEmpty()) {
+        first = measured;
       } else if (ShowsDefault(row, column)) {
         first = QString("空白时取默认值 %1").arg(Shown(row, column));
       } else if (Unread(document_, row, KnownColumn(column))) {

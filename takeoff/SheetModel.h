@@ -122,6 +122,8 @@ class SheetModel : public QAbstractTableModel {
   QString OwnRule(int row, int column) const;
   // Why a size of a computed line looks typed wrong; empty where it does not.
   QString Doubt(int row, int column) const;
+  // Why a result cell holds a measured figure, empty where it holds the formula's.
+  QString Measured(int row, int column) const;
   // The grey hint after a cell's text, and what its tooltip says of it.
   QString Hint(int row, int column) const;
   QString HintTip(int row, int column) const;

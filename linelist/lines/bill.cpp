@@ -348,14 +348,18 @@ std::vector<Bill::Contribution> Bill::Contributions(const Layout& layout,
     std::int64_t volume;
   };
   std::vector<Insulation> insulations;
+  // A measured volume is the line's as a whole.
+  const bool layered = !results.layers.empty() && !results.measured[2];
+  Number layers = 0;
   for (const LayerResult& layer : results.layers) {
-    insulations.push_back(
-        {number(layer.diameter), number(layer.thickness).value_or(0), layer.hundredths[2]});
+    const Number t = number(layer.thickness).value_or(0);
+    layers = layers + t;
+    if (layered) insulations.push_back({number(layer.diameter), t, layer.hundredths[2]});
   }
   const ItemRule* insulationRule = RuleFor(kind, Work::Insulation);
-  if (results.layers.empty() && insulationRule != nullptr) {
-    insulations.push_back(
-        {insulationRule->insulatedDiameter ? insulated : own, *thickness, results.hundredths[2]});
+  if (!layered && insulationRule != nullptr) {
+    insulations.push_back({insulationRule->insulatedDiameter ? insulated : own,
+                           results.layers.empty() ? *thickness : layers, results.hundredths[2]});
   }
   for (const Insulation& insulation : insulations) {
     const ItemRule* rule = insulationRule;

@@ -552,6 +552,30 @@ void ComputeDuct(const Line& line, Results& out, Used* used) {
      });
 }
 
+// Figures measured from drawings take the formulas' place, rounded to
+// hundredths as they are: the norm calls its head, valve and flange formulas
+// a reference where drawings give better.
+void ApplyMeasured(const Line& line, Results& out, Used* used) {
+  constexpr Column kColumns[] = {Column::MeasuredArea, Column::MeasuredSurface,
+                                 Column::MeasuredVolume};
+  std::string* texts[] = {&out.anticorrosionArea, &out.insulationSurface, &out.insulationVolume};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Column column = kColumns[i];
+    if (!KindUses(out.kind, column) || line.Text(column).empty()) continue;
+    const Number value = line.Size(column);
+    In({{column, &value}}, [&] {
+      const Number none = 0, one = 1;
+      if (used != nullptr) used->formula[i] = out.hundredths[i];
+      out.hundredths[i] =
+          quantities::PageHundredths(value, none, none, one, nullptr, line.separator())[0];
+    });
+    if (line.texts() == QuantityTexts::Written) {
+      *texts[i] = quantities::FormatHundredths(out.hundredths[i], line.separator());
+    }
+    out.measured[i] = true;
+  }
+}
+
 // The line's own edition and head factor, or the defaults where it has none.
 Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
   Rule rule = defaults;
@@ -670,6 +694,7 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
     } else {
       Refuse(Reason::NotKind, Column::Kind, line.Text(Column::Kind));
     }
+    ApplyMeasured(line, out, used);
     CheckWork(line);
   } catch (FieldError& e) {
     const Kind kind = out.kind;

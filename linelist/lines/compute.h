@@ -129,6 +129,10 @@ struct Results {
   std::array<std::int64_t, 3> hundredths{};
   Rule rule;        // what the line was computed by; the head factor counts for vessels only
   LineFault fault;  // none when the line was computed
+  // Which of the three quantities are measured figures the line gives in
+  // place of the formulas'; the layers' shares are then the formulas' still.
+  std::array<bool, 3> measured{};
+  bool Measured() const { return measured[0] || measured[1] || measured[2]; }
   // A pipe's joints to patch, on its own diameter: the area's text (empty
   // where the line gives no joints) and its hundredths.
   std::string jointArea;
@@ -178,6 +182,9 @@ struct Used {
   // A pipe's insulation layers (T the sum of them); none for one layer.
   std::vector<quantities::Layer> layers;
   quantities::Number joints = -1;  // a pipe's joints to patch; -1: none given
+  // The three quantities as the formulas gave them, in hundredths, where a
+  // measured figure took their place.
+  std::array<std::int64_t, 3> formula{};
 };
 
 // Whether a thickness names layers ("60+60", full-width signs too).

@@ -458,8 +458,24 @@ Derivation Derive(const Layout& layout, std::span<const std::string> fields, cha
   Writer writer(decimalSeparator, out.steps);
   WriteRule(writer, out.results.rule, out.results.kind == Kind::Vessel, decimalSeparator);
   WriteNominal(writer, used, out.results.rule);
+  // The formulas with their own figures; a measured one is said after them.
+  Results formulas = out.results;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (formulas.measured[i]) formulas.hundredths[i] = used.formula[i];
+  }
   for (const KindSteps& k : kKinds) {
-    if (k.kind == out.results.kind) k.write(writer, used, out.results);
+    if (k.kind == out.results.kind) k.write(writer, used, formulas);
+  }
+  const int note = layout[Column::MeasuredNote];
+  const std::string_view noteText =
+      note >= 0 && static_cast<std::size_t>(note) < fields.size() ? Trimmed(fields[note]) : "";
+  constexpr std::string_view kSymbols[] = {"S1", "S2", "V"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!out.results.measured[i]) continue;
+    const std::string_view unit = i == 2 ? " m³" : " m²";
+    writer.Add(ResultCaption(out.results.kind, i) + "（实测）",
+               {kSymbols[i], " = ", writer.Result(out.results, i), unit, "（实测，代替上式的 ",
+                writer.Result(formulas, i), unit, noteText.empty() ? "" : "；", noteText, "）"});
   }
   return out;
 }

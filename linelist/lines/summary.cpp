@@ -167,8 +167,11 @@ void Summary::Add(std::string_view diameter, std::string_view thickness, std::st
                 ? std::optional<__int128>(kBillion)
                 : ExactBillionths(measured, separator_);
   }
-  // Each layer is priced on its own diameter and thickness, with its share.
-  for (const LayerResult& layer : results.layers) {
+  // Each layer is priced on its own diameter and thickness, with its share;
+  // a line with a measured figure is taken whole, as its shares no longer
+  // add up to it.
+  const bool layered = !results.layers.empty() && !results.Measured();
+  for (const LayerResult& layer : layered ? results.layers : std::vector<LayerResult>{}) {
     Results part;
     part.kind = results.kind;
     part.rule = results.rule;
@@ -178,7 +181,7 @@ void Summary::Add(std::string_view diameter, std::string_view thickness, std::st
            PlaceOf(results.kind, Column::Thickness, layer.thickness)},
           part, measures, exact, sign);
   }
-  if (!results.layers.empty()) return;
+  if (layered) return;
   Count({results.kind, results.rule.edition,
          PlaceOf(results.kind, Column::Diameter, Trimmed(diameter)),
          PlaceOf(results.kind, Column::Thickness, Trimmed(thickness))},

@@ -71,6 +71,14 @@ constexpr Naming kNames[] = {
     {Column::DuctHeight, "风管高度(mm)"},
     {Column::Joints, "joints"},
     {Column::Joints, "补口数(个)"},
+    {Column::MeasuredArea, "measured_area"},
+    {Column::MeasuredArea, "实测防腐面积(m2)"},
+    {Column::MeasuredSurface, "measured_surface"},
+    {Column::MeasuredSurface, "实测绝热外表面积(m2)"},
+    {Column::MeasuredVolume, "measured_volume"},
+    {Column::MeasuredVolume, "实测绝热体积(m3)"},
+    {Column::MeasuredNote, "measured_note"},
+    {Column::MeasuredNote, "实测说明"},
 };
 
 // The take-off sheet's captions, shorter where one column serves both pages.
@@ -341,6 +349,9 @@ bool KindUses(Kind kind, Column column) {
       return kind == Kind::Duct;
     case Column::Joints:
       return kind == Kind::Pipe;
+    case Column::MeasuredSurface:
+    case Column::MeasuredVolume:
+      return kind != Kind::None && kind != Kind::Turnup;
     default:
       return kind != Kind::None;
   }

@@ -44,8 +44,14 @@ enum class Column {
   DuctWidth,
   DuctHeight,
   Joints,  // a pipe's joints to patch (补口)
+  // Figures measured from drawings, in place of the formulas' (m², m³), and
+  // the note that says where they come from.
+  MeasuredArea,
+  MeasuredSurface,
+  MeasuredVolume,
+  MeasuredNote,
 };
-inline constexpr std::size_t kColumnCount = 26;
+inline constexpr std::size_t kColumnCount = 30;
 
 std::string_view ColumnName(Column column);
 // The column a header names, by its own name, a window caption or an

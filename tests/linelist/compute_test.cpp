@@ -18,11 +18,29 @@ namespace {
 using linelist::Rule;
 using quantities::Edition;
 
-const std::vector<std::string> kHeader = {
-    "kind",        "diameter",    "length",    "thickness",    "heads",      "tracing_diameter",
-    "tracing_gap", "tracing",     "nozzles",   "count",        "angle",      "edition",
-    "head_factor", "dome_radius", "dome_rise", "turnup_width", "duct_width", "duct_height",
-    "joints"};
+const std::vector<std::string> kHeader = {"kind",
+                                          "diameter",
+                                          "length",
+                                          "thickness",
+                                          "heads",
+                                          "tracing_diameter",
+                                          "tracing_gap",
+                                          "tracing",
+                                          "nozzles",
+                                          "count",
+                                          "angle",
+                                          "edition",
+                                          "head_factor",
+                                          "dome_radius",
+                                          "dome_rise",
+                                          "turnup_width",
+                                          "duct_width",
+                                          "duct_height",
+                                          "joints",
+                                          "measured_area",
+                                          "measured_surface",
+                                          "measured_volume",
+                                          "measured_note"};
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -486,6 +504,33 @@ TEST(Compute, TwoTracingPipesOfDifferentSizes) {
        "tracing_diameter: 'x' is not a valid floating point value"},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// A figure measured from drawings takes the formula's place, rounded to
+// hundredths as results are; the others stay the formula's.
+TEST(Compute, MeasuredFiguresTakeTheFormulasPlace) {
+  const Case cases[] = {
+      {"a valve's measured area",
+       Fitting("valve", "219", "60", {{"measured_area", "0.456"}, {"measured_note", "厂家样本"}}),
+       "valve||||0.46|0.62|0.03"},
+      {"a vessel's measured surface and volume",
+       Vessel("1000", "3000", "50", {{"measured_surface", "12,5"}, {"measured_volume", "0,6"}}),
+       "vessel||0|0|10,68|12,5|0,6",
+       "",
+       {},
+       ','},
+      {"layers measured whole", Pipe("273", "300", "60+60", {{"measured_volume", "45"}}),
+       "pipe||||257.3|494.8|45", "", Rule{Edition::E2015}},
+      {"a measured figure below zero", Fitting("valve", "219", "60", {{"measured_area", "-1"}}),
+       "valve||||||", "measured_area: '-1' is not a number of 0 or more"},
+      {"one that is no number", Fitting("valve", "219", "60", {{"measured_volume", "abc"}}),
+       "valve||||||", "measured_volume: 'abc' is not a valid floating point value"},
+  };
+  for (const Case& c : cases) Check(c);
+  const linelist::Results r =
+      ComputeLine(Fitting("valve", "219", "60", {{"measured_area", "0.456"}}));
+  EXPECT_EQ(r.measured, (std::array<bool, 3>{true, false, false}));
+  EXPECT_EQ(r.hundredths[0], 46);
 }
 
 }  // namespace

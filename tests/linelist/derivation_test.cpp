@@ -7,11 +7,29 @@
 
 namespace {
 
-const std::vector<std::string> kHeader = {
-    "kind",        "diameter",    "length",    "thickness",    "heads",      "tracing_diameter",
-    "tracing_gap", "tracing",     "nozzles",   "count",        "angle",      "edition",
-    "head_factor", "dome_radius", "dome_rise", "turnup_width", "duct_width", "duct_height",
-    "joints"};
+const std::vector<std::string> kHeader = {"kind",
+                                          "diameter",
+                                          "length",
+                                          "thickness",
+                                          "heads",
+                                          "tracing_diameter",
+                                          "tracing_gap",
+                                          "tracing",
+                                          "nozzles",
+                                          "count",
+                                          "angle",
+                                          "edition",
+                                          "head_factor",
+                                          "dome_radius",
+                                          "dome_rise",
+                                          "turnup_width",
+                                          "duct_width",
+                                          "duct_height",
+                                          "joints",
+                                          "measured_area",
+                                          "measured_surface",
+                                          "measured_volume",
+                                          "measured_note"};
 
 linelist::Derivation DeriveLine(const std::vector<std::string>& fields, char separator = '.',
                                 const linelist::Rule& defaults = {}) {
@@ -209,6 +227,16 @@ TEST(Derivation, EachLayerAndEachDuctWithItsNumbers) {
                 "= 89 mm + max(25 mm, 32 mm) + 15 mm = 136 mm"),
       std::string::npos)
       << pair;
+  std::vector<std::string> valve = {"valve", "219", "", "60", "", "", "", "", "", "4"};
+  valve.resize(kHeader.size());
+  valve[19] = "1.9";
+  valve[22] = "按厂家样本";
+  const std::string measured = Written(DeriveLine(valve));
+  EXPECT_NE(measured.find("= 1.58 m²\n"), std::string::npos) << measured;  // the formula's own
+  EXPECT_NE(
+      measured.find("阀门防腐面积（实测）: S1 = 1.90 m²（实测，代替上式的 1.58 m²；按厂家样本）"),
+      std::string::npos)
+      << measured;
   const std::string duct = Written(DeriveLine(
       {"duct", "", "10", "30", "", "", "", "", "", "", "", "2015", "", "", "", "", "800", "500"}));
   for (const char* part : {

@@ -312,7 +312,8 @@ TEST(LineRules, MissingColumnsAreTheKnownOnesThenLineAndNotes) {
       "dome_radius", "dome_rise", "turnup_width", "edition", "head_factor",
       // The work a line is priced as.
       "insulation_material", "jacket", "jacket_thickness", "vapour_barrier", "rust_removal",
-      "coating", "coating_item", "duct_width", "duct_height", "joints", "line"};
+      "coating", "coating_item", "duct_width", "duct_height", "joints", "measured_area",
+      "measured_surface", "measured_volume", "measured_note", "line"};
   EXPECT_EQ(linelist::MissingColumns(lacking), expected);
 }
 

@@ -307,6 +307,30 @@ TEST(SheetWords, JointsShowTheAreaTheyPatch) {
   EXPECT_NE(model.index(0, j).data(Qt::ToolTipRole).toString().indexOf("补口面积 1.36 m²"), -1);
 }
 
+// A measured figure stands in its result cell in a colour of its own, the
+// note typed with it in the tooltip; the totals add it.
+TEST(SheetWords, AMeasuredFigureIsShownAsSuch) {
+  tarvalin::SheetModel model;
+  const linelist::Document& doc = model.Document();
+  model.InsertLines(0,
+                    {LineOf(doc, {{Column::Kind, "阀门"},
+                                  {Column::Diameter, "219"},
+                                  {Column::Thickness, "60"},
+                                  {Column::Count, "4"},
+                                  {Column::MeasuredArea, "1.9"},
+                                  {Column::MeasuredNote, "按厂家样本"}})},
+                    "add");
+  const int area = static_cast<int>(doc.ColumnCount() + linelist::kFirstQuantity);
+  EXPECT_EQ(model.index(0, area).data(Qt::DisplayRole).toString(), "1.9");
+  EXPECT_EQ(model.index(0, area).data(Qt::BackgroundRole).value<QBrush>().color(),
+            QColor(204, 232, 255));
+  EXPECT_EQ(model.index(0, area).data(Qt::ToolTipRole).toString(),
+            "实测值，代替公式的计算结果：按厂家样本");
+  EXPECT_EQ(model.index(0, area + 1).data(Qt::BackgroundRole).value<QBrush>().color(),
+            QColor(240, 240, 240));
+  EXPECT_EQ(doc.Totals()[0].shown[0], "1.9");
+}
+
 // Another series gives longer outer diameters in grey; the diameter column
 // widens to show them whole rather than cut to "219.1 m", which reads as metres.
 TEST_F(EstimatorsFileTest, AnotherSeriesWidensTheDiameterColumnToItsHints) {
