@@ -305,7 +305,10 @@ std::vector<Bill::Contribution> Bill::Contributions(const Layout& layout,
     feature(c, "除锈级别", grade ? *grade : "");
     feature(c, painting ? "油漆品种" : "涂刷(喷)品种", Joined(paints, "、"));
     feature(c, painting ? "涂刷遍数、漆膜厚度" : "涂刷(喷)遍数、漆膜厚度", Joined(coats, "、"));
-    if (!rule->sizeLabel.empty() && (edition2024 || !rule->size2024) && own) {
+    // A price per metre is a price per size: a 2013 bill in metres splits
+    // its pipes by diameter as the 2024 edition does.
+    const bool sized = edition2024 || !rule->size2024 || (rule->pipeLength && metres);
+    if (!rule->sizeLabel.empty() && sized && own) {
       feature(c, rule->sizeLabel, "Φ" + mm(*own));
     }
     const std::int64_t area = results.hundredths[0];

@@ -77,7 +77,7 @@ bool TakeSuffix(std::string_view& text, std::span<const std::string_view> suffix
   return false;
 }
 
-constexpr std::string_view kFilmUnits[] = {"\u03bcm", "\u00b5m", "um"};
+constexpr std::string_view kFilmUnits[] = {"\u03bcm", "\u00b5m", "um", "微米"};
 constexpr std::string_view kCoatUnits[] = {"遍", "道"};
 
 std::optional<CoatingPart> ReadPart(std::string_view part) {
@@ -101,6 +101,10 @@ std::optional<CoatingPart> ReadPart(std::string_view part) {
     }
   }
   if (rest.empty() || (read.coats == 0 && read.film.empty())) return std::nullopt;
+  // A paint's name ends in a word: "2.5遍" or "-2遍" left a figure or a sign
+  // of a number that is no whole count of coats.
+  const char last = rest.back();
+  if (IsDigit(last) || last == '.' || last == '-' || last == '/') return std::nullopt;
   read.paint = std::string(rest);
   return read;
 }
@@ -129,9 +133,25 @@ std::vector<CoatingPart> ReadCoating(std::string_view text, std::string_view col
   const std::string_view half = HalfWidth(text, buffer);
   std::vector<CoatingPart> parts;
   if (Stripped(half).empty()) return parts;
+  // Parts joined by +, or by the 、 and ， (a comma once half width) that
+  // estimators write between them as often.
+  const auto next = [&](std::size_t from, std::size_t& width) {
+    std::size_t end = half.size();
+    width = 1;
+    for (const std::string_view separator :
+         {std::string_view("+"), std::string_view(","), std::string_view("、")}) {
+      const std::size_t found = half.find(separator, from);
+      if (found < end) {
+        end = found;
+        width = separator.size();
+      }
+    }
+    return end;
+  };
   std::size_t at = 0;
   for (;;) {
-    const std::size_t end = std::min(half.find('+', at), half.size());
+    std::size_t width = 1;
+    const std::size_t end = next(at, width);
     const std::string_view part = half.substr(at, end - at);
     std::optional<CoatingPart> read = ReadPart(part);
     if (!read) {
@@ -140,7 +160,7 @@ std::vector<CoatingPart> ReadCoating(std::string_view text, std::string_view col
     }
     parts.push_back(std::move(*read));
     if (end == half.size()) break;
-    at = end + 1;
+    at = end + width;
   }
   return parts;
 }
@@ -163,6 +183,8 @@ std::optional<std::string> RustGradeNamed(std::string_view text) {
   for (const char c : half) {
     if (c != ' ') key += c;
   }
+  // "Sa2½级", as grades are often written.
+  if (key.ends_with("级")) key.resize(key.size() - std::string_view("级").size());
   if (key.empty()) return std::string();
   for (const std::string_view other : {std::string_view("2.5"), std::string_view("21/2")}) {
     if (key.size() > other.size() && key.ends_with(other)) {

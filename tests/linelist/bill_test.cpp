@@ -137,11 +137,19 @@ TEST(Bill, The2013EditionMeasuresPipePaintingInSquareMetresOrMetresAsTheListSays
   EXPECT_EQ(area.size(), 17u);
 
   const std::vector<BillRow> metres = Project("2013", "m").BillRows();
-  // 100 + 50.005 + 60 + 12.25 = 222.255: half up, 222.26 (a double sum
-  // would round it to 222.25).
-  EXPECT_EQ(Row(metres, "031201001001")->unit, "m");
-  EXPECT_EQ(Row(metres, "031201001001")->quantity, "222.26");
-  EXPECT_EQ(Row(metres, "031201001001")->hundredths, 22226);
+  // In metres, a price per metre of each size: the pipes split by diameter
+  // as in 2024. 100 + 50.005 = 150.005: half up, 150.01 (a double sum would
+  // round it to 150.00).
+  std::vector<std::string> painted;
+  for (const char* code : {"031201001001", "031201001002", "031201001003"}) {
+    ASSERT_NE(Row(metres, code), nullptr) << code;
+    painted.push_back(Row(metres, code)->unit + " " + Row(metres, code)->quantity + " " +
+                      Row(metres, code)->features.back());
+  }
+  EXPECT_EQ(painted,
+            (std::vector<std::string>{"m 150.01 4.管道外径：Φ108", "m 60.00 4.管道外径：Φ89",
+                                      "m 12.25 4.管道外径：Φ57"}));
+  EXPECT_EQ(Row(metres, "031201001001")->hundredths, 15001);
   EXPECT_EQ(Row(metres, "031202002001")->quantity, "30.00");
   // Vessels are measured by area in every edition.
   EXPECT_EQ(Row(metres, "031201002001")->unit, "m²");
@@ -309,6 +317,12 @@ TEST(Work, CoatingSystemsReadAsPaintsWithTheirCoatsOrFilm) {
       {"2遍", {}, "2遍"},
       {"调和漆0遍", {}, "调和漆0遍"},
       {"红丹防锈漆2遍+底漆.5μm", {}, "底漆.5μm"},
+      // Parts as estimators also join them, and counts that are no whole number.
+      {"红丹防锈漆2遍、调和漆2遍", {"红丹防锈漆2遍", "调和漆2遍"}},
+      {"红丹防锈漆2遍，调和漆2遍", {"红丹防锈漆2遍", "调和漆2遍"}},
+      {"环氧富锌底漆80微米", {"环氧富锌底漆80μm"}},
+      {"红丹防锈漆2.5遍", {}, "红丹防锈漆2.5遍"},
+      {"红丹防锈漆-2遍", {}, "红丹防锈漆-2遍"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -334,6 +348,7 @@ TEST(Work, RustGradesAndTheOtherChoicesReadAsTheStandardsWriteThem) {
   EXPECT_EQ(linelist::RustGradeNamed(""), "");
   EXPECT_EQ(linelist::RustGradeNamed("Sa4"), std::nullopt);
   EXPECT_EQ(linelist::RustGradeNamed("St2.5"), std::nullopt);
+  EXPECT_EQ(linelist::RustGradeNamed("Sa2½级"), "Sa2½");
   EXPECT_EQ(linelist::CoatingItemNamed("防腐蚀"), linelist::CoatingItem::AntiCorrosion);
   EXPECT_EQ(linelist::CoatingItemNamed(""), linelist::CoatingItem::Painting);
   EXPECT_EQ(linelist::CoatingItemNamed("油漆"), std::nullopt);
