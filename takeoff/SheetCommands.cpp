@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include "calcsheet/CalcSheet.h"
@@ -14,6 +13,7 @@
 #include "platform/platform.h"
 #include "takeoff/PreviewDialog.h"
 #include "takeoff/SheetNames.h"
+#include "ui/Folders.h"
 #include "ui/Guard.h"
 #include "ui/Questions.h"
 #include "ui/Settings.h"
@@ -57,8 +57,7 @@ QString SheetCommands::Suggested(const QString& suffix) const {
     return file.dir().filePath(file.completeBaseName() + suffix);
   }
   const QString project = QString::fromStdString(sheet_.document().Project());
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  return QDir(folder).filePath((project.isEmpty() ? sheet::kTitle : project) + suffix);
+  return QDir(StartingFolder()).filePath((project.isEmpty() ? sheet::kTitle : project) + suffix);
 }
 
 QString SheetCommands::AskPath(const QString& caption, const QString& suffix,
@@ -67,6 +66,7 @@ QString SheetCommands::AskPath(const QString& caption, const QString& suffix,
   if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
     path += suffix.mid(suffix.lastIndexOf('.'));
   }
+  if (!path.isEmpty()) RememberFolderOf(path);
   return path;
 }
 

@@ -19,6 +19,7 @@
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetNames.h"
 #include "takeoff/SheetWindow.h"
+#include "ui/Folders.h"
 #include "ui/Guard.h"
 #include "ui/Locale.h"
 #include "ui/Placement.h"
@@ -102,7 +103,7 @@ void SheetWindow::New() {
 
 void SheetWindow::Open() {
   if (!MayClose()) return;
-  const QString folder = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
+  const QString folder = path_.isEmpty() ? StartingFolder() : QFileInfo(path_).absolutePath();
   const QString path = Ask().AskOpenPath(this, "打开工程量清单", folder, kFilter);
   if (!path.isEmpty()) Open(path);
 }
@@ -176,6 +177,7 @@ bool SheetWindow::ReadList(const QString& path, const linelist::ColumnMapping* m
                        linelist::NoticeReason(notice, linelist::Language::Chinese));
   }
   if (!notices.isEmpty()) statusBar()->showMessage(notices.join("；"));
+  RememberFolderOf(path_);
   return true;
 }
 
@@ -218,6 +220,7 @@ bool SheetWindow::WriteTo(const QString& path) {
   recovery_.Remove();
   autosaved_ = true;
   UpdateRecent(path_);
+  RememberFolderOf(path_);
   UpdateTitle();
   return true;
 }
@@ -262,7 +265,9 @@ bool SheetWindow::SaveAs() {
     const QFileInfo file(path_);
     suggested = file.dir().filePath(file.completeBaseName() + "-" + sheet::kTitle + sheet::kSuffix);
   } else if (suggested.isEmpty()) {
-    suggested = (ProjectName().isEmpty() ? sheet::kTitle : ProjectName()) + sheet::kSuffix;
+    suggested =
+        QDir(StartingFolder())
+            .filePath((ProjectName().isEmpty() ? sheet::kTitle : ProjectName()) + sheet::kSuffix);
   }
   QString path = Ask().AskSavePath(this, "保存工程量清单", suggested, kFilter);
   if (!path.isEmpty() && !path.contains('.')) path += sheet::kSuffix;

@@ -53,7 +53,8 @@ class RecordingQuestions : public tarvalin::Questions {
     said.push_back("go on: " + question.toStdString());
     return goOn;
   }
-  QString AskOpenPath(QWidget*, const QString&, const QString&, const QString&) override {
+  QString AskOpenPath(QWidget*, const QString&, const QString& folder, const QString&) override {
+    openedIn = folder;
     return openPath;
   }
   QString AskSavePath(QWidget*, const QString&, const QString& suggested, const QString&) override {
@@ -93,6 +94,7 @@ class RecordingQuestions : public tarvalin::Questions {
   std::vector<Choice> recovery;
   bool goOn = false;
   QString openPath, savePath;
+  QString openedIn;  // the folder the last open dialog started in
   int choice = 0;
   std::function<int(QDialog&)> answerDialog;
   std::optional<QPageLayout> pageLayout;

@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTest>
 #include <functional>
 
 #include "SheetTest.h"
 #include "takeoff/SheetWindow.h"
+#include "ui/Settings.h"
 
 // Saving and opening never lose what another program or window did to a
 // file, and one file is open in one sheet window.
@@ -282,3 +284,57 @@ TEST(SheetFilesGone, SavingIntoAFolderThatIsGoneNamesTheFolder) {
 }
 
 }  // namespace
+
+// Where the file dialogs of a new sheet start: the folder last used, else
+// Documents; never the program's folder (where Windows starts it).
+TEST(SheetFolders, ANewSheetsDialogsStartWhereTheUserLastWasElseInDocuments) {
+  QTemporaryDir dir;
+  RecordingQuestions prompts;
+  tarvalin::UserSettings().remove("files/lastFolder");
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QDir().mkpath(documents);
+  const struct {
+    const char* name;
+    QString last, expected;
+  } cases[] = {
+      {"nothing used yet", QString(), documents},
+      {"the program's folder", QCoreApplication::applicationDirPath(), documents},
+      {"a folder gone since", dir.filePath("gone"), documents},
+      {"the folder last used", dir.path(), dir.path()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.last.isEmpty()) tarvalin::UserSettings().setValue("files/lastFolder", c.last);
+    SheetWindow sheet;
+    sheet.AddLine({{"kind", "pipe"}, {"diameter", "100"}, {"length", "1"}});
+    prompts.said.clear();
+    prompts.savePath.clear();
+    sheet.findChild<QAction*>("SaveAction")->trigger();
+    ASSERT_FALSE(prompts.said.empty());
+    EXPECT_EQ(prompts.said.back(),
+              "save as: " + QDir(c.expected).filePath("工程量清单.csv").toStdString());
+    prompts.unsaved = RecordingQuestions::Unsaved::Discard;
+    sheet.findChild<QAction*>("OpenAction")->trigger();
+    EXPECT_EQ(QDir(prompts.openedIn).canonicalPath(), QDir(c.expected).canonicalPath());
+  }
+
+  // Saved elsewhere, the next new sheet starts there; opened, likewise.
+  const QString elsewhere = dir.filePath("工程 资料");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  SheetWindow saved;
+  saved.AddLine({{"kind", "pipe"}, {"diameter", "100"}, {"length", "1"}});
+  prompts.savePath = QDir(elsewhere).filePath("第一份.csv");
+  saved.findChild<QAction*>("SaveAction")->trigger();
+  ASSERT_FALSE(saved.IsModified());
+  SheetWindow next;
+  prompts.openPath.clear();
+  next.findChild<QAction*>("OpenAction")->trigger();
+  EXPECT_EQ(prompts.openedIn, QFileInfo(elsewhere).absoluteFilePath());
+  const QString third = dir.filePath("第三");
+  ASSERT_TRUE(QDir().mkpath(third));
+  const QString list = WriteFile(dir, "第三/list.csv", kList);
+  ASSERT_TRUE(next.Open(list));
+  SheetWindow after;
+  after.findChild<QAction*>("OpenAction")->trigger();
+  EXPECT_EQ(prompts.openedIn, QFileInfo(third).absoluteFilePath());
+}

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeySequence>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -9,6 +10,7 @@
 #include "SheetTest.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/SheetWindow.h"
+#include "ui/Settings.h"
 
 namespace {
 
@@ -37,6 +39,10 @@ std::string Effect(const SheetWindow& sheet, const RecordingQuestions& prompts) 
 // sheet of three unsaved lines with the second line's name current.
 TEST(SheetShortcuts, EveryKeyTheManualListsDoesWhatItSays) {
   const std::string unsaved = " | unsaved: “未命名清单”已修改。\n是否保存修改？";
+  // A new list is saved where the user last was.
+  QTemporaryDir last;
+  tarvalin::UserSettings().setValue("files/lastFolder", last.path());
+  const std::string saveAs = " | save as: " + last.path().toStdString() + "/工程量清单.csv";
   const struct {
     std::vector<const char*> keys;
     std::string effect;
@@ -59,8 +65,8 @@ TEST(SheetShortcuts, EveryKeyTheManualListsDoesWhatItSays) {
       {{"Ctrl+N"}, "P-1,P-2,P-3" + unsaved},
       {{"Ctrl+O"}, "P-1,P-2,P-3" + unsaved},
       {{"Ctrl+W"}, "P-1,P-2,P-3" + unsaved},
-      {{"Ctrl+S"}, "P-1,P-2,P-3 | save as: 工程量清单.csv"},
-      {{"Ctrl+Shift+S"}, "P-1,P-2,P-3 | save as: 工程量清单.csv"},
+      {{"Ctrl+S"}, "P-1,P-2,P-3" + saveAs},
+      {{"Ctrl+Shift+S"}, "P-1,P-2,P-3" + saveAs},
       {{"Ctrl+P"}, "P-1,P-2,P-3 | print: 打印计算书"},
       {{"Ctrl+F"}, "P-1,P-2,P-3 | shows: 查找和替换"},
       {{"Ctrl+H"}, "P-1,P-2,P-3 | shows: 查找和替换"},
