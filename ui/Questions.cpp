@@ -78,11 +78,18 @@ Questions::Choice ChooseLeftBehind(QWidget* parent, const QString& title, const 
   table->verticalHeader()->hide();
   for (int r = 0; r < rows.size(); ++r) {
     for (int c = 0; c < rows[r].size() && c < columns.size(); ++c) {
-      table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+      auto* item = new QTableWidgetItem(rows[r][c]);
+      item->setToolTip(rows[r][c]);
+      table->setItem(r, c, item);
     }
   }
-  table->resizeColumnsToContents();
-  table->horizontalHeader()->setStretchLastSection(true);
+  // The first column (the file) takes what room is left and a long path loses
+  // its middle, so the columns after it (its time and line count) stay in view.
+  table->setTextElideMode(Qt::ElideMiddle);
+  table->setWordWrap(false);
+  table->horizontalHeader()->setStretchLastSection(false);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  if (!columns.isEmpty()) table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   table->selectRow(0);
   layout->addWidget(table, 1);
   auto* buttons = new QDialogButtonBox;

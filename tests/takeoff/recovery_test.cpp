@@ -1,15 +1,22 @@
 #include "takeoff/Recovery.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QProcess>
+#include <QScreen>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
 #include "SheetTest.h"
 #include "takeoff/SheetWindow.h"
+#include "ui/Questions.h"
 
 namespace {
 
@@ -97,6 +104,43 @@ TEST(SheetRecovery, AKilledProgramsSheetsAreOfferedAtTheNextStartAndRestored) {
   EXPECT_FALSE(next.OfferRecovery());
   ASSERT_EQ(prompts.said.size(), 1u);
   EXPECT_TRUE(prompts.said[0].ends_with(" | 1]")) << prompts.said[0];
+}
+
+}  // namespace
+
+// The real list of copies left behind: a copy of a list deep in folders shows
+// its path cut in the middle, its time and line count in view beside it.
+namespace {
+
+TEST(RecoveryList, ALongPathLeavesItsTimeAndLineCountInView) {
+  const QString path = "C:\\Users\\估算员\\" + QString("很长的工程资料文件夹\\").repeated(12) +
+                       "一号装置管线清单.csv";
+  bool looked = false;
+  QTimer look;
+  look.setInterval(20);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    look.stop();
+    auto* table = dialog->findChild<QTableWidget*>("LeftBehind");
+    ASSERT_NE(table, nullptr);
+    const QHeaderView* header = table->horizontalHeader();
+    const int viewport = table->viewport()->width();
+    EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), viewport);
+    EXPECT_GE(header->sectionSize(1),
+              table->fontMetrics().horizontalAdvance("2027-01-03 10:00:00"));
+    EXPECT_LT(header->sectionSize(0), table->fontMetrics().horizontalAdvance(path));
+    EXPECT_EQ(table->item(0, 0)->toolTip(), path);
+    EXPECT_LE(dialog->width(), dialog->screen()->availableGeometry().width());
+    looked = true;
+    dialog->reject();
+  });
+  look.start();
+  const tarvalin::Questions::Choice choice = tarvalin::Ask().AskRecovery(
+      nullptr, "工程量清单", "以下工程量清单在程序意外结束时尚未保存。",
+      {"文件", "自动保存于", "行数"}, {{path, "2027-01-03 10:00:00", "12"}});
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(choice.action, tarvalin::Questions::Choice::Action::Later);
 }
 
 }  // namespace
