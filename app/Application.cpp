@@ -92,6 +92,11 @@ void Application::TakeRequest(const QStringList& files) {
   ServeRequests();
 }
 
+void Application::TakeQuit() {
+  quit_ = true;
+  ServeRequests();
+}
+
 void Application::ServeRequests() {
   // A file opened under an open dialog would change the sheet beneath it: the
   // dialog comes forward and the request waits for its answer.
@@ -110,6 +115,12 @@ void Application::ServeRequests() {
     for (const QString& file : files) OpenInSheet(file);
   }
   serving_ = false;
+  if (quit_) {
+    quit_ = false;
+    // Unsaved work is asked about in front of the user; a cancel keeps it open.
+    BringForward(form1_.get());
+    form1_->close();
+  }
 }
 
 TForm1* Application::Form1() const {

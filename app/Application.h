@@ -48,6 +48,9 @@ class Application {
   // OpenInSheet opens them, or, with none, the main window brought forward.
   // While a question or a dialog is open it waits for the answer.
   void TakeRequest(const QStringList& files);
+  // What an installer asks before it replaces or removes the program: the
+  // main window closed as its user closes it, after the requests before it.
+  void TakeQuit();
 
  private:
   // Declared first, destroyed last: the dialogs refer to it.
@@ -58,6 +61,7 @@ class Application {
 
   void ServeRequests();
   QList<QStringList> requests_;
+  bool quit_ = false;
   bool serving_ = false;
   QTimer retry_;
 };

@@ -26,6 +26,8 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 
 // The first line of every request: anything else in the inbox is not ours.
 const QByteArray kHeader = "tarvalin open\n";
+// The whole of a request to close.
+const QByteArray kQuit = "tarvalin quit\n";
 // Far more than any list of paths a start is given.
 constexpr qint64 kMostBytes = 64 * 1024;
 // A start waits a few seconds at most; a request older than this was left by
@@ -116,37 +118,55 @@ SingleInstance::Start SingleInstance::Begin(const QStringList& files) {
   QString host, application;
   if (lock_.getLockInfo(&pid, &host, &application)) platform::LetTakeForeground(pid);
 
+  switch (Send(request)) {
+    case Sent::Taken:
+      return Start::HandedOver;
+    case Sent::Withdrawn:
+      // The running one may have just ended, leaving the lock to be had.
+      if (!Lock()) return Start::Alone;
+      Watch();
+      return Start::First;
+    case Sent::Unsent:
+      break;
+  }
+  return Start::Alone;
+}
+
+bool SingleInstance::AskToQuit(const QString& folder, std::chrono::milliseconds wait) {
+  SingleInstance asking(folder, wait);
+  // The lock to be had: nobody runs (and nobody could be reached without it).
+  if (asking.Lock()) return true;
+  if (asking.lock_.error() != QLockFile::LockFailedError) return true;
+  return asking.Send(kQuit) == Sent::Taken;
+}
+
+SingleInstance::Sent SingleInstance::Send(const QByteArray& request) {
   // Joined, not put into placeholders, which a '%' in the folder would take.
   const QString name =
       inbox_ + "/" + QString::number(QCoreApplication::applicationPid()) + "-" +
       QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0') +
       ".request";
-  if (!MakeInbox()) return Start::Alone;
+  if (!MakeInbox()) return Sent::Unsent;
   try {
     linelist::WriteWhole(QFile::encodeName(name).toStdString(), request.toStdString());
   } catch (const std::exception&) {
-    return Start::Alone;
+    return Sent::Unsent;
   }
 
   // Taking a request is removing it, and a start that stops waiting withdraws
   // its request the same way: of the two removals only one succeeds, so the
-  // files are opened once. Windows refuses to remove a file someone is
+  // request is served once. Windows refuses to remove a file someone is
   // reading, hence the second's moment of grace.
   const QDeadlineTimer taken(wait_);
   const QDeadlineTimer withdrawn(wait_ + 1s);
   while (QFileInfo::exists(name)) {
     if (taken.hasExpired()) {
-      if (QFile::remove(name)) {
-        // The running one may have just ended, leaving the lock to be had.
-        if (!Lock()) return Start::Alone;
-        Watch();
-        return Start::First;
-      }
-      if (withdrawn.hasExpired()) return Start::Alone;
+      if (QFile::remove(name)) return Sent::Withdrawn;
+      if (withdrawn.hasExpired()) return Sent::Unsent;
     }
     QThread::msleep(kLook.count());
   }
-  return Start::HandedOver;
+  return Sent::Taken;
 }
 
 void SingleInstance::Watch() {
@@ -167,7 +187,7 @@ void SingleInstance::TakeRequests() {
   if (!QFileInfo(inbox_).isDir() || QFileInfo(inbox_).isSymLink()) MakeInbox();
   if (watcher_ && !watcher_->directories().contains(inbox_)) watcher_->addPath(inbox_);
   const QDateTime orphaned = QDateTime::currentDateTimeUtc().addSecs(-kOrphaned.count());
-  QList<QStringList> requests;
+  QList<Request> requests;
   // Oldest first: the order the starts came in.
   for (const QFileInfo& info : QDir(inbox_).entryInfoList(
            {"*.request"}, QDir::Files | QDir::NoSymLinks, QDir::Time | QDir::Reversed)) {
@@ -180,14 +200,21 @@ void SingleInstance::TakeRequests() {
     }
     if (!QFile::remove(info.filePath())) continue;  // withdrawn meanwhile
     if (old) continue;
-    if (std::optional<QStringList> files = Read(bytes)) requests.append(*files);
+    if (std::optional<Request> request = Read(bytes)) requests.append(*request);
   }
   // After the loop: opening a file may ask a question, whose own event loop
   // comes back here.
-  for (const QStringList& files : requests) emit Requested(files);
+  for (const Request& request : requests) {
+    if (request.quit) {
+      emit QuitRequested();
+    } else {
+      emit Requested(request.files);
+    }
+  }
 }
 
-std::optional<QStringList> SingleInstance::Read(const QByteArray& bytes) {
+std::optional<SingleInstance::Request> SingleInstance::Read(const QByteArray& bytes) {
+  if (bytes == kQuit) return Request{true, {}};
   if (bytes.size() > kMostBytes || !bytes.startsWith(kHeader) || !bytes.endsWith('\n') ||
       bytes.contains('\0')) {
     return std::nullopt;
@@ -200,7 +227,7 @@ std::optional<QStringList> SingleInstance::Read(const QByteArray& bytes) {
   for (const QString& file : files) {
     if (file.isEmpty() || file.contains('\r') || !QDir::isAbsolutePath(file)) return std::nullopt;
   }
-  return files;
+  return Request{false, files};
 }
 
 }  // namespace tarvalin

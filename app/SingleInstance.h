@@ -38,6 +38,12 @@ class SingleInstance : public QObject {
   // to show itself.
   Start Begin(const QStringList& files);
 
+  // Asks the program running in folder to close as its user would close it:
+  // it asks first about work not saved, and the user may still keep it open.
+  // True when it took the request or none runs; false when none took it.
+  static bool AskToQuit(const QString& folder,
+                        std::chrono::milliseconds wait = std::chrono::seconds(3));
+
   // Where in folder the lock and the inbox are.
   static QString LockOf(const QString& folder);
   static QString InboxOf(const QString& folder);
@@ -45,14 +51,23 @@ class SingleInstance : public QObject {
  signals:
   // A later start's files, absolute, in its order; empty: show the windows.
   void Requested(const QStringList& files);
+  // A program updating or removing this one asks it to close.
+  void QuitRequested();
 
  private:
   bool MakeInbox();
   bool Lock();
+  // Leaves request in the inbox and waits for the running program to take it.
+  enum class Sent { Taken, Withdrawn, Unsent };
+  Sent Send(const QByteArray& request);
   void Watch();
   void TakeRequests();
-  // The request's files; nothing for a request that is not one of ours.
-  static std::optional<QStringList> Read(const QByteArray& bytes);
+  // What a request asks; nothing for a request that is not one of ours.
+  struct Request {
+    bool quit = false;
+    QStringList files;
+  };
+  static std::optional<Request> Read(const QByteArray& bytes);
 
   QString folder_, inbox_;
   std::chrono::milliseconds wait_;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/Application.h"
 #include "app/Chinese.h"
@@ -53,10 +54,19 @@ void HoldDuringStartUp(QtMsgType type, const QMessageLogContext& context, const 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // tarvalin --quit: what an installer runs to have a running Tarvalin close
+  // before it replaces its files. No window of its own.
+  if (argc == 2 && std::strcmp(argv[1], "--quit") == 0) {
+    QCoreApplication application(argc, argv);
+    return tarvalin::SingleInstance::AskToQuit(tarvalin::SingleInstance::UserFolder()) ? 0 : 1;
+  }
+  // Held while the program runs: how its installer knows it is running.
+  platform::MarkRunning();
   platform::ReuseFreedMemory();
   // Writing a file needs Qt's fonts and no window: without a desktop, Qt's own
   // platform without a screen serves.
   const bool fileOnly = tarvalin::AsksForFile(argc, argv);
+  if (fileOnly) platform::UseParentConsole();
   if (fileOnly && !platform::HasWindowSystem()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!platform::HasWindowSystem()) {
     std::fputs(
@@ -86,6 +96,8 @@ int main(int argc, char** argv) {
   tarvalin::Application windows;
   QObject::connect(&instance, &tarvalin::SingleInstance::Requested, &instance,
                    [&windows](const QStringList& asked) { windows.TakeRequest(asked); });
+  QObject::connect(&instance, &tarvalin::SingleInstance::QuitRequested, &instance,
+                   [&windows] { windows.TakeQuit(); });
   windows.ShowMainWindow();
   windows.OfferRecovery();
   for (const QString& file : files) windows.OpenInSheet(file);

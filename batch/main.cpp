@@ -393,6 +393,7 @@ bool RunInto(const Options& options, linelist::Utf8Input& input, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::MarkRunning();
   platform::PrepareStandardStreams();
   language = LocaleLanguage();
   Options options;

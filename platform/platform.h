@@ -85,9 +85,20 @@ std::string Folder(const std::string& path);
 // console readable in UTF-8. For programs, at start.
 void PrepareStandardStreams();
 
+// A windowed program run from a console writes its messages there: on
+// Windows, given no standard error of its own, it attaches to the console of
+// the program that started it. Other systems pass the terminal on already.
+void UseParentConsole();
+
 // The decimal separator of the user's number format, asked without touching
 // the process's locale; '.' where it is not one character.
 char UserDecimalSeparator();
+
+// Marks, for as long as the process lives, that a Tarvalin program runs in
+// this session: on Windows the named mutex Local\Tarvalin.Running, which the
+// installer and uninstaller look for before they replace or remove the
+// programs' files. Linux's packages replace files in use without harm.
+void MarkRunning();
 
 // Whether a window system may be there to open windows on.
 bool HasWindowSystem();

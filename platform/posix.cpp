@@ -240,6 +240,10 @@ char UserDecimalSeparator() {
   return found;
 }
 
+void MarkRunning() {}
+
+void UseParentConsole() {}
+
 bool HasWindowSystem() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
     const char* value = std::getenv(name);

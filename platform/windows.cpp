@@ -325,6 +325,18 @@ void PrepareStandardStreams() {
   }
 }
 
+void UseParentConsole() {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  if (error != nullptr && error != INVALID_HANDLE_VALUE) return;  // a pipe, a file, tarvalin.com
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;              // started from Explorer
+  std::freopen("CONOUT$", "w", stdout);
+  std::freopen("CONOUT$", "w", stderr);
+  // The prompt was printed when the console stopped waiting: the messages
+  // start on a line of their own.
+  std::fputs("\n", stderr);
+  PrepareStandardStreams();
+}
+
 char UserDecimalSeparator() {
   wchar_t separator[8];
   const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
@@ -340,6 +352,11 @@ std::string DesktopSession() {
   DWORD session = 0;
   if (!ProcessIdToSessionId(GetCurrentProcessId(), &session)) return {};
   return "session=" + std::to_string(session);
+}
+
+void MarkRunning() {
+  // Never closed: the system releases it when the process ends, however it ends.
+  CreateMutexW(nullptr, FALSE, L"Local\\Tarvalin.Running");
 }
 
 void LetTakeForeground(std::int64_t processId) {

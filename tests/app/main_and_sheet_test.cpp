@@ -51,6 +51,30 @@ TEST(SheetAndMainWindow, UnsavedChangesAskBeforeTheProgramCloses) {
   EXPECT_FALSE(app.Sheet()->IsModified());
 }
 
+// An installer asks the program to close: it closes as its user closes it,
+// asking about unsaved work, which a cancel keeps open.
+TEST(SheetAndMainWindow, AskedToQuitItAsksAboutUnsavedWork) {
+  QTemporaryDir dir;
+  RecordingQuestions prompts;
+  tarvalin::Application app;
+  app.ShowMainWindow();
+  QWidget* main = app.Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  app.Sheet()->AddLine(
+      {{"kind", "pipe"}, {"diameter", "100"}, {"length", "10"}, {"thickness", "50"}});
+  prompts.unsaved = RecordingQuestions::Unsaved::Cancel;
+  app.TakeQuit();
+  EXPECT_TRUE(main->isVisible());
+  ASSERT_EQ(prompts.said.size(), 1u);
+  EXPECT_EQ(prompts.said[0], "unsaved: “未命名清单”已修改。\n是否保存修改？");
+
+  prompts.unsaved = RecordingQuestions::Unsaved::Save;
+  prompts.savePath = dir.filePath("saved.csv");
+  app.TakeQuit();
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_TRUE(ReadFile(prompts.savePath).contains("pipe,,100,10,50"));
+}
+
 TEST(SheetAndMainWindow, AFileNamedAtStartOpensInTheSheet) {
   QTemporaryDir dir;
   RecordingQuestions prompts;

@@ -117,6 +117,36 @@ TEST_F(SingleInstanceTest, ALockLeftBehindIsTakenOver) {
   }
 }
 
+// What an installer runs before replacing the program: the running one is
+// asked to close, and nobody running is no failure.
+TEST_F(SingleInstanceTest, AQuitRequestReachesTheRunningProgram) {
+  EXPECT_TRUE(SingleInstance::AskToQuit(Folder(), 200ms));
+  EXPECT_EQ(Inbox(Folder()), QStringList());
+
+  SingleInstance first(Folder());
+  ASSERT_EQ(first.Begin({}), Start::First);
+  QSignalSpy quit(&first, &SingleInstance::QuitRequested);
+  QSignalSpy requested(&first, &SingleInstance::Requested);
+  bool taken = false;
+  std::unique_ptr<QThread> asking(
+      QThread::create([&] { taken = SingleInstance::AskToQuit(Folder(), 10s); }));
+  asking->start();
+  while (!asking->wait(10)) QCoreApplication::processEvents();
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(quit.size(), 1);
+  EXPECT_EQ(requested.size(), 0);
+  EXPECT_EQ(Inbox(Folder()), QStringList());
+
+  // A running program that does not answer: the request is withdrawn.
+  std::unique_ptr<QThread> unanswered(
+      QThread::create([&] { taken = SingleInstance::AskToQuit(Folder(), 300ms); }));
+  unanswered->start();
+  ASSERT_TRUE(unanswered->wait(10000));
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(Inbox(Folder()), QStringList());
+  EXPECT_FALSE(quit.wait(1500));
+}
+
 // A first that does not answer in time: the later start withdraws its
 // request and opens its file itself, once.
 TEST_F(SingleInstanceTest, ARequestNotTakenInTimeIsWithdrawn) {
