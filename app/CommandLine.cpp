@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -45,7 +46,8 @@ int WriteRequestedFile(const QStringList& arguments) {
     document = linelist::Document::Read(QFile::encodeName(list).toStdString(), DecimalSeparator());
   } catch (const std::exception&) {
     const linelist::ReadFailure failure = linelist::WhyNotRead(linelist::Language::Chinese);
-    return Fail(QString::fromStdString(linelist::CannotOpenText(list.toStdString(), failure)));
+    return Fail(QString::fromStdString(
+        linelist::CannotOpenText(QDir::toNativeSeparators(list).toStdString(), failure)));
   }
   for (const linelist::Notice& notice : document->ReadNotices()) {
     std::fprintf(stderr, "tarvalin: “%s”第 %ld 行：%s\n", list.toLocal8Bit().constData(),
@@ -60,8 +62,11 @@ int WriteRequestedFile(const QStringList& arguments) {
     } else {
       linelist::WriteWorkbook(*document, QFile::encodeName(out).toStdString());
     }
-  } catch (const std::exception& e) {
-    return Fail(QStringLiteral("无法写入“%1”：%2").arg(out, QString::fromStdString(e.what())));
+  } catch (const std::exception&) {
+    return Fail(
+        QStringLiteral("无法写入“%1”：%2")
+            .arg(QDir::toNativeSeparators(out),
+                 QString::fromStdString(linelist::WhyNotWritten(linelist::Language::Chinese))));
   }
   return 0;
 }

@@ -66,7 +66,11 @@ int main(int argc, char** argv) {
   // Writing a file needs Qt's fonts and no window: without a desktop, Qt's own
   // platform without a screen serves.
   const bool fileOnly = tarvalin::AsksForFile(argc, argv);
-  if (fileOnly) platform::UseParentConsole();
+  if (fileOnly) {
+    platform::UseParentConsole();
+    // Messages in UTF-8 and with the line ends tarvalin-batch writes.
+    platform::PrepareStandardStreams();
+  }
   if (fileOnly && !platform::HasWindowSystem()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!platform::HasWindowSystem()) {
     std::fputs(

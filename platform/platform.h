@@ -9,8 +9,28 @@
 
 // What differs between Linux and Windows, one small function each; posix.cpp
 // and windows.cpp hold the two bodies. Names are UTF-8 on both. A function that
-// can fail returns false or nullptr and puts the system's reason in *why.
+// can fail returns false or nullptr and puts the system's reason in *why, and
+// what kind of failure it was in LastTrouble().
 namespace platform {
+
+// What a failure to open, read or write a file comes down to, as far as the
+// user can do something about it; the programs word each kind once.
+enum class Trouble {
+  Other,         // the system's reason says it all
+  Missing,       // the file, or the folder it is to go in, is not there
+  InUse,         // another program holds it open (a spreadsheet, say) and shares it no further
+  ReadOnly,      // the file is marked read-only
+  Denied,        // this user may not read or write there
+  ReservedName,  // a device's name, such as CON or NUL on Windows, in any folder and with any
+                 // suffix
+  DiskFull,
+};
+
+// The kind of the last failure a function here reported on this thread, as
+// errno is for the C library.
+Trouble LastTrouble();
+// The kind of failure an errno value stands for: the C library's own failures.
+Trouble TroubleOfErrno(int error);
 
 // Which file a name or an open file stands for: equal for two names of one
 // file (device and inode; volume serial number and file index).
@@ -45,7 +65,8 @@ bool KindOf(std::FILE* file, FileKind* kind, std::string* why);
 struct Target {
   bool exists = false;
   bool regular = false;   // a plain file, not a folder, device or pipe
-  bool writable = false;  // by this user
+  bool writable = false;  // by this user; LastTrouble() says why not
+  bool device = false;    // a device's name (CON.csv on Windows, /dev/null), no file to replace
   FileId id;
 };
 bool Inspect(const std::string& path, Target* target, std::string* why);
@@ -88,6 +109,7 @@ void PrepareStandardStreams();
 // A windowed program run from a console writes its messages there: on
 // Windows, given no standard error of its own, it attaches to the console of
 // the program that started it. Other systems pass the terminal on already.
+// Before PrepareStandardStreams.
 void UseParentConsole();
 
 // The decimal separator of the user's number format, asked without touching

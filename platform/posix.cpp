@@ -19,8 +19,11 @@
 namespace platform {
 namespace {
 
+thread_local Trouble last = Trouble::Other;
+
 bool Failed(std::string* why, int error) {
   *why = std::strerror(error);
+  last = TroubleOfErrno(error);
   return false;
 }
 
@@ -48,6 +51,31 @@ bool Refused(std::string* why) {
 }
 
 }  // namespace
+
+Trouble LastTrouble() {
+  return last;
+}
+
+Trouble TroubleOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return Trouble::Missing;
+    case EACCES:
+    case EPERM:
+      return Trouble::Denied;
+    case EROFS:
+      return Trouble::ReadOnly;
+    case ETXTBSY:
+    case EBUSY:
+      return Trouble::InUse;
+    case ENOSPC:
+    case EDQUOT:
+      return Trouble::DiskFull;
+    default:
+      return Trouble::Other;
+  }
+}
 
 std::FILE* OpenToRead(const std::string& path, bool regularOnly, FileKind* kind, std::string* why) {
   const auto admitted = [&](mode_t mode) {
@@ -105,9 +133,17 @@ bool Inspect(const std::string& path, Target* target, std::string* why) {
   if (stat(path.c_str(), &info) != 0) return errno == ENOENT || Failed(why, errno);
   target->exists = true;
   target->regular = S_ISREG(info.st_mode);
+  target->device = S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode);
   target->id = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   target->writable = access(path.c_str(), W_OK) == 0;
-  if (!target->writable) *why = std::strerror(errno);
+  if (!target->writable) {
+    const int error = errno;
+    Failed(why, error);
+    // The file's own permissions, not the folder's, refuse it: read-only.
+    if (error == EACCES && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      last = Trouble::ReadOnly;
+    }
+  }
   return true;
 }
 

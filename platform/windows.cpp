@@ -37,9 +37,34 @@ std::string Utf8(const wchar_t* text, std::size_t size) {
   return narrow;
 }
 
+thread_local Trouble last = Trouble::Other;
+
+Trouble TroubleOfSystemError(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return Trouble::Missing;
+    case ERROR_ACCESS_DENIED:
+      return Trouble::Denied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+      return Trouble::InUse;
+    case ERROR_WRITE_PROTECT:
+      return Trouble::ReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return Trouble::DiskFull;
+    default:
+      return Trouble::Other;
+  }
+}
+
 // The C library's words for the common failures, so that messages read as on
 // Linux; the system's own text for the rest.
 bool Failed(std::string* why, DWORD error) {
+  last = TroubleOfSystemError(error);
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -49,6 +74,7 @@ bool Failed(std::string* why, DWORD error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
       *why = std::strerror(EACCES);
       return false;
     case ERROR_DISK_FULL:
@@ -121,6 +147,22 @@ FileKind KindOfHandle(HANDLE handle) {
   }
 }
 
+// Windows takes CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 for its
+// devices in every folder and with any suffix ("CON.csv", "nul .txt").
+bool IsReservedName(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\:");
+  std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  stem = stem.substr(0, stem.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || stem == "CONIN$" ||
+      stem == "CONOUT$") {
+    return true;
+  }
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
 bool Admitted(FileKind kind, bool regularOnly) {
   return kind == FileKind::Regular || (kind == FileKind::Stream && !regularOnly);
 }
@@ -134,6 +176,11 @@ void RestoreConsole() {
 }  // namespace
 
 std::FILE* OpenToRead(const std::string& path, bool regularOnly, FileKind* kind, std::string* why) {
+  if (IsReservedName(path)) {
+    *kind = FileKind::Device;
+    why->clear();
+    return nullptr;
+  }
   const std::wstring name = Wide(path);
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   // Looked at first without the right to read: a device is never opened to read.
@@ -179,8 +226,38 @@ bool RegularFileIdentity(std::FILE* file, std::optional<FileId>* id, std::string
   return true;
 }
 
+Trouble LastTrouble() {
+  return last;
+}
+
+Trouble TroubleOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return Trouble::Missing;
+    case EACCES:
+    case EPERM:
+      return Trouble::Denied;
+    case EROFS:
+      return Trouble::ReadOnly;
+    case EBUSY:
+      return Trouble::InUse;
+    case ENOSPC:
+      return Trouble::DiskFull;
+    default:
+      return Trouble::Other;
+  }
+}
+
 bool Inspect(const std::string& path, Target* target, std::string* why) {
   *target = Target{};
+  if (IsReservedName(path)) {
+    // Opening it would open the device, or fail with an invalid handle.
+    target->exists = true;
+    target->device = true;
+    last = Trouble::ReservedName;
+    return true;
+  }
   const HANDLE handle = CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -199,7 +276,10 @@ bool Inspect(const std::string& path, Target* target, std::string* why) {
   target->regular = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   target->id = IdOf(info);
   target->writable = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0;
-  if (!target->writable) *why = std::strerror(EACCES);
+  if (!target->writable) {
+    *why = std::strerror(EACCES);
+    last = Trouble::ReadOnly;
+  }
   return true;
 }
 
@@ -295,9 +375,26 @@ void WithSignalsHeld(const std::function<void()>& work) {
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to, std::string* why) {
-  return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
-         Failed(why, GetLastError());
+  const std::wstring target = Wide(to);
+  if (MoveFileExW(Wide(from).c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
+  DWORD error = GetLastError();
+  // A file another program holds open without sharing its deletion (Excel
+  // holds a workbook so) is refused as access denied: asked for the right to
+  // delete it, Windows names the sharing violation.
+  if (error == ERROR_ACCESS_DENIED) {
+    const HANDLE held =
+        CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_SHARING_VIOLATION) error = ERROR_SHARING_VIOLATION;
+    } else {
+      CloseHandle(held);
+    }
+  }
+  return Failed(why, error);
 }
 
 void RemoveFile(const std::string& path) {
@@ -334,7 +431,6 @@ void UseParentConsole() {
   // The prompt was printed when the console stopped waiting: the messages
   // start on a line of their own.
   std::fputs("\n", stderr);
-  PrepareStandardStreams();
 }
 
 char UserDecimalSeparator() {

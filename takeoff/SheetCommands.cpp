@@ -10,6 +10,7 @@
 
 #include "calcsheet/CalcSheet.h"
 #include "linelist/document/document.h"
+#include "linelist/file/read_failure.h"
 #include "platform/platform.h"
 #include "takeoff/PreviewDialog.h"
 #include "takeoff/SheetNames.h"
@@ -70,6 +71,16 @@ QString SheetCommands::AskPath(const QString& caption, const QString& suffix,
   return path;
 }
 
+void SheetCommands::WriteOrRefuse(const QString& path, const std::function<void()>& write) const {
+  try {
+    write();
+  } catch (const std::exception&) {
+    Refuse(QStringLiteral("无法写入“%1”：%2")
+               .arg(QDir::toNativeSeparators(path),
+                    QString::fromStdString(linelist::WhyNotWritten(linelist::Language::Chinese))));
+  }
+}
+
 void SheetCommands::Refuse(const QString& message) const {
   Ask().Refuse(window_, sheet::kTitle, message);
 }
@@ -124,15 +135,12 @@ void SheetCommands::ExportWorkbook() {
   const QString path = AskPath(QStringLiteral("导出 Excel 工作簿"), QStringLiteral(".xlsx"),
                                QStringLiteral("Excel 工作簿 (*.xlsx)"));
   if (path.isEmpty()) return;
-  RunGuarded(
-      [&] {
-        const platform::QuietStandardError quiet;  // the refusal says why
-        WithProgress(QStringLiteral("正在导出 Excel 工作簿…"), [&](const calcsheet::Progress& p) {
-          return linelist::WriteWorkbook(sheet_.document(), QFile::encodeName(path).toStdString(),
-                                         p);
-        });
-      },
-      [&](const QString& why) { Refuse(QStringLiteral("无法写入“%1”：%2").arg(path, why)); });
+  WriteOrRefuse(path, [&] {
+    const platform::QuietStandardError quiet;  // the refusal says why
+    WithProgress(QStringLiteral("正在导出 Excel 工作簿…"), [&](const calcsheet::Progress& p) {
+      return linelist::WriteWorkbook(sheet_.document(), QFile::encodeName(path).toStdString(), p);
+    });
+  });
 }
 
 void SheetCommands::ExportPdf() {
@@ -140,14 +148,11 @@ void SheetCommands::ExportPdf() {
   const QString path = AskPath(QStringLiteral("导出计算书"), QStringLiteral("-计算书.pdf"),
                                QStringLiteral("PDF 文件 (*.pdf)"));
   if (path.isEmpty()) return;
-  RunGuarded(
-      [&] {
-        WithProgress(QStringLiteral("正在生成计算书…"), [&](const calcsheet::Progress& p) {
-          return calcsheet::WritePdf(sheet_.document(), QDate::currentDate(), path, PageLayout(),
-                                     p);
-        });
-      },
-      [&](const QString& why) { Refuse(QStringLiteral("无法写入“%1”：%2").arg(path, why)); });
+  WriteOrRefuse(path, [&] {
+    WithProgress(QStringLiteral("正在生成计算书…"), [&](const calcsheet::Progress& p) {
+      return calcsheet::WritePdf(sheet_.document(), QDate::currentDate(), path, PageLayout(), p);
+    });
+  });
 }
 
 void SheetCommands::PageSetup() {

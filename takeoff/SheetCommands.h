@@ -55,6 +55,9 @@ class SheetCommands : public QObject {
   // empty when cancelled.
   QString AskPath(const QString& caption, const QString& suffix, const QString& filter) const;
   void Refuse(const QString& message) const;
+  // Runs write; a failure is said once, with the file's own path and what to
+  // do about it. Nothing of an unfinished file is left.
+  void WriteOrRefuse(const QString& path, const std::function<void()>& write) const;
   // Runs work under a progress dialog that shows once it takes more than a
   // moment, keeping the windows painted; work's answer (false: cancelled).
   bool WithProgress(const QString& label,

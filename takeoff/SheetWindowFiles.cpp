@@ -208,10 +208,16 @@ bool SheetWindow::WriteTo(const QString& path) {
   // Written as tarvalin-batch writes its output: a failed write (QSaveFile
   // once committed an empty file on a full disk) leaves the file as it was.
   // Streamed, so a long list is not held twice while it is saved.
-  const bool written = RunGuarded(
-      [&] { linelist::WriteCsvFile(model_->Document(), QFile::encodeName(path).toStdString()); },
-      [&](const QString& why) { Refuse(QString("无法保存“%1”：%2").arg(path, why)); });
-  if (!written) return false;
+  try {
+    linelist::WriteCsvFile(model_->Document(), QFile::encodeName(path).toStdString());
+  } catch (const std::exception&) {
+    // The file is as it was and the sheet keeps its changes: the user may
+    // close the other program and save again, or save elsewhere.
+    Refuse(QString("无法保存“%1”：%2")
+               .arg(QDir::toNativeSeparators(path),
+                    QString::fromStdString(linelist::WhyNotWritten(linelist::Language::Chinese))));
+    return false;
+  }
   path_ = QFileInfo(path).absoluteFilePath();
   mapped_ = false;
   stamp_ = StampOf(path_);

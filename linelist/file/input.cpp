@@ -18,8 +18,20 @@ constexpr std::size_t kChunk = 1 << 16;
 // in ASCII.
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
-[[noreturn]] void Fail(const std::string& name, const std::string& what) {
-  throw ReadError(name, what);
+[[noreturn]] void Fail(const std::string& name, const std::string& what,
+                       platform::Trouble trouble = platform::Trouble::Other) {
+  throw ReadError(name, what, trouble);
+}
+
+// After a function of platform/ failed.
+[[noreturn]] void FailedHere(const std::string& name, const std::string& why) {
+  Fail(name, why, platform::LastTrouble());
+}
+
+// After the C library failed.
+[[noreturn]] void FailedErrno(const std::string& name) {
+  const int error = errno;
+  Fail(name, std::strerror(error), platform::TroubleOfErrno(error));
 }
 
 // UTF-8 read in pieces: shortest forms only, no surrogates, nothing above
@@ -155,7 +167,7 @@ bool AllAscii(std::FILE* file, char* buffer, const std::string& name) {
     for (; i < n; ++i) high |= static_cast<unsigned char>(buffer[i]);
     ascii = (high & kHighBits) == 0;
   }
-  if (std::ferror(file)) Fail(name, std::strerror(errno));
+  if (std::ferror(file)) FailedErrno(name);
   std::rewind(file);
   return ascii;
 }
@@ -219,7 +231,7 @@ Utf8Input::Utf8Input(const std::string& path, Encoding encoding, std::size_t chu
     // The encoding is known only once every byte was seen: a pipe is first
     // copied to an unnamed temporary file, so memory stays flat either way.
     std::string why;
-    if (!platform::RegularFileIdentity(file_, &source_, &why)) Fail(name_, why);
+    if (!platform::RegularFileIdentity(file_, &source_, &why)) FailedHere(name_, why);
     if (!source_) CopyStream();
     Detect(encoding);
   } catch (...) {
@@ -235,7 +247,7 @@ void Utf8Input::Detect(Encoding encoding) {
     for (std::size_t n; (n = std::fread(raw_.get(), 1, kChunk, file_)) > 0;) {
       scan.Feed(reinterpret_cast<unsigned char*>(raw_.get()), n, nullptr);
     }
-    if (std::ferror(file_)) Fail(name_, std::strerror(errno));
+    if (std::ferror(file_)) FailedErrno(name_);
     scan.Finish(nullptr);
     std::rewind(file_);
     // GB18030 text makes a valid UTF-8 character by chance for about one in
@@ -267,10 +279,10 @@ void Utf8Input::Open(const std::string& path, bool regularOnly) {
   std::string why;
   if (path == "-") {
     file_ = stdin;
-    if (!platform::KindOf(file_, &kind, &why)) Fail(name_, why);
+    if (!platform::KindOf(file_, &kind, &why)) FailedHere(name_, why);
   } else {
     file_ = platform::OpenToRead(path, regularOnly, &kind, &why);
-    if (file_ == nullptr && !why.empty()) Fail(name_, why);
+    if (file_ == nullptr && !why.empty()) FailedHere(name_, why);
     ownsFile_ = file_ != nullptr;
   }
   using platform::FileKind;
@@ -295,7 +307,7 @@ void Utf8Input::CopyStream() {
   }
   if (std::ferror(file_)) {
     std::fclose(copy);
-    Fail(name_, std::strerror(errno));
+    FailedErrno(name_);
   }
   if (ownsFile_) std::fclose(file_);
   file_ = copy;
@@ -314,7 +326,7 @@ Utf8Input::~Utf8Input() {
 
 std::size_t Utf8Input::ReadRaw(char* buffer, std::size_t size) {
   const std::size_t n = std::fread(buffer, 1, size, file_);
-  if (n == 0 && std::ferror(file_)) Fail(name_, std::strerror(errno));
+  if (n == 0 && std::ferror(file_)) FailedErrno(name_);
   return n;
 }
 

@@ -28,12 +28,14 @@ class NotAFile : public std::runtime_error {
 };
 
 // A file the system cannot read: what() names it and says why, reason only
-// says why, as the system put it.
+// says why, as the system put it, and trouble what it comes down to.
 class ReadError : public std::runtime_error {
  public:
-  ReadError(const std::string& name, const std::string& why)
-      : std::runtime_error(name + ": " + why), reason(why) {}
+  ReadError(const std::string& name, const std::string& why,
+            platform::Trouble trouble = platform::Trouble::Other)
+      : std::runtime_error(name + ": " + why), reason(why), trouble(trouble) {}
   std::string reason;
+  platform::Trouble trouble;
 };
 
 // The line list as UTF-8, read in chunks whatever its size.

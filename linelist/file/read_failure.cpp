@@ -1,9 +1,12 @@
 #include "linelist/file/read_failure.h"
 
+#include <cerrno>
 #include <exception>
 #include <stdexcept>
+#include <system_error>
 
 #include "linelist/file/input.h"
+#include "linelist/file/writers.h"
 #include "linelist/words/fault.h"
 
 namespace linelist {
@@ -24,6 +27,44 @@ std::string NotAFileReason(const NotAFile& e, Language language) {
 
 }  // namespace
 
+std::string TroubleReason(platform::Trouble trouble, bool writing, const std::string& system) {
+  switch (trouble) {
+    case platform::Trouble::Missing:
+      return writing ? "要保存到的文件夹不存在：请另选文件夹" : "文件不存在，或已被移动、改名";
+    case platform::Trouble::InUse:
+      return writing ? "文件正被其他程序（如 Excel）打开：请关闭后重试，或另存为"
+                     : "文件正被其他程序（如 Excel）独占打开：请关闭后重试";
+    case platform::Trouble::ReadOnly:
+      return "文件为只读：请在文件属性中取消“只读”后重试，或另存为";
+    case platform::Trouble::Denied:
+      return writing ? "没有写入该文件或其所在文件夹的权限：请另存到自己的文件夹（如“文档”）"
+                     : "没有读取该文件的权限";
+    case platform::Trouble::ReservedName:
+      return "这是 Windows 保留的设备名（如 "
+             "CON、NUL、COM1），在任何文件夹、带任何后缀都不能用作文件名："
+             "请换一个文件名";
+    case platform::Trouble::DiskFull:
+      return "磁盘空间不足：请腾出空间后重试，或另存到其他磁盘";
+    case platform::Trouble::Other:
+      break;
+  }
+  return system;
+}
+
+std::string WhyNotWritten(Language language) {
+  try {
+    throw;
+  } catch (const WriteError& e) {
+    return language == Language::English ? std::string(e.what())
+                                         : TroubleReason(e.trouble, true, e.reason);
+  } catch (const std::system_error& e) {
+    if (language == Language::English) return e.what();
+    return TroubleReason(platform::TroubleOfErrno(e.code().value()), true, e.code().message());
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
 ReadFailure WhyNotRead(Language language) {
   try {
     throw;
@@ -34,7 +75,10 @@ ReadFailure WhyNotRead(Language language) {
   } catch (const NotAFile& e) {
     return {0, NotAFileReason(e, language)};
   } catch (const ReadError& e) {
-    return {0, language == Language::English ? std::string(e.what()) : e.reason};
+    return {0, language == Language::English ? std::string(e.what())
+                                             : TroubleReason(e.trouble, false, e.reason)};
+  } catch (const WriteError&) {
+    return {0, WhyNotWritten(language)};
   } catch (const std::exception& e) {
     return {0, e.what()};
   }

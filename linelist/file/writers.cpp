@@ -336,8 +336,14 @@ std::optional<double> PlainNumber(std::string_view text) {
 
 namespace {
 
+[[noreturn]] void Refuse(const std::string& path, const std::string& why,
+                         platform::Trouble trouble) {
+  throw WriteError(path, why, trouble);
+}
+
+// After a function of platform/ failed.
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
-  throw std::runtime_error(path + ": " + why);
+  Refuse(path, why, platform::LastTrouble());
 }
 
 // The temporary file being written, for a program that removes it when a
@@ -370,9 +376,14 @@ AtomicOutput::AtomicOutput(std::string path, std::optional<Identity> sameAs)
   platform::Target existing;
   if (!platform::Inspect(target_, &existing, &why)) Refuse(path_, why);
   if (existing.exists) {
-    if (!existing.regular) Refuse(path_, "not a regular file; nothing was written");
+    if (!existing.regular) {
+      Refuse(path_,
+             existing.device ? "a device's name, not a file; nothing was written"
+                             : "not a regular file; nothing was written",
+             existing.device ? platform::Trouble::ReservedName : platform::Trouble::Other);
+    }
     if (sameAs && existing.id == *sameAs) {
-      Refuse(path_, "this is the input file; nothing was written");
+      Refuse(path_, "this is the input file; nothing was written", platform::Trouble::Other);
     }
     if (!existing.writable) Refuse(path_, why);
   }
@@ -405,7 +416,10 @@ void AtomicOutput::Close() {
   // What stdio held back may meet a full disk only now.
   if (!flushed && error == ENOSPC) throw std::system_error(error, std::generic_category(), path_);
   if (!flushed) Refuse(path_, why);
-  if (!closed) Refuse(path_, std::strerror(errno));
+  if (!closed) {
+    const int error = errno;
+    Refuse(path_, std::strerror(error), platform::TroubleOfErrno(error));
+  }
 }
 
 void AtomicOutput::Commit() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,16 @@ std::string WorksheetName(std::string_view project);
 // trailing fractional zero and at most 15 significant digits.
 std::optional<double> PlainNumber(std::string_view text);
 
+// A file that could not be written: what() names it and says why, reason
+// only says why, as the system put it, and trouble what it comes down to.
+class WriteError : public std::runtime_error {
+ public:
+  WriteError(const std::string& name, const std::string& why, platform::Trouble trouble)
+      : std::runtime_error(name + ": " + why), reason(why), trouble(trouble) {}
+  std::string reason;
+  platform::Trouble trouble;
+};
+
 // The output appears whole or not at all: it is written beside the requested
 // file under a temporary name, flushed to the disk, and renamed over it only
 // once complete; on an error the temporary file is removed, and a program
@@ -165,7 +176,8 @@ class AtomicOutput {
 
 // Writes bytes as the whole of a file, through an AtomicOutput. Throws
 // std::system_error when they cannot be written (a full disk is
-// std::errc::no_space_on_device), std::runtime_error for the rest.
+// std::errc::no_space_on_device), WriteError when the file cannot be made
+// or replaced. Either way the file is as it was.
 void WriteWhole(const std::string& path, std::string_view bytes);
 
 // The temporary file an AtomicOutput of this thread is writing now, or

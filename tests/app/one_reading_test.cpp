@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <string>
@@ -140,7 +141,9 @@ TEST_F(OneReading, APropertyThatDiffersFurtherDownIsRefusedAtItsLine) {
       "第 4 行：工程名称：“二期工程”与第一行给出的值（“一期工程”）不同：一个清单只有一个";
   const Answer printed = Pdf(dir_.filePath("projects.pdf").toStdString(), list);
   EXPECT_EQ(printed.exitCode, 1);
-  EXPECT_EQ(printed.err, "tarvalin: 无法打开“" + list + "”：" + reason + "\n");
+  // The list named once, as the system writes its paths.
+  const std::string native = QDir::toNativeSeparators(QString::fromStdString(list)).toStdString();
+  EXPECT_EQ(printed.err, "tarvalin: 无法打开“" + native + "”：" + reason + "\n");
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("projects.pdf")));
 
   EXPECT_FALSE(sheet_.OpenFile(QString::fromStdString(list)));

@@ -67,7 +67,10 @@ TEST(CalculationSheet, TheSheetsFileMenuExportsAndPrints) {
   commands.ExportPdf();
   ASSERT_EQ(questions.said.size(), 2u);
   const std::string refused = questions.said[1];
-  EXPECT_EQ(refused.rfind("refused: 无法写入“" + answer.toStdString() + "”：", 0), 0u) << refused;
+  EXPECT_EQ(refused.rfind(
+                "refused: 无法写入“" + QDir::toNativeSeparators(answer).toStdString() + "”：", 0),
+            0u)
+      << refused;
   answer.clear();  // cancelled: nothing written, nothing said
   commands.ExportWorkbook();
   EXPECT_EQ(questions.said.size(), 3u);

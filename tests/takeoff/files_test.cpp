@@ -1,13 +1,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "SheetTest.h"
+#include "support/HeldOpen.h"
 #include "takeoff/SheetWindow.h"
 #include "ui/Settings.h"
 
@@ -337,4 +340,70 @@ TEST(SheetFolders, ANewSheetsDialogsStartWhereTheUserLastWasElseInDocuments) {
   SheetWindow after;
   after.findChild<QAction*>("OpenAction")->trigger();
   EXPECT_EQ(prompts.openedIn, QFileInfo(third).absoluteFilePath());
+}
+
+// A save the system refuses says once, with the file's own path, what it
+// comes down to and what to do; the file is as it was, no temporary file is
+// left, and the sheet keeps its changes to be saved again.
+TEST_F(SheetFiles, ASaveTheSystemRefusesSaysWhyAndLosesNothing) {
+  AddOurs(sheet);
+  const bool windows = QSysInfo::productType() == "windows";
+  const auto native = [](const QString& file) {
+    return QDir::toNativeSeparators(file).toStdString();
+  };
+  const struct {
+    const char* name;
+    QString saveAs;  // empty: 保存 over the list
+    std::string message;
+  } cases[] = {
+      {"held open as Excel holds it", QString(),
+       "refused: 无法保存“" + native(list) +
+           "”：文件正被其他程序（如 Excel）打开：请关闭后重试，或另存为"},
+      {"read-only", QString(),
+       "refused: 无法保存“" + native(list) +
+           "”：文件为只读：请在文件属性中取消“只读”后重试，或另存为"},
+      {"in a folder that is not there", dir.filePath("没有的文件夹/清单.csv"),
+       "refused: 无法保存“" + native(dir.filePath("没有的文件夹/清单.csv")) +
+           "”：要保存到的文件夹不存在：请另选文件夹"},
+      {"a device's name", dir.filePath("CON.csv"),
+       "refused: 无法保存“" + native(dir.filePath("CON.csv")) +
+           "”：这是 Windows 保留的设备名（如 "
+           "CON、NUL、COM1），在任何文件夹、带任何后缀都不能用作文件名："
+           "请换一个文件名"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<support::HeldOpen> held;
+    if (std::string(c.name) == "held open as Excel holds it") {
+      held = std::make_unique<support::HeldOpen>(QFile::encodeName(list).toStdString());
+      if (!held->Available()) {  // nothing holds a file so here
+        EXPECT_FALSE(windows);
+        continue;
+      }
+    } else if (std::string(c.name) == "read-only") {
+      QFile::setPermissions(list, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+      if (QFileInfo(list).isWritable()) {  // root writes it all the same
+        EXPECT_FALSE(windows);
+        continue;
+      }
+    } else if (std::string(c.name) == "a device's name" && !windows) {
+      continue;  // a file like any other
+    }
+    prompts.said.clear();
+    prompts.savePath = c.saveAs;
+    EXPECT_FALSE(c.saveAs.isEmpty() ? sheet.Save() : sheet.SaveAs());
+    ASSERT_FALSE(prompts.said.empty());
+    EXPECT_EQ(prompts.said.back(), c.message);
+    held.reset();
+    QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(ReadFile(list), kList);
+    EXPECT_TRUE(sheet.IsModified());
+    EXPECT_TRUE(sheet.isWindowModified());
+    EXPECT_EQ(sheet.FilePath(), QFileInfo(list).absoluteFilePath());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"list.csv"});
+  }
+  // Closed, it saves.
+  EXPECT_TRUE(sheet.Save());
+  EXPECT_NE(ReadFile(list).indexOf("OURS"), -1);
 }

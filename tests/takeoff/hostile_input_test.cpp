@@ -285,12 +285,15 @@ TEST_F(HostileInputTest, AFullDiskIsSaidSo) {
   for (const std::string& said : prompts.said) {
     if (said.rfind("refused: ", 0) == 0) refused.push_back(said);
   }
-  const std::string reason = "：磁盘空间不足（No space left on device）";
-  EXPECT_EQ(refused,
-            (std::vector<std::string>{
-                "refused: 无法写入“" + dir.filePath("list.xlsx").toStdString() + "”" + reason,
-                "refused: 无法写入“" + dir.filePath("list.pdf").toStdString() + "”" + reason,
-                "refused: 无法保存“" + path.toStdString() + "”" + reason}));
+  // The cause and the way out, after the file's own path.
+  const std::string reason = "：磁盘空间不足：请腾出空间后重试，或另存到其他磁盘";
+  const auto native = [](const QString& file) {
+    return QDir::toNativeSeparators(file).toStdString();
+  };
+  EXPECT_EQ(refused, (std::vector<std::string>{
+                         "refused: 无法写入“" + native(dir.filePath("list.xlsx")) + "”" + reason,
+                         "refused: 无法写入“" + native(dir.filePath("list.pdf")) + "”" + reason,
+                         "refused: 无法保存“" + native(path) + "”" + reason}));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"list.csv"});
   EXPECT_EQ(ReadFile(path), bytes);
