@@ -293,7 +293,7 @@ TEST(SheetFilesGone, SavingIntoAFolderThatIsGoneNamesTheFolder) {
 TEST(SheetFolders, ANewSheetsDialogsStartWhereTheUserLastWasElseInDocuments) {
   QTemporaryDir dir;
   RecordingQuestions prompts;
-  tarvalin::UserSettings().remove("files/lastFolder");
+  tarvalin::UserSettings().setValue("files/lastFolder", QString());
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QDir().mkpath(documents);
   const struct {
