@@ -200,7 +200,8 @@ bool SheetWindow::WriteTo(const QString& path) {
   // system says only that there is no such file.
   const QFileInfo file(path);
   if (!file.dir().exists()) {
-    Refuse("无法保存“" + path + "”：文件夹“" + QDir::toNativeSeparators(file.absolutePath()) +
+    Refuse("无法保存“" + QDir::toNativeSeparators(path) + "”：文件夹“" +
+           QDir::toNativeSeparators(file.absolutePath()) +
            "”已不存在（可能已被删除或移动，或所在的 U 盘已拔出）。请用“另存为”保存到其他文件夹");
     return false;
   }

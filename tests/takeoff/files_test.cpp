@@ -278,8 +278,9 @@ TEST(SheetFilesGone, SavingIntoAFolderThatIsGoneNamesTheFolder) {
   ASSERT_TRUE(QDir(folder).removeRecursively());
   EXPECT_FALSE(sheet.Save());
   ASSERT_EQ(prompts.said.size(), 1u);
-  EXPECT_EQ(prompts.said[0], "refused: 无法保存“" + sheet.FilePath().toStdString() + "”：文件夹“" +
-                                 QDir::toNativeSeparators(folder).toStdString() +
+  EXPECT_EQ(prompts.said[0], "refused: 无法保存“" +
+                                 QDir::toNativeSeparators(sheet.FilePath()).toStdString() +
+                                 "”：文件夹“" + QDir::toNativeSeparators(folder).toStdString() +
                                  "”已不存在（可能已被删除或移动，或所在的 U 盘已拔出）。"
                                  "请用“另存为”保存到其他文件夹");
   EXPECT_TRUE(sheet.IsModified());
@@ -362,9 +363,6 @@ TEST_F(SheetFiles, ASaveTheSystemRefusesSaysWhyAndLosesNothing) {
       {"read-only", QString(),
        "refused: 无法保存“" + native(list) +
            "”：文件为只读：请在文件属性中取消“只读”后重试，或另存为"},
-      {"in a folder that is not there", dir.filePath("没有的文件夹/清单.csv"),
-       "refused: 无法保存“" + native(dir.filePath("没有的文件夹/清单.csv")) +
-           "”：要保存到的文件夹不存在：请另选文件夹"},
       {"a device's name", dir.filePath("CON.csv"),
        "refused: 无法保存“" + native(dir.filePath("CON.csv")) +
            "”：这是 Windows 保留的设备名（如 "
