@@ -99,10 +99,11 @@ long PeakKilobytes() {
   return 0;
 }
 
-// What opening may cost: AddressSanitizer's shadow and red zones about double
-// what the program itself holds.
+// What opening may cost (about 47 MB in a normal build): under
+// AddressSanitizer its shadow and red zones, and the quarantine that keeps
+// freed blocks a while, several times what the program itself holds.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kOpeningBudgetKb = 200 * 1024;
+constexpr long kOpeningBudgetKb = 320 * 1024;
 #else
 constexpr long kOpeningBudgetKb = 100 * 1024;
 #endif
