@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -51,6 +52,8 @@ Took Time(const std::function<void()>& work) {
 
 bool OpenShown(tarvalin::SheetWindow& sheet, const char* path, Took* took = nullptr) {
   sheet.show();
+  // The 汇总 in front of the tabs beside it.
+  if (auto* summary = sheet.findChild<QDockWidget*>("SummaryPane")) summary->raise();
   if (!QTest::qWaitForWindowExposed(&sheet)) return false;
   bool opened = false;
   const Took open = Time([&] {
