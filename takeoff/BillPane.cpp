@@ -1,8 +1,5 @@
 #include "takeoff/BillPane.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "linelist/document/tsv.h"
+#include "takeoff/CopyCells.h"
 #include "takeoff/SheetModel.h"
 #include "ui/Guard.h"
 #include "ui/Questions.h"
@@ -143,13 +141,8 @@ BillPane::BillPane(SheetModel* model, QWidget* parent)
   setWidget(body);
 
   const Tell refuse = [this](const QString& message) { Ask().Refuse(this, "清单", message); };
-  auto* copyAction = new QAction("复制", table_);
-  copyAction->setShortcut(QKeySequence::Copy);
-  copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  table_->addAction(copyAction);
-  const auto toClipboard = [this] { QApplication::clipboard()->setText(Q(Tsv())); };
-  connect(copyAction, &QAction::triggered, this, Guarded(toClipboard, refuse));
-  connect(copy, &QPushButton::clicked, this, Guarded(toClipboard, refuse));
+  CopyAsCells(
+      table_, copy, this, [this] { return Tsv(); }, refuse);
   connect(model_, &SheetModel::TotalsChanged, this, Guarded([this] { Refresh(); }, refuse));
   connect(model_, &SheetModel::PropertiesChanged, this, Guarded([this] { Refresh(); }, refuse));
   connect(this, &QDockWidget::visibilityChanged, this, Guarded([this] { Refresh(); }, refuse));

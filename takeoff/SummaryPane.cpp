@@ -1,8 +1,5 @@
 #include "takeoff/SummaryPane.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +12,7 @@
 #include <algorithm>
 
 #include "linelist/document/tsv.h"
+#include "takeoff/CopyCells.h"
 #include "takeoff/SheetModel.h"
 #include "ui/Guard.h"
 #include "ui/Questions.h"
@@ -209,13 +207,8 @@ SummaryPane::SummaryPane(SheetModel* model, QWidget* parent)
   setWidget(body);
 
   const Tell refuse = [this](const QString& message) { Ask().Refuse(this, "汇总", message); };
-  auto* copyAction = new QAction("复制", table_);
-  copyAction->setShortcut(QKeySequence::Copy);
-  copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  table_->addAction(copyAction);
-  const auto toClipboard = [this] { QApplication::clipboard()->setText(Q(Tsv())); };
-  connect(copyAction, &QAction::triggered, this, Guarded(toClipboard, refuse));
-  connect(copy, &QPushButton::clicked, this, Guarded(toClipboard, refuse));
+  CopyAsCells(
+      table_, copy, this, [this] { return Tsv(); }, refuse);
   connect(brackets, &QPushButton::clicked, this, Guarded([this] { EditBrackets(); }, refuse));
   connect(model_, &SheetModel::TotalsChanged, this, Guarded([this] { Refresh(); }, refuse));
   connect(this, &QDockWidget::visibilityChanged, this, Guarded([this] { Refresh(); }, refuse));
