@@ -155,6 +155,8 @@ class SheetWindow : public QMainWindow {
   // The list was made from a file that is no line list: saving asks for a new
   // name, so the file stays as it was.
   bool mapped_ = false;
+  // The list was read from GB18030 (GBK): its first save, in UTF-8, says so.
+  bool gb18030_ = false;
 };
 
 // A handler's failure is told over the sheet, which stays as the handler left it.

@@ -79,6 +79,7 @@ linelist::FileStamp StampOf(const QString& path) {
 }  // namespace
 
 void SheetWindow::Adopt(linelist::Document document, const QString& path, bool modified) {
+  gb18030_ = document.ReadAsGb18030();
   model_->Reset(std::move(document));
   path_ = path;
   mapped_ = false;
@@ -222,6 +223,13 @@ bool SheetWindow::WriteTo(const QString& path) {
   path_ = QFileInfo(path).absoluteFilePath();
   mapped_ = false;
   stamp_ = StampOf(path_);
+  // Said once, where it happens: a spreadsheet's GBK list is UTF-8 from now on.
+  if (gb18030_) {
+    statusBar()->showMessage(QString("“%1”读入时是 GB18030（GBK）编码，现已按 UTF-8（带 BOM）保存，"
+                                     "并写入了计算结果列（列名为英文）；Excel 和 WPS 照常打开")
+                                 .arg(QFileInfo(path).fileName()));
+    gb18030_ = false;
+  }
   model_->ForgetStrayBytes();
   model_->UndoStack()->setClean();
   recovery_.Remove();

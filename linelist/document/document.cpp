@@ -105,6 +105,7 @@ Document Document::Read(const std::string& path, char decimalSeparator,
   }
   document.defaults_ = properties.Over({});
   document.notices_ = reader.Notices();
+  document.gb18030_ = input.IsGb18030();
   document.work_ = properties.Work();
 
   std::deque<Held>& rows = document.rows_;

@@ -171,6 +171,9 @@ class Document {
   // What reading the file noticed without refusing it (brackets that
   // cannot be read), for the front end to say.
   const std::vector<Notice>& ReadNotices() const { return notices_; }
+  // Whether the file was GB18030 (GBK) rather than UTF-8: CsvText is UTF-8
+  // whatever the list was read from.
+  bool ReadAsGb18030() const { return gb18030_; }
 
   // The list's work defaults and bill settings, as read from its
   // properties (linelist/words/work.h).
@@ -277,6 +280,7 @@ class Document {
   };
   std::vector<Placed> placed_;
   std::vector<Notice> notices_;
+  bool gb18030_ = false;
 };
 
 // Writes document.CsvText() as the whole of a file, streamed through an

@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QSysInfo>
 #include <QTest>
 #include <functional>
 #include <memory>
 
 #include "SheetTest.h"
+#include "support/Encoding.h"
 #include "support/HeldOpen.h"
 #include "takeoff/SheetWindow.h"
 #include "ui/Settings.h"
@@ -404,4 +406,31 @@ TEST_F(SheetFiles, ASaveTheSystemRefusesSaysWhyAndLosesNothing) {
   // Closed, it saves.
   EXPECT_TRUE(sheet.Save());
   EXPECT_NE(ReadFile(list).indexOf("OURS"), -1);
+}
+
+// A list a spreadsheet saved in GB18030 (GBK) is saved in UTF-8: its first
+// save says so where it happens, and later saves say nothing more.
+TEST(SheetFilesEncoding, TheFirstSaveOfAGbkListSaysItIsNowUtf8) {
+  QTemporaryDir dir;
+  RecordingQuestions prompts;
+  const QString list =
+      WriteFile(dir, "清单.csv",
+                QByteArray::fromStdString(support::ToGb18030(
+                    "kind,line,diameter,length,thickness\r\npipe,主管-1,108,12.5,50\r\n")));
+  SheetWindow sheet;
+  ASSERT_TRUE(sheet.OpenFile(list));
+  sheet.AddLine({{"kind", "pipe"}, {"line", "支管"}, {"diameter", "57"}, {"length", "3"}});
+  sheet.statusBar()->clearMessage();
+  ASSERT_TRUE(sheet.Save());
+  EXPECT_EQ(sheet.statusBar()->currentMessage(),
+            "“清单.csv”读入时是 GB18030（GBK）编码，现已按 UTF-8（带 BOM）保存，"
+            "并写入了计算结果列（列名为英文）；Excel 和 WPS 照常打开");
+  const QByteArray saved = ReadFile(list);
+  EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBF"));
+  EXPECT_NE(saved.indexOf("主管-1"), -1);
+
+  sheet.statusBar()->clearMessage();
+  sheet.AddLine({{"kind", "pipe"}, {"line", "支管-2"}, {"diameter", "57"}, {"length", "3"}});
+  ASSERT_TRUE(sheet.Save());
+  EXPECT_EQ(sheet.statusBar()->currentMessage(), "");
 }
