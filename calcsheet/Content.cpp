@@ -5,10 +5,12 @@
 
 #include "linelist/document/document.h"
 #include "linelist/document/sheet_rules.h"
+#include "linelist/lines/bill.h"
 #include "linelist/lines/derivation.h"
 #include "linelist/lines/summary.h"
 #include "linelist/words/columns.h"
 #include "linelist/words/wording.h"
+#include "linelist/words/work.h"
 #include "quantities/shown.h"
 
 namespace calcsheet {
@@ -162,6 +164,10 @@ bool Content::Next(Block& block) {
       return true;
     case Stage::Grouped:
       if (Grouped(block)) return true;
+      stage_ = Stage::Bill;
+      [[fallthrough]];
+    case Stage::Bill:
+      if (BillItem(block)) return true;
       stage_ = Stage::Lines;
       [[fallthrough]];
     case Stage::Lines:
@@ -240,6 +246,9 @@ void Content::Resume(const Place& place) {
   listingFailed_ = place.listingFailed;
   groups_.clear();
   if (stage_ == Stage::Grouped && group_ > 0) groups_ = document_.Summary();
+  item_ = place.item;
+  bill_.clear();
+  if (stage_ == Stage::Bill && item_ > 0) bill_ = document_.BillRows();
 }
 
 bool Content::Grouped(Block& block) {
@@ -283,7 +292,7 @@ bool Content::Grouped(Block& block) {
   if (groups_.size() + 2 < kKeptTogether) {
     for (const linelist::SummaryRow& group : groups_) paragraphs.push_back(row(group));
     groups_ = {};
-    stage_ = Stage::Lines;
+    stage_ = Stage::Bill;
     return true;
   }
   block.together = false;
@@ -352,7 +361,80 @@ bool Content::Line(std::size_t row, Block& block) const {
                QStringLiteral(" ") + QString::fromUtf8(kResultUnits[i]);
   }
   paragraphs.push_back({Style::Text, QStringLiteral("结果："), results});
+  Feeds(row, block);
   return true;
+}
+
+namespace {
+
+// The bill's columns in 表-08 order, without the money columns a pricing
+// suite fills: 序号, 项目编码, 项目名称, 项目特征描述, 计量单位, 工程量.
+constexpr std::size_t kBillShown = 6;
+constexpr double kBillColumns[kBillShown] = {0.06, 0.15, 0.17, 0.38, 0.10, 0.14};
+
+Paragraph BillTableRow(Style style, QStringList cells) {
+  Paragraph p(style, {}, {}, std::move(cells));
+  p.columns = kBillColumns;
+  p.leftCells = 5;
+  p.wrapCells = true;
+  return p;
+}
+
+}  // namespace
+
+bool Content::BillItem(Block& block) {
+  auto& paragraphs = block.paragraphs;
+  if (item_ == 0) {
+    bill_ = document_.BillRows();
+    if (bill_.empty()) return false;
+    paragraphs.push_back({Style::Heading, {}, QStringLiteral("分部分项工程量清单")});
+    paragraphs.push_back(
+        {Style::Text, QStringLiteral("计量依据："),
+         Q(linelist::BoqStandardTitle(document_.BillSettings().standard)) +
+             QStringLiteral("；每项下列其定额工程量，每行下列其计入的清单项目。")});
+    QStringList captions;
+    for (std::size_t i = 0; i < kBillShown; ++i) captions << Q(linelist::BillCaptions()[i]);
+    paragraphs.push_back(BillTableRow(Style::HeaderRow, captions));
+  }
+  if (item_ == bill_.size()) {
+    bill_ = {};
+    item_ = 0;
+    return false;
+  }
+  const linelist::BillRow& item = bill_[item_++];
+  const std::array<std::string, linelist::kBillColumns> cells = linelist::BillCells(item, item_);
+  QStringList shown;
+  for (std::size_t i = 0; i < kBillShown; ++i) shown << Q(cells[i]);
+  paragraphs.push_back(BillTableRow(Style::Row, shown));
+  paragraphs.back().ruleAbove = true;
+  for (const linelist::NormRow& norm : item.norm) {
+    paragraphs.push_back(BillTableRow(Style::Row, {{},
+                                                   {},
+                                                   QStringLiteral("定额工程量"),
+                                                   Q(norm.description),
+                                                   Q(norm.unit),
+                                                   Q(norm.quantity)}));
+  }
+  return true;
+}
+
+void Content::Feeds(std::size_t row, Block& block) const {
+  const std::vector<linelist::LineFeed> feeds = document_.FeedsOf(row);
+  if (feeds.empty()) return;
+  if (!namedTaken_) {
+    for (const linelist::BillRow& item : document_.BillRows()) {
+      named_.emplace(item.id, std::pair{Q(item.code), Q(item.name)});
+    }
+    namedTaken_ = true;
+  }
+  for (const linelist::LineFeed& feed : feeds) {
+    const auto named = named_.find(feed.id);
+    if (named == named_.end()) continue;  // an item no counted line feeds: not in the bill
+    block.paragraphs.push_back({Style::Text, QStringLiteral("计入 "),
+                                named->second.first + QStringLiteral(" ") + named->second.second +
+                                    QStringLiteral(" ") + Q(feed.quantity) + QStringLiteral(" ") +
+                                    Q(feed.unit)});
+  }
 }
 
 }  // namespace calcsheet

@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "linelist/lines/bill.h"
 #include "linelist/lines/summary.h"
 #include "linelist/lines/totals.h"
 
@@ -45,6 +49,10 @@ struct Paragraph {
   // `leftCells` cells are aligned left, the rest right.
   std::span<const double> columns;
   int leftCells = 1;
+  // A table row whose cells are broken into lines within their columns
+  // (at line ends too), the row as tall as its tallest cell.
+  bool wrapCells = false;
+  bool ruleAbove = false;  // a thin rule above the row, between a table's items
 };
 
 // Paragraphs kept on one page where they fit (a line: its heading, inputs,
@@ -56,8 +64,9 @@ struct Block {
 };
 
 // Walks the sheet from the title to the signatures: the title, the summary
-// per kind and edition, the summary grouped for pricing, every line with its
-// formulas, the lines that could not be computed with their reasons, and the
+// per kind and edition, the summary grouped for pricing, the bill of
+// quantities with its norm quantities, every line with its formulas and
+// the bill's items it feeds, the lines that could not be computed with their reasons, and the
 // block to sign.
 class Content {
  public:
@@ -71,7 +80,7 @@ class Content {
   // "<project> 工程量计算书", or "工程量计算书".
   static QString Title(const linelist::Document& document);
 
-  enum class Stage { Front, Summary, Grouped, Lines, Failed, Signature, End };
+  enum class Stage { Front, Summary, Grouped, Bill, Lines, Failed, Signature, End };
   // Where the walk stands: Resume takes it up again there, so that a page
   // is laid out again from the block it starts in.
   struct Place {
@@ -79,8 +88,9 @@ class Content {
     std::size_t row = 0;
     std::size_t group = 0;
     bool listingFailed = false;
+    std::size_t item = 0;
   };
-  Place Where() const { return {stage_, row_, group_, listingFailed_}; }
+  Place Where() const { return {stage_, row_, group_, listingFailed_, item_}; }
   void Resume(const Place& place);
 
  private:
@@ -91,6 +101,12 @@ class Content {
   // its heading and then one block a group, laid out as one flowing block
   // would be, so that its paragraphs are never all held at once.
   bool Grouped(Block& block);
+  // The bill (表-08) after the summaries, under its edition: its heading
+  // with the first item, then one block an item with its norm quantities;
+  // false after the last item, or at once for a list that feeds none.
+  bool BillItem(Block& block);
+  // "计入 031208002001 管道绝热 0.25 m³": the bill's items a line feeds.
+  void Feeds(std::size_t row, Block& block) const;
   // A line that could not be computed, with its reason, the first under
   // the list's heading; false for a computed line.
   bool Failed(std::size_t row, Block& block);
@@ -104,6 +120,12 @@ class Content {
   std::vector<linelist::SummaryRow> groups_;  // while the grouped summary is walked
   std::size_t group_ = 0;                     // the next of groups_
   bool listingFailed_ = false;
+  std::vector<linelist::BillRow> bill_;  // while the bill is walked
+  std::size_t item_ = 0;                 // the next of bill_
+  // The items' 12-digit codes and names by id, for the lines' 计入 rows:
+  // taken from the bill when the first line that feeds one is laid out.
+  mutable std::unordered_map<std::uint32_t, std::pair<QString, QString>> named_;
+  mutable bool namedTaken_ = false;
 };
 
 }  // namespace calcsheet

@@ -189,7 +189,7 @@ Pager::Pager(QPagedPaintDevice& device, QPainter* painter, Faces& faces, Frame f
 
 Pager::Laid Pager::Lay(const Paragraph& p) {
   Face& body = faces_.body;
-  Laid laid{&p, {}, {}, 1, body.LineHeight(), 0, &body};
+  Laid laid{&p, {}, {}, {}, 1, body.LineHeight(), 0, &body};
   switch (p.style) {
     case Style::Title:
       laid.face = &faces_.title;
@@ -228,6 +228,7 @@ Pager::Laid Pager::Lay(const Paragraph& p) {
       break;
     case Style::Row:
       laid.row = body.LineHeight() * 1.35;
+      if (p.wrapCells) WrapCells(laid);
       break;
     case Style::Signature:
       laid.face = &faces_.bold;
@@ -236,7 +237,27 @@ Pager::Laid Pager::Lay(const Paragraph& p) {
       break;
   }
   laid.rows = static_cast<int>(std::max({qsizetype{1}, laid.lead.size(), laid.text.size()}));
+  for (const QStringList& cell : laid.cells)
+    laid.rows = std::max(laid.rows, static_cast<int>(cell.size()));
   return laid;
+}
+
+void Pager::WrapCells(Laid& laid) {
+  const Paragraph& p = *laid.paragraph;
+  Face& face = *laid.face;
+  const qreal pad = faces_.body.LineHeight() * 0.3;
+  laid.cells.reserve(static_cast<std::size_t>(p.cells.size()));
+  bool wrapped = false;
+  for (qsizetype i = 0; i < p.cells.size(); ++i) {
+    const qreal width = std::max(width_ * p.columns[i] - 2 * pad, face.LineHeight());
+    QStringList lines;
+    for (const QString& part : p.cells[i].split(QLatin1Char('\n')))
+      lines << face.Wrap(part, width, width);
+    wrapped = wrapped || lines.size() > 1;
+    laid.cells.push_back(std::move(lines));
+  }
+  // The lines of a tall row closer together, as in a paragraph.
+  if (wrapped) laid.row = faces_.body.LineHeight() * 1.1;
 }
 
 qreal Pager::Height(const Laid& laid, bool atTop) const {
@@ -380,27 +401,41 @@ void Pager::DrawLine(const Laid& l, int r) {
     case Style::Row:
     case Style::TotalRow:
     case Style::Signature:
-      DrawCells(l, baseline);
+      DrawCells(l, baseline, r);
       break;
   }
 }
 
-void Pager::DrawCells(const Laid& l, qreal baseline) {
+void Pager::DrawCells(const Laid& l, qreal baseline, int r) {
   const Paragraph& p = *l.paragraph;
   Face& face = *l.face;
   const qreal top = top_ + y_;
   const qreal pad = faces_.body.LineHeight() * 0.3;
-  if (p.style == Style::HeaderRow || p.style == Style::TotalRow) {
+  if (r == 0 && (p.style == Style::HeaderRow || p.style == Style::TotalRow)) {
     painter_->drawLine(QPointF(0, top), QPointF(width_, top));
   }
-  if (p.style == Style::HeaderRow) {
+  if (r == 0 && p.ruleAbove) {
+    QPen pen = painter_->pen();
+    pen.setColor(Qt::gray);
+    painter_->save();
+    painter_->setPen(pen);
+    painter_->drawLine(QPointF(0, top), QPointF(width_, top));
+    painter_->restore();
+  }
+  if (r + 1 == l.rows && p.style == Style::HeaderRow) {
     painter_->drawLine(QPointF(0, top + l.row), QPointF(width_, top + l.row));
   }
+  if (l.cells.empty() && r > 0) return;
   qreal x = 0;
   for (qsizetype i = 0; i < p.cells.size(); ++i) {
     const qreal column =
         p.style == Style::Signature ? width_ / p.cells.size() : width_ * p.columns[i];
-    const QString& cell = p.cells[i];
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (!l.cells.empty() && qsizetype{r} >= l.cells[at].size()) {
+      x += column;
+      continue;
+    }
+    const QString& cell = l.cells.empty() ? p.cells[i] : l.cells[at][qsizetype{r}];
     const qreal w = face.Width(cell);
     if (p.style == Style::Signature) {
       face.Draw(*painter_, QPointF(x, baseline), cell);

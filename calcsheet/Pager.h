@@ -110,16 +110,18 @@ class Pager {
   struct Laid {
     const Paragraph* paragraph;
     QStringList lead, text;
+    std::vector<QStringList> cells;  // a row's cells broken into lines, where it wraps them
     int rows;
     qreal row;
     qreal before;
     Face* face;
   };
   Laid Lay(const Paragraph& paragraph);
+  void WrapCells(Laid& laid);
   qreal Height(const Laid& laid, bool atTop) const;
   // Line r of a paragraph, at the current place.
   void DrawLine(const Laid& laid, int r);
-  void DrawCells(const Laid& laid, qreal baseline);
+  void DrawCells(const Laid& laid, qreal baseline, int r);
   bool StartPage();
   void DrawFrame();
   bool Fits(qreal height) const { return y_ + height <= bodyHeight_ + 0.01; }

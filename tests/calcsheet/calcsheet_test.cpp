@@ -574,4 +574,127 @@ TEST(CalculationSheet, ALongProjectNameIsCutShortInThePageHeader) {
   }
 }
 
+// The PDF's text in the order it is painted: a table row by row.
+std::string RawPdfText(const QString& path) {
+  return Output("pdftotext", {"-raw", "-enc", "UTF-8", path.toStdString(), "-"});
+}
+
+// Pipes painted, insulated and jacketed: the bill after the summaries, each
+// item with its norm quantities, and under each line the items it feeds, so
+// that a checker goes from an item to its lines and back.
+TEST(CalculationSheet, TheBillAndTheItemsEachLineFeeds) {
+  QTemporaryDir dir;
+  const std::string list = dir.filePath("bill.csv").toStdString();
+  std::ofstream(list) << "kind,line,diameter,length,thickness,insulation_material,jacket,"
+                         "jacket_thickness,rust_removal,coating\n"
+                         "pipe,P-1,108,10,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n"
+                         "pipe,P-2,108,5,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n";
+  linelist::Document document = linelist::Document::Read(list, '.');
+  const QString path = dir.filePath("bill.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), path));
+  const std::string text = Squeezed(RawPdfText(path));
+  // In this order: the bill between the summaries and the lines, its rows
+  // with their norm quantities, then each line's 计入 rows after its results.
+  std::size_t at = 0;
+  for (const std::string& expected : {
+           "汇总（按类别、定额版本、直径和绝热层厚度）",
+           "分部分项工程量清单",
+           "计量依据：GB/T50856-2024",
+           "1031201001001管道刷油1.除锈级别：St2m15.00",
+           "2.油漆品种：红丹防锈漆、调和漆",
+           "4.管道外径：Φ108",
+           "定额工程量管道除锈St210m²0.509",
+           "定额工程量管道刷油调和漆第二遍10m²0.509",
+           "2031208002001其他管道绝热1.绝热材料品种：岩棉管壳m³0.39",
+           "定额工程量管道绝热岩棉管壳Φ108δ50mmm³0.39",
+           "3031208007001防潮层、保护层1.材料：镀锌铁皮m²10.42",
+           "1.管道P-1",
+           "结果：",
+           "计入031201001001管道刷油10m",
+           "计入031208002001其他管道绝热0.26m³",
+           "计入031208007001防潮层、保护层6.95m²",
+           "2.管道P-2",
+           "计入031201001001管道刷油5m",
+           "计入031208002001其他管道绝热0.13m³",
+           "计入031208007001防潮层、保护层3.47m²",
+           "编制：",
+       }) {
+    const std::size_t found = text.find(expected, at);
+    ASSERT_NE(found, std::string::npos) << expected << " after " << text.substr(at, 200);
+    at = found + expected.size();
+  }
+
+  // The bill's edition as the list sets it.
+  std::array<std::string, linelist::kWorkProperties> work;
+  work[7] = "2013";
+  document.SetWork(work);
+  std::vector<QString> lines;
+  calcsheet::Content content(document, QDate(2026, 12, 15));
+  for (calcsheet::Block block; content.Next(block);) {
+    for (const calcsheet::Paragraph& p : block.paragraphs) lines.push_back(p.lead + p.text);
+  }
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(),
+                QStringLiteral(
+                    "计量依据：GB 50856-2013；每项下列其定额工程量，每行下列其计入的清单项目。")),
+      lines.end());
+}
+
+// A list whose lines feed no item (no work, no insulation) has no bill and
+// no 计入 rows; a long bill is walked item by item, each page taking it up
+// again where it starts.
+TEST(CalculationSheet, NoBillWithoutItemsAndALongBillItemByItem) {
+  linelist::Document bare('.');
+  bare.InsertRows(
+      0, {LineOf(bare,
+                 {{"kind", "管道"}, {"diameter", "108"}, {"length", "10"}, {"thickness", "0"}})});
+  calcsheet::Content content(bare, QDate(2026, 12, 15));
+  for (calcsheet::Block block; content.Next(block);) {
+    for (const calcsheet::Paragraph& p : block.paragraphs) {
+      EXPECT_NE(p.text, "分部分项工程量清单");
+      EXPECT_NE(p.lead, "计入 ");
+    }
+  }
+
+  // Ninety thicknesses: ninety insulation items, laid out over pages.
+  linelist::Document many('.');
+  std::vector<linelist::Line> rows;
+  for (int t = 1; t <= 90; ++t) {
+    rows.push_back(LineOf(many, {{"kind", "管道"},
+                                 {"diameter", "108"},
+                                 {"length", "10"},
+                                 {"thickness", std::to_string(t)}}));
+  }
+  many.InsertRows(0, rows);
+  ASSERT_EQ(many.BillRows().size(), 90u);
+  // One block an item with its norm quantity, numbered in the lines' order;
+  // a walk taken up at an item's block gives that block again.
+  calcsheet::Content walk(many, QDate(2026, 12, 15));
+  std::vector<QStringList> items;
+  calcsheet::Block block;
+  for (calcsheet::Content::Place place = walk.Where(); walk.Next(block); place = walk.Where()) {
+    const auto row = std::find_if(block.paragraphs.begin(), block.paragraphs.end(),
+                                  [](const calcsheet::Paragraph& p) { return p.ruleAbove; });
+    if (row == block.paragraphs.end()) continue;
+    const calcsheet::Paragraph& item = *row;
+    ASSERT_EQ(item.cells.size(), 6);
+    items.push_back(item.cells);
+    EXPECT_EQ(block.paragraphs.back().cells.value(2), "定额工程量");
+    if (items.size() == 45) {
+      calcsheet::Content resumed(many, QDate(2026, 12, 15));
+      resumed.Resume(place);
+      calcsheet::Block again;
+      ASSERT_TRUE(resumed.Next(again));
+      ASSERT_EQ(again.paragraphs.size(), 2u);
+      EXPECT_EQ(again.paragraphs.front().cells, item.cells);
+    }
+  }
+  ASSERT_EQ(items.size(), 90u);
+  EXPECT_EQ(items[0], (QStringList{"1", "031208002001", "其他管道绝热",
+                                   "1.绝热厚度：1mm\n2.管道外径：Φ108", "m³", "0.00"}));
+  EXPECT_EQ(items[89].mid(0, 2), (QStringList{"90", "031208002090"}));
+  EXPECT_EQ(items[89].value(5), "0.59");
+  EXPECT_EQ(items[89].value(3), "1.绝热厚度：90mm\n2.管道外径：Φ108");
+}
+
 }  // namespace
