@@ -1,14 +1,20 @@
 #include "takeoff/BillPane.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "linelist/document/tsv.h"
+#include "linelist/words/wording.h"
 #include "takeoff/CopyCells.h"
 #include "takeoff/SheetModel.h"
 #include "ui/Guard.h"
@@ -26,7 +32,124 @@ QString Q(const std::string& text) {
 constexpr int kBillQuantity = 5;
 constexpr std::string_view kNormCaptions[] = {"定额项目", "单位", "工程量"};
 
+constexpr char kSettingsTitle[] = "清单设置";
+// The work columns whose defaults the first kWorkProperty properties are.
+constexpr linelist::Column kWorkColumns[] = {
+    linelist::Column::InsulationMaterial, linelist::Column::Jacket,
+    linelist::Column::JacketThickness,    linelist::Column::VapourBarrier,
+    linelist::Column::RustRemoval,        linelist::Column::Coating,
+    linelist::Column::CoatingItem};
+constexpr std::size_t kStandardAt = 7;
+constexpr std::size_t kUnitAt = 8;
+
+// How the bill measures, as its note says it.
+QString Measure(const linelist::WorkDefaults& work) {
+  const QString title = Q(std::string(linelist::BoqStandardTitle(work.standard)));
+  const bool metres = work.standard == linelist::BoqStandard::E2024 ||
+                      work.pipeUnit == linelist::PipeCoatingUnit::Metres;
+  return QString("按 %1 计量，管道刷油、防腐蚀以 %2 计").arg(title, metres ? "m" : "m²");
+}
+
+// The choice whose data reads as the text does; -1 for none.
+template <typename Named>
+int ChoiceOf(const QComboBox* box, const std::string& text, Named named) {
+  const auto kept = named(text);
+  if (!kept) return -1;
+  for (int i = 0; i < box->count(); ++i) {
+    if (named(box->itemData(i).toString().toStdString()) == kept) return i;
+  }
+  return -1;
+}
 }  // namespace
+
+BillSettingsDialog::BillSettingsDialog(
+    const std::array<std::string, linelist::kWorkProperties>& texts, char decimalSeparator,
+    QWidget* parent)
+    : QDialog(parent),
+      kept_(texts),
+      separator_(decimalSeparator),
+      standard_(new QComboBox(this)),
+      unit_(new QComboBox(this)) {
+  setWindowTitle(kSettingsTitle);
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  standard_->setObjectName("BoqStandard");
+  for (const auto standard : {linelist::BoqStandard::E2024, linelist::BoqStandard::E2013}) {
+    standard_->addItem(Q(std::string(linelist::BoqStandardTitle(standard))),
+                       Q(std::string(linelist::BoqStandardName(standard))));
+  }
+  standard_->setCurrentIndex(
+      std::max(0, ChoiceOf(standard_, texts[kStandardAt], linelist::BoqStandardNamed)));
+  form->addRow("清单计算规范", standard_);
+  unit_->setObjectName("BoqPipeUnit");
+  unit_->addItem("m²", "m2");
+  unit_->addItem("m", "m");
+  unit_->setCurrentIndex(
+      std::max(0, ChoiceOf(unit_, texts[kUnitAt], linelist::PipeCoatingUnitNamed)));
+  form->addRow("管道刷油、防腐蚀计量单位", unit_);
+  // 2024 measures them in metres whatever the list says.
+  const auto follow = [this] {
+    unit_->setEnabled(standard_->currentData().toString() ==
+                      Q(std::string(linelist::BoqStandardName(linelist::BoqStandard::E2013))));
+  };
+  connect(standard_, &QComboBox::currentIndexChanged, this, follow);
+  follow();
+  for (std::size_t k = 0; k < std::size(kWorkColumns); ++k) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(Q(std::string(linelist::PropertyName(linelist::kWorkProperty[k]))));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItem(QString());  // none
+    for (const std::string_view value : linelist::CommonValues(kWorkColumns[k])) {
+      box->addItem(Q(std::string(value)));
+    }
+    box->setCurrentText(Q(texts[k]));
+    box->setMinimumContentsLength(24);
+    form->addRow(Q(std::string(linelist::PropertyCaption(linelist::kWorkProperty[k]))), box);
+    defaults_.push_back(box);
+  }
+  layout->addLayout(form);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText("确定");
+  buttons->button(QDialogButtonBox::Cancel)->setText("取消");
+  connect(buttons, &QDialogButtonBox::accepted, this, &BillSettingsDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &BillSettingsDialog::reject);
+  layout->addWidget(buttons);
+}
+
+std::array<std::string, linelist::kWorkProperties> BillSettingsDialog::Texts() const {
+  std::array<std::string, linelist::kWorkProperties> texts = kept_;
+  for (std::size_t k = 0; k < defaults_.size(); ++k) {
+    texts[k] = defaults_[k]->currentText().trimmed().toStdString();
+  }
+  if (standard_->currentIndex() !=
+      ChoiceOf(standard_, kept_[kStandardAt], linelist::BoqStandardNamed)) {
+    texts[kStandardAt] = standard_->currentData().toString().toStdString();
+  }
+  // A 2024 bill keeps the list's 2013 unit as it is, for a return to 2013.
+  if (unit_->isEnabled() &&
+      unit_->currentIndex() != ChoiceOf(unit_, kept_[kUnitAt], linelist::PipeCoatingUnitNamed)) {
+    texts[kUnitAt] = unit_->currentData().toString().toStdString();
+  }
+  return texts;
+}
+
+void BillSettingsDialog::accept() {
+  const std::array<std::string, linelist::kWorkProperties> texts = Texts();
+  std::array<std::string_view, linelist::kWorkProperties> views;
+  for (std::size_t k = 0; k < linelist::kWorkProperties; ++k) views[k] = texts[k];
+  try {
+    linelist::ReadWorkDefaults(views, separator_);
+  } catch (const linelist::FaultError& e) {
+    Ask().Refuse(this, kSettingsTitle,
+                 Q(linelist::FaultText(e.fault(), linelist::Language::Chinese)));
+    for (QComboBox* box : defaults_) {
+      if (box->objectName().toStdString() == e.fault().column) box->setFocus();
+    }
+    return;
+  }
+  QDialog::accept();
+}
 
 BillModel::BillModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -105,7 +228,9 @@ BillPane::BillPane(SheetModel* model, QWidget* parent)
       bill_(new BillModel(this)),
       norm_(new NormModel(this)),
       table_(new QTableView(this)),
-      normTable_(new QTableView(this)) {
+      normTable_(new QTableView(this)),
+      note_(nullptr),
+      settings_(new QAction("清单设置…", this)) {
   setObjectName("BillPane");
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
@@ -113,9 +238,14 @@ BillPane::BillPane(SheetModel* model, QWidget* parent)
   auto* bar = new QHBoxLayout;
   auto* copy = new QPushButton("复制", body);
   copy->setObjectName("CopyBill");
-  auto* note = new QLabel("分部分项工程量清单；选中一项，右侧列出其定额工程量", body);
+  auto* edit = new QPushButton("设置…", body);
+  edit->setObjectName("EditBillSettings");
+  settings_->setObjectName("BillSettings");
+  note_ = new QLabel(body);
+  note_->setObjectName("BillNote");
   bar->addWidget(copy);
-  bar->addWidget(note);
+  bar->addWidget(edit);
+  bar->addWidget(note_);
   bar->addStretch(1);
   layout->addLayout(bar);
 
@@ -143,6 +273,8 @@ BillPane::BillPane(SheetModel* model, QWidget* parent)
   const Tell refuse = [this](const QString& message) { Ask().Refuse(this, "清单", message); };
   CopyAsCells(
       table_, copy, this, [this] { return Tsv(); }, refuse);
+  connect(settings_, &QAction::triggered, this, Guarded([this] { EditSettings(); }, refuse));
+  connect(edit, &QPushButton::clicked, settings_, &QAction::trigger);
   connect(model_, &SheetModel::TotalsChanged, this, Guarded([this] { Refresh(); }, refuse));
   connect(model_, &SheetModel::PropertiesChanged, this, Guarded([this] { Refresh(); }, refuse));
   connect(this, &QDockWidget::visibilityChanged, this, Guarded([this] { Refresh(); }, refuse));
@@ -152,6 +284,8 @@ BillPane::BillPane(SheetModel* model, QWidget* parent)
 }
 
 void BillPane::Refresh() {
+  note_->setText(QString("分部分项工程量清单，%1；选中一项，右侧列出其定额工程量")
+                     .arg(Measure(model_->Document().BillSettings())));
   // A hidden pane waits to be shown: the bill is made when first asked for.
   if (!isVisible()) return;
   const int chosen = table_->currentIndex().isValid() ? table_->currentIndex().row() : 0;
@@ -182,6 +316,17 @@ std::string BillPane::Tsv() const {
     records.emplace_back(cells.begin(), cells.end());
   }
   return linelist::FormatTsv(records);
+}
+
+void BillPane::EditSettings() {
+  const linelist::Document& document = model_->Document();
+  std::array<std::string, linelist::kWorkProperties> texts;
+  for (std::size_t k = 0; k < linelist::kWorkProperties; ++k) {
+    texts[k] = document.PropertyText(linelist::kWorkProperty[k]);
+  }
+  BillSettingsDialog dialog(texts, document.DecimalSeparator(), this);
+  if (Ask().RunDialog(dialog) != QDialog::Accepted) return;
+  model_->SetWork(dialog.Texts());
 }
 
 }  // namespace tarvalin

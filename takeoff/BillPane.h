@@ -1,17 +1,45 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QDialog>
 #include <QDockWidget>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "linelist/lines/bill.h"
+#include "linelist/words/work.h"
 
+class QAction;
+class QComboBox;
+class QLabel;
 class QTableView;
 
 namespace tarvalin {
 
 class SheetModel;
+
+// The bill's settings (清单设置): the edition of the measurement standard, the
+// unit a 2013 bill measures pipe painting in, and each work column's list
+// default, its common values offered and free text taken.
+class BillSettingsDialog : public QDialog {
+ public:
+  // texts: those of the linelist::kWorkProperty properties, as the list holds them.
+  BillSettingsDialog(const std::array<std::string, linelist::kWorkProperties>& texts,
+                     char decimalSeparator, QWidget* parent = nullptr);
+  // The texts as chosen and typed, in kWorkProperty order; a choice that
+  // reads as the list's own text keeps that text.
+  std::array<std::string, linelist::kWorkProperties> Texts() const;
+  // Accepts only texts that read; else says which, naming its property.
+  void accept() override;
+
+ private:
+  std::array<std::string, linelist::kWorkProperties> kept_;
+  char separator_;
+  std::vector<QComboBox*> defaults_;  // the work columns', in kWorkProperty order
+  QComboBox* standard_;
+  QComboBox* unit_;
+};
 
 // The bill's rows (表-08) as a table, and below it the norm quantities of the
 // row chosen; a bill has tens of rows, so each change shows them all anew.
@@ -55,6 +83,9 @@ class BillPane : public QDockWidget {
   // The bill as tab-separated cells with its captions first; a row's
   // features one cell of numbered lines.
   std::string Tsv() const;
+  // 清单设置…: opens the settings dialog; for the 数据 menu too.
+  QAction* SettingsAction() const { return settings_; }
+  void EditSettings();
 
  private:
   void Refresh();
@@ -65,6 +96,8 @@ class BillPane : public QDockWidget {
   NormModel* norm_;
   QTableView* table_;
   QTableView* normTable_;
+  QLabel* note_;
+  QAction* settings_;
 };
 
 }  // namespace tarvalin

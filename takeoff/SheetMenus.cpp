@@ -128,6 +128,10 @@ void SheetWindow::BuildMenus(const Actions& a) {
 
   QMenu* data = menuBar()->addMenu("数据(&D)");
   data->addActions({a.sortUp, a.sortDown});
+  if (a.billSettings != nullptr) {
+    data->addSeparator();
+    data->addAction(a.billSettings);
+  }
 }
 
 void SheetWindow::ShowHeaderMenu(QHeaderView* header, const QPoint& at) {

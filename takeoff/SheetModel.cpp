@@ -195,6 +195,20 @@ void SheetModel::SetBrackets(const linelist::SummaryBrackets& brackets) {
       [this, old] { ApplyBrackets(old); }));
 }
 
+void SheetModel::SetWork(const std::array<std::string, linelist::kWorkProperties>& texts) {
+  const linelist::Document& doc = document_;
+  std::array<std::string, linelist::kWorkProperties> old;
+  std::array<std::string_view, linelist::kWorkProperties> views;
+  for (std::size_t k = 0; k < linelist::kWorkProperties; ++k) {
+    old[k] = doc.PropertyText(linelist::kWorkProperty[k]);
+    views[k] = texts[k];
+  }
+  if (texts == old) return;
+  linelist::ReadWorkDefaults(views, doc.DecimalSeparator());  // throws before the command
+  undo_->push(new Command(
+      "清单设置", [this, texts] { ApplyWork(texts); }, [this, old] { ApplyWork(old); }));
+}
+
 int SheetModel::AddColumn(const QString& name) {
   const std::string text = name.toStdString();
   undo_->push(new Command(
@@ -297,6 +311,14 @@ void SheetModel::ApplyDefaults(const std::string& edition, const std::string& he
 void SheetModel::ApplyBrackets(const linelist::SummaryBrackets& brackets) {
   document_.SetBrackets(brackets);
   emit TotalsChanged();
+}
+
+void SheetModel::ApplyWork(const std::array<std::string, linelist::kWorkProperties>& texts) {
+  document_.SetWork(texts);
+  // A line's empty work cell stands for the list's default.
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  emit TotalsChanged();
+  emit PropertiesChanged();
 }
 
 void SheetModel::ApplyAddColumn(const std::string& name) {

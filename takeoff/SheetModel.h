@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <array>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -64,6 +65,11 @@ class SheetModel : public QAbstractTableModel {
   void SetBrackets(const linelist::SummaryBrackets& brackets);
   // The list's pipe series ("metric", "iso"; empty: metric), undoable.
   void SetPipeSeries(const std::string& series);
+  // The bill's settings and the work columns' defaults, as the texts of the
+  // linelist::kWorkProperty properties, one undo step. Throws
+  // linelist::FaultError naming the property, changing nothing, for a text
+  // that cannot be read.
+  void SetWork(const std::array<std::string, linelist::kWorkProperties>& texts);
   // A column the document does not have yet (a known column, or free text).
   int AddColumn(const QString& name);
   // After saving: lines read with stray bytes now hold U+FFFD as their own
@@ -108,6 +114,7 @@ class SheetModel : public QAbstractTableModel {
   void ApplyDefaults(const std::string& edition, const std::string& headFactor,
                      const std::string& series);
   void ApplyBrackets(const linelist::SummaryBrackets& brackets);
+  void ApplyWork(const std::array<std::string, linelist::kWorkProperties>& texts);
   void ApplyAddColumn(const std::string& name);
   void ApplyRemoveLastColumn();
 

@@ -143,7 +143,8 @@ SheetWindow::SheetWindow(QWidget* parent)
   summary->raise();
   // A few groups in view: the lines keep most of the window.
   resizeDocks({summary}, {fontMetrics().height() * 10}, Qt::Vertical);
-  const Actions actions = MakeActions();
+  Actions actions = MakeActions();
+  actions.billSettings = bill->SettingsAction();
   BuildMenus(actions);
   QMenu* view = menuBar()->addMenu("查看(&V)");
   view->addAction(summary->toggleViewAction());

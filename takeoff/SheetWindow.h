@@ -85,6 +85,7 @@ class SheetWindow : public QMainWindow {
     QAction *undo, *redo, *cut, *copy, *paste, *pasteLines, *fillDown;
     QAction *addRow, *insertRow, *duplicate, *remove, *up, *down;
     QAction *find, *replace, *sortUp, *sortDown;
+    QAction* billSettings = nullptr;  // the bill pane's own
   };
   template <typename Handler>
   auto Guard(Handler handler);
