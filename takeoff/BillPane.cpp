@@ -243,9 +243,11 @@ BillPane::BillPane(SheetModel* model, QWidget* parent)
   settings_->setObjectName("BillSettings");
   note_ = new QLabel(body);
   note_->setObjectName("BillNote");
+  // Wrapped rather than widening the window past where it was left.
+  note_->setWordWrap(true);
   bar->addWidget(copy);
   bar->addWidget(edit);
-  bar->addWidget(note_);
+  bar->addWidget(note_, 1);
   bar->addStretch(1);
   layout->addLayout(bar);
 
