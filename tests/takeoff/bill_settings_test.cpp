@@ -144,9 +144,11 @@ TEST_F(BillSettingsTest, EditionUnitAndDefaultCoatingAreOneUndoStepKeptWithTheLi
 
   // The unit in metres of the same edition: the box is open for 2013.
   Set({"GB 50856-2013", "m", "醇酸磁漆2遍"});
-  EXPECT_EQ(Rows(table), (std::vector<std::string>{"1 | " + kPainting + " | m | 10.00",
-                                                   "2 | " + kDefaultPainting + " | m | 5.00",
-                                                   "3 | 031208002001 | 管道" + kInsulated}));
+  // Measured in metres, an item names the pipe's diameter.
+  EXPECT_EQ(Rows(table),
+            (std::vector<std::string>{"1 | " + kPainting + " / 4.管道外径：Φ108 | m | 10.00",
+                                      "2 | " + kDefaultPainting + " / 3.管道外径：Φ108 | m | 5.00",
+                                      "3 | 031208002001 | 管道" + kInsulated}));
   EXPECT_EQ(sheet.Model()->UndoStack()->count(), steps + 2);
 
   ASSERT_TRUE(sheet.Save());
