@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "linelist/document/tsv.h"
@@ -230,7 +231,8 @@ BillPane::BillPane(SheetModel* model, QWidget* parent)
       table_(new QTableView(this)),
       normTable_(new QTableView(this)),
       note_(nullptr),
-      settings_(new QAction("清单设置…", this)) {
+      settings_(new QAction("清单设置…", this)),
+      refresh_(new QTimer(this)) {
   setObjectName("BillPane");
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
@@ -277,19 +279,33 @@ BillPane::BillPane(SheetModel* model, QWidget* parent)
       table_, copy, this, [this] { return Tsv(); }, refuse);
   connect(settings_, &QAction::triggered, this, Guarded([this] { EditSettings(); }, refuse));
   connect(edit, &QPushButton::clicked, settings_, &QAction::trigger);
-  connect(model_, &SheetModel::TotalsChanged, this, Guarded([this] { Refresh(); }, refuse));
+  // Lines change in bursts (a command, its recomputed lines): the bill is
+  // made once after them, and only while its tab is in front.
+  refresh_->setSingleShot(true);
+  refresh_->setInterval(0);
+  connect(refresh_, &QTimer::timeout, this, Guarded([this] { Refresh(); }, refuse));
+  connect(model_, &SheetModel::TotalsChanged, this, [this] { Later(); });
+  // A change of the list's settings is rare, and shown at once.
   connect(model_, &SheetModel::PropertiesChanged, this, Guarded([this] { Refresh(); }, refuse));
-  connect(this, &QDockWidget::visibilityChanged, this, Guarded([this] { Refresh(); }, refuse));
+  connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    inFront_ = visible;
+    Later();
+  });
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           Guarded([this] { ShowNorm(); }, refuse));
   Refresh();
 }
 
+void BillPane::Later() {
+  if (inFront_) refresh_->start();
+}
+
 void BillPane::Refresh() {
   note_->setText(QString("分部分项工程量清单，%1；选中一项，右侧列出其定额工程量")
                      .arg(Measure(model_->Document().BillSettings())));
-  // A hidden pane waits to be shown: the bill is made when first asked for.
-  if (!isVisible()) return;
+  // A pane behind another tab, or closed, waits to be shown: the bill is
+  // made when first asked for.
+  if (!inFront_) return;
   const int chosen = table_->currentIndex().isValid() ? table_->currentIndex().row() : 0;
   bill_->Show(model_->Document().BillRows());
   table_->resizeColumnsToContents();

@@ -14,6 +14,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QTableView;
+class QTimer;
 
 namespace tarvalin {
 
@@ -88,6 +89,7 @@ class BillPane : public QDockWidget {
   void EditSettings();
 
  private:
+  void Later();
   void Refresh();
   void ShowNorm();
 
@@ -98,6 +100,8 @@ class BillPane : public QDockWidget {
   QTableView* normTable_;
   QLabel* note_;
   QAction* settings_;
+  QTimer* refresh_;
+  bool inFront_ = false;  // shown, and its tab the one in front
 };
 
 }  // namespace tarvalin

@@ -28,6 +28,11 @@ std::vector<std::string> Rows(const QTableView* table) {
   return rows;
 }
 
+// What the event loop has waiting: the pane shows a change once its burst is over.
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
 TEST(BillPane, ItemsFollowTheLinesWithTheirNormAndCopyAsCells) {
   QTemporaryDir dir;
   RecordingQuestions prompts;
@@ -45,7 +50,7 @@ TEST(BillPane, ItemsFollowTheLinesWithTheirNormAndCopyAsCells) {
   ASSERT_NE(pane, nullptr);
   // A tab beside the 汇总, brought forward as a user would click it.
   pane->raise();
-  QCoreApplication::processEvents();
+  Settle();
   auto* table = sheet.findChild<QTableView*>("BillTable");
   ASSERT_TRUE(table->isVisible());
   const std::string painting =
@@ -73,12 +78,24 @@ TEST(BillPane, ItemsFollowTheLinesWithTheirNormAndCopyAsCells) {
   tarvalin::SheetModel* model = sheet.Model();
   const int length = static_cast<int>(sheet.Document().IndexOf(linelist::Column::Length));
   ASSERT_TRUE(model->setData(model->index(1, length), "20"));
+  Settle();
   // 10 m + 20 m; 0.26 + 0.52 m³; 6.95 + 13.9 m².
   EXPECT_EQ(Rows(table),
             (std::vector<std::string>{painting + "30.00 |  |  | ", insulation + "0.78 |  |  | ",
                                       jacket + "20.85 |  |  | "}));
   model->UndoStack()->undo();
+  Settle();
   EXPECT_EQ(Rows(table)[0], painting + "15.00 |  |  | ");
+
+  // Behind the 汇总's tab the bill waits, and is made once its tab is in front.
+  sheet.findChild<QDockWidget*>("SummaryPane")->raise();
+  Settle();
+  ASSERT_TRUE(model->setData(model->index(1, length), "20"));
+  Settle();
+  EXPECT_EQ(Rows(table)[0], painting + "15.00 |  |  | ");
+  pane->raise();
+  Settle();
+  EXPECT_EQ(Rows(table)[0], painting + "30.00 |  |  | ");
 
   QTest::mouseClick(sheet.findChild<QPushButton*>("CopyBill"), Qt::LeftButton);
   const QString copied = QApplication::clipboard()->text();
