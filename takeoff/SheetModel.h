@@ -84,6 +84,8 @@ class SheetModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
+  // The known column at a position; none for a free column or a result.
+  std::optional<linelist::Column> KnownColumn(int column) const;
   // The caption a column shows, and the name it has in the file.
   QString Caption(int column) const;
   QString FileName(int column) const;
@@ -120,8 +122,6 @@ class SheetModel : public QAbstractTableModel {
 
   int ErrorCellColumn(const linelist::Results& results) const;
   QString Shown(int row, int column) const;
-  // The known column at a position; none for a free column or a result.
-  std::optional<linelist::Column> KnownColumn(int column) const;
   bool ShowsDefault(int row, int column) const;
   QString DefaultShown(linelist::Column column) const;
   // Why a computed line's edition or head factor cell is marked: the rule it

@@ -23,6 +23,7 @@
 #include "linelist/document/tsv.h"
 #include "linelist/lines/compute.h"
 #include "linelist/words/properties.h"
+#include "linelist/words/work.h"
 #include "takeoff/FrozenColumns.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/UndoMacro.h"
@@ -57,6 +58,22 @@ class KindDelegate : public QStyledItemDelegate {
                      QString::fromUtf8(t.name.data(), t.name.size()));
       }
       return box;
+    }
+    // A work column offers its common values; any other text is taken too.
+    if (const auto known = model_->KnownColumn(index.column())) {
+      if (const auto values = linelist::CommonValues(*known); !values.empty()) {
+        auto* box = new QComboBox(parent);
+        box->setObjectName("WorkBox");
+        box->addItem(QString());
+        for (const std::string_view value : values) {
+          box->addItem(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+        }
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        Unlimited(box->lineEdit());
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        return box;
+      }
     }
     if (index.column() != model_->KindColumn()) {
       QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);

@@ -12,6 +12,7 @@
 #include "SheetTest.h"
 #include "linelist/lines/bill.h"
 #include "takeoff/BillPane.h"
+#include "takeoff/SheetView.h"
 #include "takeoff/SheetWindow.h"
 
 // The bill's settings in their dialog: the edition, the 2013 pipe unit and
@@ -196,6 +197,34 @@ TEST_F(BillSettingsTest, TheDataMenuOpensTheDialog) {
   EXPECT_TRUE(inMenu);
   action->trigger();
   EXPECT_EQ(prompts.said, (std::vector<std::string>{"dialog: 清单设置"}));
+}
+
+// A work column's cell is edited in a box of its common values, and takes
+// a text of the user's own as well.
+TEST_F(BillSettingsTest, AWorkCellOffersItsCommonValuesAndTakesFreeText) {
+  const linelist::Document& doc = sheet.Document();
+  const int coating = static_cast<int>(doc.IndexOf(linelist::Column::Coating));
+  tarvalin::SheetView* view = sheet.View();
+  ASSERT_NE(view, nullptr);
+  view->setCurrentIndex(sheet.Model()->index(1, coating));
+  view->edit(sheet.Model()->index(1, coating));
+  auto* box = view->findChild<QComboBox*>("WorkBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentText(), "");
+  EXPECT_EQ(box->itemText(1), "红丹防锈漆2遍+调和漆2遍");
+  box->setCurrentIndex(1);
+  view->CommitEditor();
+  EXPECT_EQ(doc.Field(1, coating), "红丹防锈漆2遍+调和漆2遍");
+
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the first box gone
+  view->setCurrentIndex(sheet.Model()->index(0, coating));
+  view->edit(sheet.Model()->index(0, coating));
+  box = view->findChild<QComboBox*>("WorkBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentText(), "红丹防锈漆2遍");
+  box->setEditText("环氧富锌底漆80μm");
+  view->CommitEditor();
+  EXPECT_EQ(doc.Field(0, coating), "环氧富锌底漆80μm");
 }
 
 }  // namespace
