@@ -35,8 +35,9 @@ struct Options {
   std::string edition;
   std::string headFactor;
   std::string pipeSeries;
-  bool boq = false;         // write the bill of quantities instead of the lines
-  std::string boqStandard;  // empty: the list's
+  bool boq = false;            // write the bill of quantities instead of the lines
+  std::string boqStandard;     // empty: the list's
+  std::string headerLanguage;  // empty: the input's; else english or chinese
 };
 
 // The language of what the tool says: Chinese where the user's locale is
@@ -138,7 +139,9 @@ class OutputColumns {
       }
       if (!given_[k].empty() && columns_[k] < 0) {
         columns_[k] = static_cast<int>(kept_.size());
-        kept_.push_back(linelist::PropertyName(property));
+        kept_.push_back(linelist::ListLanguage(names) == linelist::Language::Chinese
+                            ? linelist::PropertyCaption(property)
+                            : linelist::PropertyName(property));
       }
     }
     width_ = kept_.size();
@@ -197,12 +200,11 @@ class Nowhere : public linelist::Writer {
 // quantities goes there.
 bool Run(const Options& options, linelist::Utf8Input& input, const std::string& inputName,
          linelist::Writer& out, linelist::Writer* billOut = nullptr) {
-  // A CSV's error cells are the line-list file's, the same for every reader;
-  // a workbook is read by people.
-  const linelist::Language cellLanguage =
-      out.TakesVerbatim() ? linelist::Language::English : language;
   linelist::ListReader reader(input, options.separator);
-  linelist::ListWriter writer(out, options.separator, cellLanguage);
+  // A CSV is written in its list's language (the input's, or the one asked
+  // for), the same for every reader; a workbook is read by people.
+  std::optional<linelist::ListWriter> listWriter;
+  std::vector<std::string> headerTexts;
   std::optional<OutputColumns> columns;
   std::optional<linelist::Layout> layout;
   std::vector<linelist::Cell> cells;
@@ -227,12 +229,23 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
   const auto onHeader = [&](const linelist::ListReader::Header& header) {
     columns.emplace(options, header.names);
     layout = linelist::LayoutOf(columns->Header());
-    for (const std::string_view name : columns->Header()) cells.push_back({name});
+    const linelist::Language listLanguage =
+        options.headerLanguage.empty()        ? linelist::ListLanguage(columns->Header())
+        : options.headerLanguage == "chinese" ? linelist::Language::Chinese
+                                              : linelist::Language::English;
+    listWriter.emplace(out, options.separator, out.TakesVerbatim() ? listLanguage : language);
+    for (const std::string_view name : columns->Header()) {
+      headerTexts.push_back(options.headerLanguage.empty()
+                                ? std::string(name)
+                                : linelist::HeaderIn(name, listLanguage));
+    }
+    for (const std::string& name : headerTexts) cells.push_back({name});
     for (const linelist::Cell& c : cells) position.columns.emplace_back(c.text);
     for (const auto& c : linelist::kResultColumns) position.columns.emplace_back(c.name);
-    AtLine(header.number, [&] { writer.Header(cells); });
+    AtLine(header.number, [&] { listWriter->Header(cells); });
   };
   const auto onLine = [&](const linelist::ListReader::Line& line) {
+    linelist::ListWriter& writer = *listWriter;
     const std::span<const std::string_view> fields = columns->Of(line.fields, line.first);
     if (line.first) {
       defaults = DefaultRule(options, reader.Properties().Over({}));
@@ -283,12 +296,13 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
         linelist::Wording(linelist::Fault{linelist::Reason::NoHeader}, language));
   }
 
+  linelist::ListWriter& writer = *listWriter;
   if (!options.noTotals) {
     const auto kindColumn = static_cast<std::size_t>((*layout)[linelist::Column::Kind]);
     for (const linelist::KindTotals& row : totals.Rows(options.separator)) {
       if (row.fault) {
         allComputed = false;
-        Say(inputName + ": " + linelist::TotalsLabel(row.kind) + ": " +
+        Say(inputName + ": " + linelist::TotalsLabel(row.kind, language) + ": " +
             linelist::FaultText(*row.fault, language));
       }
       writer.Totals(row, kindColumn);
@@ -346,6 +360,11 @@ void Describe(CLI::App& app, Options& options) {
                  "the edition of GB 50856 the bill follows: 2013 or 2024; overrides the list's "
                  "boq_standard; default 2024")
       ->check(CLI::IsMember({"2013", "2024"}));
+  app.add_option("--header-language", options.headerLanguage,
+                 "the language of the output's column names, totals rows and error cells: "
+                 "english (kind, diameter, pipe total) or chinese (类型, 直径(mm), 管道合计); by "
+                 "default the input's own")
+      ->transform(CLI::IsMember({"english", "chinese"}, CLI::ignore_case));
   app.add_flag("--excel-csv", options.excelCsv,
                "CSV with a UTF-8 byte order mark and CRLF line ends, for spreadsheets");
   app.set_version_flag("--version", "tarvalin-batch " TARVALIN_VERSION);
@@ -408,8 +427,10 @@ int main(int argc, char** argv) {
     DefaultRule(options, {});
     if (options.boq && EndsWith(options.output, ".xlsx")) {
       throw std::runtime_error(
-          "--boq writes the bill as CSV; a workbook (-o FILE.xlsx without --boq) holds it on "
-          "worksheets of its own");
+          language == linelist::Language::English
+              ? "--boq writes the bill as CSV; a workbook (-o FILE.xlsx without --boq) holds it "
+                "on worksheets of its own"
+              : "--boq 只把工程量清单写成 CSV；工作簿（-o 文件名.xlsx，不加 --boq）另有清单工作表");
     }
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
@@ -419,7 +440,8 @@ int main(int argc, char** argv) {
     Say(std::string("tarvalin-batch: ") + e.what() + " (see --help)");
     return 2;
   } catch (const std::runtime_error& e) {
-    Say(std::string("tarvalin-batch: ") + e.what() + " (see --help)");
+    Say(std::string("tarvalin-batch: ") + e.what() +
+        (language == linelist::Language::English ? " (see --help)" : "（见 --help）"));
     return 2;
   }
   batch::RemoveOutputWhenEnded();

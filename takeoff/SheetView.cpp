@@ -47,15 +47,18 @@ class KindDelegate : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     if (index.column() == model_->Document().IndexOf(linelist::Column::Tracing)) {
-      // Chosen by its Chinese name; the file keeps single or wide.
+      // Chosen by its Chinese name; the file keeps it in its own language.
       auto* box = new QComboBox(parent);
       box->setObjectName("TracingBox");
       // Empty first, so that an edit passed over (Tab) leaves an empty cell
       // empty: a vessel's or an untraced pipe's takes no tracing.
       box->addItem(QString(), QString());
+      // A Chinese list keeps the caption, an English one the name.
+      const bool chinese = model_->Document().FileLanguage() == linelist::Language::Chinese;
       for (const linelist::TracingNaming& t : linelist::TracingNames()) {
+        const std::string_view kept = chinese ? t.caption : t.name;
         box->addItem(QString::fromUtf8(t.caption.data(), t.caption.size()),
-                     QString::fromUtf8(t.name.data(), t.name.size()));
+                     QString::fromUtf8(kept.data(), kept.size()));
       }
       return box;
     }
@@ -287,7 +290,13 @@ QString SheetView::SelectionAsTsv() const {
     return QString::fromStdString(cell);
   }
   std::vector<std::vector<std::string>> records(1);
-  for (int c : columns) records[0].push_back(S(model_->FileName(c)));
+  // Headed in Chinese, as the estimator's spreadsheet shows it; pasted back,
+  // each caption names its column again.
+  for (int c : columns) {
+    records[0].push_back(model_->IsInputColumn(c) ? linelist::HeaderIn(S(model_->FileName(c)),
+                                                                       linelist::Language::Chinese)
+                                                  : S(model_->Caption(c)));
+  }
   std::set<std::pair<int, int>> chosen;
   for (const QModelIndex& i : selected) chosen.insert({i.row(), i.column()});
   for (int r : rows) {

@@ -220,12 +220,11 @@ void SheetWindow::AddLine(const std::vector<std::pair<std::string, std::string>>
     for (const auto& [name, text] : fields) {
       if (text.empty()) continue;
       const linelist::Document& doc = model_->Document();
-      const auto known = linelist::ColumnNamed(name);
-      int column = known ? doc.IndexOf(*known) : -1;
-      for (std::size_t i = 0; i < doc.ColumnCount() && column < 0; ++i) {
-        if (doc.Header()[i] == name) column = static_cast<int>(i);
+      int column = doc.ColumnFor(name);
+      if (column < 0) {
+        column =
+            model_->AddColumn(QString::fromStdString(linelist::HeaderIn(name, doc.FileLanguage())));
       }
-      if (column < 0) column = model_->AddColumn(QString::fromStdString(name));
       line.resize(model_->Document().ColumnCount());
       line[column] = text;
     }

@@ -16,16 +16,17 @@ namespace linelist {
 
 namespace {
 
+// A list made in the sheet is Chinese: its columns under the sheet's captions.
 std::vector<std::string> NewHeader() {
   std::vector<std::string> header;
-  header.emplace_back(ColumnName(Column::Kind));
-  header.emplace_back("line");
+  header.push_back(SheetCaption(ColumnName(Column::Kind)));
+  header.push_back(SheetCaption("line"));
   for (std::size_t c = 0; c < kColumnCount; ++c) {
     if (static_cast<Column>(c) != Column::Kind) {
-      header.emplace_back(ColumnName(static_cast<Column>(c)));
+      header.push_back(SheetCaption(ColumnName(static_cast<Column>(c))));
     }
   }
-  header.emplace_back("notes");
+  header.push_back(SheetCaption("notes"));
   return header;
 }
 
@@ -133,6 +134,25 @@ Document Document::Read(const std::string& path, char decimalSeparator,
   return document;
 }
 
+int Document::ColumnFor(std::string_view name) const {
+  if (const auto known = ColumnNamed(name)) return IndexOf(*known);
+  const std::optional<std::string_view> free = FreeColumnNamed(name);
+  for (std::size_t i = 0; i < header_.size(); ++i) {
+    if (free ? FreeColumnNamed(header_[i]) == free : header_[i] == name) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+Language Document::FileLanguage() const {
+  return ListLanguage(header_);
+}
+
+void Document::Write(Writer& out) const {
+  Write(out, FileLanguage());
+}
+
 void Document::Write(Writer& out, Language language) const {
   out.Title(Project());
   // The property columns in the order written, each before its document
@@ -143,7 +163,7 @@ void Document::Write(Writer& out, Language language) const {
     const bool there = std::any_of(placed.begin(), placed.end(),
                                    [&](const Placed& at) { return at.property == property; });
     if (!there && !PropertyText(property).empty()) {
-      placed.push_back({named_, property, std::string(PropertyName(property))});
+      placed.push_back({named_, property, HeaderIn(PropertyName(property), language)});
     }
   }
   for (Placed& p : placed) p.before = std::min(p.before, named_);

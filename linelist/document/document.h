@@ -69,7 +69,12 @@ class Document {
   // Writes the header, every line's inputs and results with their errors
   // worded in language, the totals rows, and for an output that holds more
   // than one table, the summary.
-  void Write(Writer& writer, Language language = Language::English) const;
+  void Write(Writer& writer, Language language) const;
+  // In the list's own language.
+  void Write(Writer& writer) const;
+  // The language the list is written in (ListLanguage): a list made in the
+  // sheet is Chinese, one read keeps the language of its file.
+  Language FileLanguage() const;
   // The whole file as CSV for spreadsheets: UTF-8 with a BOM, CRLF.
   std::string CsvText() const;
   // The same, telling progress the part of the lines written now and then;
@@ -84,6 +89,10 @@ class Document {
   const Layout& ColumnLayout() const { return layout_; }
   // The column position of a known column, -1 when the list has none.
   int IndexOf(Column column) const { return layout_[column]; }
+  // The column a name stands for, in either language: a known column
+  // ("diameter", 直径(mm)), a free column ("line", 管线号/位号) or a header
+  // of exactly that text; -1 for none.
+  int ColumnFor(std::string_view name) const;
   // Appends a column (a known one or free text); returns its position.
   int AddColumn(std::string name);
   // Takes the last column away again, with its fields.

@@ -82,9 +82,10 @@ std::vector<int> InputColumns(std::span<const std::string_view> header) {
   std::vector<int> inputs;
   for (std::size_t i = 0; i < header.size(); ++i) {
     const bool result =
-        header[i] == kJointResult.name ||
-        std::any_of(kResultColumns.begin(), kResultColumns.end(),
-                    [&](const ResultColumn& column) { return header[i] == column.name; });
+        header[i] == kJointResult.name || header[i] == kJointResult.caption ||
+        std::any_of(kResultColumns.begin(), kResultColumns.end(), [&](const ResultColumn& column) {
+          return header[i] == column.name || header[i] == column.caption;
+        });
     if (!result) inputs.push_back(static_cast<int>(i));
   }
   return inputs;
@@ -169,12 +170,46 @@ ListWriter::ListWriter(Writer& writer, char decimalSeparator, Language language)
       language_(language),
       plainNumbers_(writer.TakesVerbatim() && decimalSeparator != ',') {}
 
+Language ListLanguage(std::span<const std::string_view> names) {
+  for (const std::string_view name : names) {
+    if (ColumnNamed(name) != Column::Kind) continue;
+    const std::string_view trimmed = Trimmed(name);
+    return !trimmed.empty() && static_cast<unsigned char>(trimmed.front()) >= 0x80
+               ? Language::Chinese
+               : Language::English;
+  }
+  return Language::English;
+}
+
+Language ListLanguage(std::span<const std::string> names) {
+  const std::vector<std::string_view> views(names.begin(), names.end());
+  return ListLanguage(views);
+}
+
+std::string HeaderIn(std::string_view header, Language language) {
+  const bool chinese = language == Language::Chinese;
+  if (const auto property = PropertyNamed(header)) {
+    return std::string(chinese ? PropertyCaption(*property) : PropertyName(*property));
+  }
+  // A column of DN sizes keeps its word: only it says the sizes are DN.
+  if (NamesNominalSizes(header)) return std::string(header);
+  if (const auto column = ColumnNamed(header)) {
+    return chinese ? SheetCaption(header) : std::string(ColumnName(*column));
+  }
+  if (const auto free = FreeColumnNamed(header)) {
+    return chinese ? SheetCaption(*free) : std::string(*free);
+  }
+  return std::string(header);
+}
+
 std::string WorkbookCaption(std::string_view header) {
   if (const auto property = PropertyNamed(header)) return std::string(PropertyCaption(*property));
   for (const ResultColumn& column : kResultColumns) {
-    if (header == column.name) return std::string(column.caption);
+    if (header == column.name || header == column.caption) return std::string(column.caption);
   }
-  if (header == kJointResult.name) return std::string(kJointResult.caption);
+  if (header == kJointResult.name || header == kJointResult.caption) {
+    return std::string(kJointResult.caption);
+  }
   if (const auto column = ColumnNamed(header)) {
     const std::string_view caption = ColumnCaption(*column);
     if (caption != ColumnName(*column)) return std::string(caption);
@@ -189,10 +224,11 @@ void ListWriter::Header(std::span<const Cell> inputs) {
   results_ = kResultCount + (joints_ ? 1 : 0);
   cells_.assign(inputs.begin(), inputs.end());
   for (const ResultColumn& column : kResultColumns) {
+    const bool chinese = language_ == Language::Chinese;
     if (joints_ && column.name == kResultColumns[kErrorResult].name) {
-      cells_.push_back({kJointResult.name});
+      cells_.push_back({chinese ? kJointResult.caption : kJointResult.name});
     }
-    cells_.push_back({column.name});
+    cells_.push_back({chinese ? column.caption : column.name});
   }
   if (writer_.ForPeople()) {
     captions_.clear();
@@ -242,7 +278,7 @@ void ListWriter::Line(const Results& results) {
 }
 
 void ListWriter::Totals(const KindTotals& totals, std::size_t kindColumn) {
-  label_ = TotalsLabel(totals.kind);
+  label_ = TotalsLabel(totals.kind, writer_.ForPeople() ? Language::Chinese : language_);
   cells_.assign(width_ + results_, Cell{});
   cells_[kindColumn] = {label_};
   for (std::size_t i = 0; i < 3; ++i) cells_[width_ + kFirstQuantity + i] = {totals.shown[i], true};

@@ -143,6 +143,17 @@ class ListReader {
   long firstLine_ = 0;
 };
 
+// The language a list is written in, by its kind column's header: Chinese
+// for a caption (类型, 类别), English for its own name (kind). A list is
+// written again in its own language: its result columns, totals rows and
+// error cells.
+Language ListLanguage(std::span<const std::string_view> names);
+Language ListLanguage(std::span<const std::string> names);
+// A header in a list written in language: a known column's or a property's
+// own name ("diameter") or its sheet caption ("直径(mm)"), a free column's
+// likewise; a column of DN sizes and a column of the user's own as it stands.
+std::string HeaderIn(std::string_view header, Language language);
+
 // The caption a workbook's header shows over a column of a line-list file:
 // the first Chinese caption with its unit ("管道直径(mm)"), the sheet's, or
 // the header itself for a column of the user's own.
@@ -152,7 +163,9 @@ std::string WorkbookCaption(std::string_view header);
 // and the totals rows; for an output read by people, the columns' captions.
 class ListWriter {
  public:
-  // The error cells worded in language; a line-list file's are English.
+  // The result columns' names, the totals rows and the error cells in
+  // language (ListLanguage); an output for people has captions and Chinese
+  // totals rows whatever it is.
   ListWriter(Writer& writer, char decimalSeparator, Language language = Language::English);
   // The header: the input columns' names, then the result columns' names,
   // joint_area_m2 among them where the inputs have a joints column.

@@ -55,8 +55,10 @@ std::string WhyNotWritten(Language language) {
   try {
     throw;
   } catch (const WriteError& e) {
-    return language == Language::English ? std::string(e.what())
-                                         : TroubleReason(e.trouble, true, e.reason);
+    if (language == Language::English) return e.what();
+    return e.trouble == platform::Trouble::Other && !e.chinese.empty()
+               ? e.chinese
+               : TroubleReason(e.trouble, true, e.reason);
   } catch (const std::system_error& e) {
     if (language == Language::English) return e.what();
     return TroubleReason(platform::TroubleOfErrno(e.code().value()), true, e.code().message());

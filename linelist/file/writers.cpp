@@ -336,9 +336,9 @@ std::optional<double> PlainNumber(std::string_view text) {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& path, const std::string& why,
-                         platform::Trouble trouble) {
-  throw WriteError(path, why, trouble);
+[[noreturn]] void Refuse(const std::string& path, const std::string& why, platform::Trouble trouble,
+                         std::string chinese = {}) {
+  throw WriteError(path, why, trouble, std::move(chinese));
 }
 
 // After a function of platform/ failed.
@@ -380,10 +380,12 @@ AtomicOutput::AtomicOutput(std::string path, std::optional<Identity> sameAs)
       Refuse(path_,
              existing.device ? "a device's name, not a file; nothing was written"
                              : "not a regular file; nothing was written",
-             existing.device ? platform::Trouble::ReservedName : platform::Trouble::Other);
+             existing.device ? platform::Trouble::ReservedName : platform::Trouble::Other,
+             "不是普通文件，未写入任何内容");
     }
     if (sameAs && existing.id == *sameAs) {
-      Refuse(path_, "this is the input file; nothing was written", platform::Trouble::Other);
+      Refuse(path_, "this is the input file; nothing was written", platform::Trouble::Other,
+             "这是输入文件，未写入任何内容");
     }
     if (!existing.writable) Refuse(path_, why);
   }

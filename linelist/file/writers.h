@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -137,10 +138,15 @@ std::optional<double> PlainNumber(std::string_view text);
 // only says why, as the system put it, and trouble what it comes down to.
 class WriteError : public std::runtime_error {
  public:
-  WriteError(const std::string& name, const std::string& why, platform::Trouble trouble)
-      : std::runtime_error(name + ": " + why), reason(why), trouble(trouble) {}
+  WriteError(const std::string& name, const std::string& why, platform::Trouble trouble,
+             std::string chinese = {})
+      : std::runtime_error(name + ": " + why),
+        reason(why),
+        trouble(trouble),
+        chinese(std::move(chinese)) {}
   std::string reason;
   platform::Trouble trouble;
+  std::string chinese;  // the reason in Chinese, where this program gives one
 };
 
 // The output appears whole or not at all: it is written beside the requested

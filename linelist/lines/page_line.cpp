@@ -178,7 +178,7 @@ PageLine LineFromPipePage(const PipePage& page, char decimalSeparator) {
     b.Set(Column::TracingDiameter, w.front().tracingDiameter);
     b.Set(Column::TracingGap, w.front().gap);
     b.Set(Column::Tracing,
-          w.front().arrangement == quantities::Arrangement::Wide ? "wide" : "single");
+          w.front().arrangement == quantities::Arrangement::Wide ? "双管" : "单管");
     // A line widens once: a diameter widened again keeps its first widening
     // and its tracing, never the widened diameter painted as the pipe's own.
     if (w.size() > 1) {

@@ -7,6 +7,7 @@ namespace linelist {
 namespace {
 
 constexpr std::string_view kTotalSuffix = " total";
+constexpr std::string_view kChineseTotal = "合计";
 
 KindTotals RowOf(Kind kind, const Sums& sums, std::optional<quantities::Edition> edition,
                  char decimalSeparator) {
@@ -110,12 +111,16 @@ std::vector<KindTotals> EditionTotals::Rows(char decimalSeparator) const {
   return rows;
 }
 
-std::string TotalsLabel(Kind kind) {
+std::string TotalsLabel(Kind kind, Language language) {
+  if (language == Language::Chinese) {
+    return std::string(kind == Kind::None ? "总" : KindCaption(kind)) + std::string(kChineseTotal);
+  }
   return std::string(KindName(kind)) + std::string(kTotalSuffix);
 }
 
 bool IsTotalsLabel(std::string_view text) {
-  return text.size() > kTotalSuffix.size() && text.ends_with(kTotalSuffix);
+  return (text.size() > kTotalSuffix.size() && text.ends_with(kTotalSuffix)) ||
+         (text.size() > kChineseTotal.size() && text.ends_with(kChineseTotal));
 }
 
 }  // namespace linelist

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "linelist/lines/compute.h"
+#include "linelist/words/wording.h"
 
 // Sums of the shown quantities per kind, kept exactly: what a list's totals
 // rows show.
@@ -73,9 +74,10 @@ class EditionTotals {
   std::array<std::array<Sums, kEditions>, kKindCount> sums_{};
 };
 
-// The kind column's text on the totals row of a kind, e.g. "pipe total".
-std::string TotalsLabel(Kind kind);
-// Whether a kind column's text is one a totals row holds.
+// The kind column's text on the totals row of a kind: "pipe total" in an
+// English list, "管道合计" in a Chinese one and a workbook.
+std::string TotalsLabel(Kind kind, Language language = Language::English);
+// Whether a kind column's text is one a totals row holds, in either language.
 bool IsTotalsLabel(std::string_view text);
 
 }  // namespace linelist

@@ -77,7 +77,7 @@ TEST_F(CommandLine, WorkbookWithoutAWindow) {
   ASSERT_EQ(Head(Path("lines.xlsx"), 2), "PK");
   if (!support::HostToolsRun()) GTEST_SKIP() << "the workbook's parts are read with unzip";
   const std::string sheet = Output("unzip", {"-p", Path("lines.xlsx"), "xl/worksheets/sheet1.xml"});
-  for (const char* expected : {"<v>10.68</v>", "<v>12.64</v>", "pipe total"}) {
+  for (const char* expected : {"<v>10.68</v>", "<v>12.64</v>", "管道合计"}) {
     EXPECT_NE(sheet.find(expected), std::string::npos) << expected;
   }
 }

@@ -87,7 +87,7 @@ TEST_F(SheetEntry, ALineFromAPageRecomputesToThePagesTexts) {
        {{"diameter", "100"},
         {"tracing_diameter", "32"},
         {"tracing_gap", "10"},
-        {"tracing", "wide"}}},
+        {"tracing", "双管"}}},
       {"pipe with no insulation",
        [](SheetEntry& t) { t.FillPipe("219", "25.5", "0"); },
        true,

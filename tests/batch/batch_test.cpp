@@ -109,6 +109,41 @@ TEST_F(Batch, AnOptionReplacesTheListsDefaultInTheOutput) {
             "pipe,100,10,50,,,,,3.14,6.44,0.25,\n");
 }
 
+// The output is written in its input's language, or the one asked for: the
+// column names, result columns, totals rows and error cells alike.
+TEST_F(Batch, WritesTheHeaderLanguageOfItsInputOrTheOneAskedFor) {
+  WriteFile(dir / "zh.csv",
+            "类型,位号,直径(mm),长度（管道 m／设备 mm）,绝热层厚度(mm)\n"
+            "管道,P-1,100,10,50\n管道,P-2,1o,10,50\n");
+  WriteFile(dir / "en.csv", "kind,line,diameter,length,thickness\npipe,P-1,100,10,50\n");
+  const std::string chinese =
+      "类型,位号,直径(mm),长度（管道 m／设备 mm）,绝热层厚度(mm),当量直径(mm),管口面积(m2),"
+      "管口体积(m3),防腐面积(m2),绝热外表面积(m2),绝热体积(m3),错误\n"
+      "管道,P-1,100,10,50,,,,3.14,6.7,0.25,\n"
+      "管道,P-2,1o,10,50,,,,,,,直径(mm)：“1o”不是有效的数字\n"
+      "管道合计,,,,,,,,3.14,6.7,0.25,\n";
+  const ProcessResult zh = RunBatch({(dir / "zh.csv").string()});
+  EXPECT_EQ(zh.out, chinese);
+  // Read again, its result columns and totals row are recomputed.
+  WriteFile(dir / "again.csv", zh.out);
+  EXPECT_EQ(RunBatch({(dir / "again.csv").string()}).out, chinese);
+
+  EXPECT_EQ(RunBatch({(dir / "zh.csv").string(), "--header-language", "english"}).out,
+            "kind,line,diameter,length,thickness,equivalent_diameter,nozzle_area,nozzle_volume,"
+            "anticorrosion_area_m2,insulation_surface_m2,insulation_volume_m3,error\n"
+            "管道,P-1,100,10,50,,,,3.14,6.7,0.25,\n"
+            "管道,P-2,1o,10,50,,,,,,,diameter: '1o' is not a valid floating point value\n"
+            "pipe total,,,,,,,,3.14,6.7,0.25,\n");
+  EXPECT_EQ(
+      RunBatch({(dir / "en.csv").string(), "--header-language", "chinese", "--edition", "2015"})
+          .out,
+      "类型,管线号/位号,直径(mm),长度（管道 m／设备 mm）,绝热层厚度(mm),默认定额版本,"
+      "当量直径(mm),管口面积(m2),管口体积(m3),防腐面积(m2),绝热外表面积(m2),绝热体积(m3),"
+      "错误\n"
+      "pipe,P-1,100,10,50,2015,,,,3.14,6.44,0.25,\n"
+      "管道合计,,,,,,,,,3.14,6.44,0.25,\n");
+}
+
 // Lines are written in the header's width whether or not they are copied as
 // read: a short line is padded, and the tool's own output, its result columns
 // recomputed, comes out the same.
@@ -518,6 +553,34 @@ TEST_F(Batch, SaysWhyInTheLanguageOfTheLocale) {
     EXPECT_NE(run.out.find(",length: '1o' is not a valid floating point value\n"),
               std::string::npos)
         << run.out;
+  }
+}
+
+// What the tool says of an output it refuses is in the locale's language too.
+TEST_F(Batch, SaysWhyAnOutputIsRefusedInTheLanguageOfTheLocale) {
+  WriteFile(dir / "list.csv", kHeader + "pipe,100,10,50\n");
+  fs::create_directory(dir / "folder");
+  struct Case {
+    const char* lang;
+    std::vector<std::string> arguments;
+    std::string said;
+  } cases[] = {
+      {"zh_CN.UTF-8", {"list.csv", "-o", "folder"}, "folder：不是普通文件，未写入任何内容"},
+      {"C", {"list.csv", "-o", "folder"}, "folder: not a regular file; nothing was written"},
+      {"zh_CN.UTF-8", {"list.csv", "-o", "list.csv"}, "list.csv：这是输入文件，未写入任何内容"},
+      {"zh_CN.UTF-8",
+       {"list.csv", "--boq", "-o", "bill.xlsx"},
+       "tarvalin-batch: --boq 只把工程量清单写成 CSV；工作簿（-o 文件名.xlsx，不加 --boq）另有清单"
+       "工作表（见 --help）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    support::ProcessOptions options;
+    options.workingDirectory = dir;
+    options.environment = {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", c.lang}};
+    const ProcessResult run = RunBatch(c.arguments, options);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
   }
 }
 

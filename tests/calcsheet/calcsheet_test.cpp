@@ -29,9 +29,8 @@ std::vector<std::string> LineOf(const linelist::Document& document,
                                 std::initializer_list<std::pair<std::string, std::string>> cells) {
   std::vector<std::string> fields(document.ColumnCount());
   for (const auto& [name, text] : cells) {
-    for (std::size_t i = 0; i < document.Header().size(); ++i) {
-      if (document.Header()[i] == name) fields[i] = text;
-    }
+    const int i = document.ColumnFor(name);
+    if (i >= 0) fields[i] = text;
   }
   return fields;
 }
@@ -391,7 +390,7 @@ TEST(CalculationSheet, DomesAndTurnupsWithTheirInputsFormulasAndTotals) {
   linelist::WriteWorkbook(document, path);
   const std::string sheet = Output("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
   // (The writer gives 16 digits: 82.26 is written 82.26000000000001, the same double.)
-  for (const char* expected : {"<v>7.29</v>", "<v>0.17</v>", "dome total", "turnup total"}) {
+  for (const char* expected : {"<v>7.29</v>", "<v>0.17</v>", "拱顶合计", "法兰翻边合计"}) {
     EXPECT_NE(sheet.find(expected), std::string::npos) << expected << "\n" << sheet;
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iterator>
 #include <random>
@@ -169,6 +170,61 @@ TEST_F(DocumentTest, BatchOutputReadBackIsRecomputedNotDuplicated) {
   std::string stale = once;
   stale.replace(stale.find("3.14"), 4, "9.99");
   EXPECT_EQ(Document::Read(Write("stale.csv", stale), '.').CsvText(), once);
+}
+
+// A list made in the sheet is written in Chinese, what an estimator's
+// spreadsheet shows: captions, result columns, tracing, totals rows and
+// errors. Read again, its result columns and totals rows are recomputed, and
+// it is written again (by the sheet and by tarvalin-batch) byte for byte.
+TEST_F(DocumentTest, AListMadeInTheSheetIsWrittenInChineseAndReadBackAsItStood) {
+  Document doc;
+  const auto line = [&](std::initializer_list<std::pair<const char*, const char*>> cells) {
+    std::vector<std::string> fields(doc.ColumnCount());
+    for (const auto& [name, text] : cells) fields[doc.ColumnFor(name)] = text;
+    return fields;
+  };
+  doc.InsertRows(
+      0, {line({{"kind", "管道"},
+                {"line", "P-1"},
+                {"diameter", "100"},
+                {"length", "10"},
+                {"thickness", "50"},
+                {"tracing_diameter", "25"},
+                {"tracing", "双管"}}),
+          line({{"kind", "管道"}, {"diameter", "abc"}, {"length", "10"}, {"thickness", "50"}}),
+          line({{"kind", "设备"}, {"diameter", "1000"}, {"length", "3000"}, {"thickness", "50"}})});
+  doc.SetProject("一号装置");
+  const std::string saved = doc.CsvText();
+  const std::string header = saved.substr(0, saved.find("\r\n") + 2);
+  EXPECT_EQ(header.substr(0, header.find("封头数量")),
+            kBom + "类型,管线号/位号,直径(mm),长度（管道 m／设备 mm）,绝热层厚度(mm),");
+  for (const char* captions : {",备注,工程名称,当量直径(mm),管口面积(m2),管口体积(m3),",
+                               ",防腐面积(m2),绝热外表面积(m2),绝热体积(m3),", ",错误\r\n"}) {
+    EXPECT_NE(header.find(captions), std::string::npos) << captions << "\n" << header;
+  }
+  // No column's own English name: only the units are in Latin letters.
+  std::string letters = header;
+  for (const std::string unit : {"mm", "m2", "m3", " m"}) {
+    for (std::size_t at; (at = letters.find(unit)) != std::string::npos;) letters.erase(at, 2);
+  }
+  std::erase_if(letters, [](char c) { return !std::isalpha(static_cast<unsigned char>(c)); });
+  EXPECT_EQ(letters, "") << header;
+  EXPECT_NE(saved.find(",双管,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\n管道合计,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\n设备合计,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find(",直径(mm)：“abc”不是有效的数字"), std::string::npos) << saved;
+  for (const char* english : {"pipe total", "kind,", "wide", "single", "error", "project"}) {
+    EXPECT_EQ(saved.find(english), std::string::npos) << english << "\n" << saved;
+  }
+
+  const std::string path = Write("chinese.csv", saved);
+  const Document read = Document::Read(path, '.');
+  EXPECT_EQ(read.Header(), doc.Header());  // no result column taken for an input
+  ASSERT_EQ(read.RowCount(), 3u);          // no totals row taken for a line
+  EXPECT_EQ(read.Project(), "一号装置");
+  EXPECT_EQ(read.ResultsOf(0).anticorrosionArea, doc.ResultsOf(0).anticorrosionArea);
+  EXPECT_EQ(read.CsvText(), saved);
+  EXPECT_EQ(Batch(path), saved);
 }
 
 TEST_F(DocumentTest, EncodingsAndMalformedFiles) {
@@ -515,7 +571,7 @@ TEST_F(DocumentTest, AWorkbookHoldsTheResultsAsNumbers) {
   pipe[doc.IndexOf(Column::Length)] = "10";
   pipe[doc.IndexOf(Column::Thickness)] = "50";
   pipe[1] = "P-101";
-  ASSERT_EQ(doc.Header()[1], "line");
+  ASSERT_EQ(doc.ColumnFor("line"), 1);
   doc.InsertRows(0, {pipe});
   EXPECT_THROW(linelist::WriteWorkbook(doc, (dir_ / "missing/list.xlsx").string()),
                std::runtime_error);

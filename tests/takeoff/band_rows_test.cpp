@@ -36,10 +36,7 @@ class BandRowsTest : public testing::Test {
   }
   tarvalin::SheetView* view() { return sheet.View(); }
   const linelist::Document& doc() { return sheet.Document(); }
-  int LineColumn() {
-    const auto& header = doc().Header();
-    return static_cast<int>(std::find(header.begin(), header.end(), "line") - header.begin());
-  }
+  int LineColumn() { return doc().ColumnFor("line"); }
   void Keys(const char* keys) {
     QTest::keySequence(QApplication::focusWidget(), QKeySequence(keys));
     QCoreApplication::processEvents();

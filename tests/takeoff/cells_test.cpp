@@ -86,14 +86,15 @@ TEST_F(CellsTest, OneCellCopiesAsItsTextAndCutClearsInOneStep) {
   Select(1, 8, 1, 8);  // the anticorrosion area
   Press("Ctrl+C");
   EXPECT_EQ(QApplication::clipboard()->text(), "6.28");
-  // A block keeps its columns' names, so it pastes back where it belongs.
+  // A block keeps its columns' captions, so it pastes back where it belongs.
   Select(0, 1, 1, 2);
   Press("Ctrl+C");
-  EXPECT_EQ(QApplication::clipboard()->text(), "line\tdiameter\nP-1\t100\nP-2\t100\n");
+  EXPECT_EQ(QApplication::clipboard()->text(), "管线号/位号\t直径(mm)\nP-1\t100\nP-2\t100\n");
 
   Select(1, 2, 2, 3);
   Press("Ctrl+X");
-  EXPECT_EQ(QApplication::clipboard()->text(), "diameter\tlength\n100\t20\n100\t30\n");
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "直径(mm)\t长度（管道 m／设备 mm）\n100\t20\n100\t30\n");
   EXPECT_EQ(Grid(), "pipe,P-1,100,10,50|pipe,P-2,,,50|pipe,P-3,,,50");
   Press("Ctrl+Z");
   EXPECT_EQ(Grid(), kStart);

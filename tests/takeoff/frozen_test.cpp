@@ -32,10 +32,7 @@ class FrozenTest : public testing::Test {
   }
   tarvalin::SheetView* view() { return sheet.View(); }
   const linelist::Document& doc() { return sheet.Document(); }
-  int LineColumn() {
-    const auto& header = doc().Header();
-    return static_cast<int>(std::find(header.begin(), header.end(), "line") - header.begin());
-  }
+  int LineColumn() { return doc().ColumnFor("line"); }
   // Where the sheet shows a cell, between the frozen bands or under them.
   void ExpectInView(const QModelIndex& index) {
     const QRect cell = view()->visualRect(index);

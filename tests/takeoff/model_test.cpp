@@ -224,10 +224,8 @@ TEST(SheetModel, ALineWhoseRuleDiffersFromTheListsIsMarked) {
 TEST(SheetModel, APageNoteGoesWhenItsLinesInputsChange) {
   SheetModel model;
   const linelist::Document& doc = model.Document();
-  const int notes = static_cast<int>(std::find(doc.Header().begin(), doc.Header().end(), "notes") -
-                                     doc.Header().begin());
-  const int line = static_cast<int>(std::find(doc.Header().begin(), doc.Header().end(), "line") -
-                                    doc.Header().begin());
+  const int notes = doc.ColumnFor("notes");
+  const int line = doc.ColumnFor("line");
   const std::string page =
       "页面显示：设备防腐面积 22.72 m²，设备绝热后表面积 24.75 m²，设备绝热后体积 1.47 m³；"
       "本行按所列数值重算";

@@ -17,8 +17,7 @@ namespace {
 using tarvalin::SheetWindow;
 
 int NameColumn(const linelist::Document& doc) {
-  const std::vector<std::string>& header = doc.Header();
-  return static_cast<int>(std::find(header.begin(), header.end(), "line") - header.begin());
+  return doc.ColumnFor("line");
 }
 
 // The lines' names in order, then what the sheet asked or showed.

@@ -109,7 +109,7 @@ TEST_F(SummaryPaneTest, BracketsAreSetInTheirDialogUndoneAndSavedWithTheList) {
   prompts.savePath = dir.filePath("list.csv");
   ASSERT_TRUE(sheet.Save());
   const std::string saved = ReadFile(prompts.savePath).toStdString();
-  EXPECT_NE(saved.find(",summary_brackets,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find(",汇总分档,"), std::string::npos) << saved;
   EXPECT_NE(saved.find(",pipe d 57,"), std::string::npos) << saved;
   const linelist::Document read = linelist::Document::Read(prompts.savePath.toStdString(), '.');
   EXPECT_EQ(read.Brackets(), sheet.Document().Brackets());

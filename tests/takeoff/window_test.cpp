@@ -162,7 +162,7 @@ TEST_F(SheetWindowTest, PastesTabSeparatedBlocksAsRowsAndCopiesWithAHeader) {
   EXPECT_EQ(doc().RowCount(), 1u);
   model()->UndoStack()->redo();
 
-  // A selection copies out with its columns' names.
+  // A selection copies out with its columns' Chinese captions.
   const int line = 1;
   const int area = model()->ResultColumn(3);
   view()->selectionModel()->select(QItemSelection(model()->index(1, line), model()->index(2, line)),
@@ -171,7 +171,7 @@ TEST_F(SheetWindowTest, PastesTabSeparatedBlocksAsRowsAndCopiesWithAHeader) {
                                    QItemSelectionModel::Select);
   QTest::keyClick(view(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(),
-            "line\tanticorrosion_area_m2\nP-7\t6.28\nV-2\t10.68\n");
+            "管线号/位号\t防腐面积(m2)\nP-7\t6.28\nV-2\t10.68\n");
 }
 
 TEST_F(SheetWindowTest, SavesWholeKeepingPermissionsAndRefusesBadFilesUntouched) {
@@ -229,10 +229,9 @@ TEST_F(SheetWindowTest, AListWithoutTheFittingsColumnsGetsThemByPasteOrMenu) {
   ASSERT_GE(doc().IndexOf(Column::Count), 0);
   ASSERT_GE(doc().IndexOf(Column::Edition), 0);
   EXPECT_EQ(doc().Field(1, doc().IndexOf(Column::Count)), "4");
-  const auto& header = doc().Header();
-  const auto notes = std::find(header.begin(), header.end(), "notes");
-  ASSERT_NE(notes, header.end());
-  EXPECT_EQ(doc().Field(1, notes - header.begin()), "新阀");
+  const int notes = doc().ColumnFor("notes");
+  ASSERT_GE(notes, 0);
+  EXPECT_EQ(doc().Field(1, notes), "新阀");
   EXPECT_EQ(doc().ResultsOf(1).anticorrosionArea, "1.58");
   // One step takes back the line and its columns.
   model()->UndoStack()->undo();

@@ -351,7 +351,7 @@ TEST_F(EstimatorsFileTest, AnotherSeriesWidensTheDiameterColumnToItsHints) {
             "219.1 mm");
 }
 
-TEST(SheetWords, TracingIsShownAndChosenInChineseAndWrittenAsBefore) {
+TEST(SheetWords, TracingIsShownAndChosenInChineseAndWrittenInTheListsLanguage) {
   tarvalin::SheetModel model;
   const linelist::Document& doc = model.Document();
   model.InsertLines(0,
@@ -381,7 +381,7 @@ TEST(SheetWords, TracingIsShownAndChosenInChineseAndWrittenAsBefore) {
   EXPECT_EQ(box->currentText(), "");  // the cell's own text, not its default
   box->setCurrentIndex(box->findText("双管"));
   view.CommitEditor();
-  EXPECT_EQ(doc.Field(1, tracing), "wide");
+  EXPECT_EQ(doc.Field(1, tracing), "双管");  // a list made in the sheet is Chinese
   EXPECT_EQ(doc.ResultsOf(1).equivalentDiameter, doc.ResultsOf(0).equivalentDiameter);
 }
 
