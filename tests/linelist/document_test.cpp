@@ -108,9 +108,8 @@ TEST_F(DocumentTest, TextThatLooksLikeAFormulaIsKeptFromSpreadsheetsAndReadsBack
       {"a=b", "a=b"},
   };
   Document doc('.');
-  const std::size_t notes =
-      std::find(doc.Header().begin(), doc.Header().end(), "notes") - doc.Header().begin();
-  ASSERT_LT(notes, doc.ColumnCount());
+  const int notes = doc.ColumnFor("notes");
+  ASSERT_GE(notes, 0);
   const int own = doc.AddColumn("own");
   for (const auto& c : cases) {
     std::vector<std::string> line(doc.ColumnCount());
