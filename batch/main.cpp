@@ -242,6 +242,11 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
     for (const std::string& name : headerTexts) cells.push_back({name});
     for (const linelist::Cell& c : cells) position.columns.emplace_back(c.text);
     for (const auto& c : linelist::kResultColumns) position.columns.emplace_back(c.name);
+    // A workbook has the outer diameter beside the diameter.
+    const int diameter = (*layout)[linelist::Column::Diameter];
+    if (out.ForPeople() && diameter >= 0) {
+      position.columns.insert(position.columns.begin() + diameter + 1, "outer_diameter");
+    }
     AtLine(header.number, [&] { listWriter->Header(cells); });
   };
   const auto onLine = [&](const linelist::ListReader::Line& line) {

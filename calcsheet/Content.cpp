@@ -112,8 +112,9 @@ QString Shown(const linelist::KindTotals& t, std::size_t i, char separator) {
 }
 
 // The grouped summary's columns: kind, edition, diameter, thickness, lines and
-// the three sums; wide enough on A4 for 法兰翻边 and for 绝热层厚度(mm) before 行数.
-constexpr double kGroupedColumns[] = {0.10, 0.11, 0.09, 0.16, 0.05, 0.14, 0.19, 0.16};
+// the three sums; wide enough on A4 for 法兰翻边, for a bracket of diameters
+// (1000~2000) and for 绝热层厚度(mm) before 行数.
+constexpr double kGroupedColumns[] = {0.10, 0.10, 0.12, 0.15, 0.05, 0.14, 0.18, 0.16};
 
 Paragraph SummaryRow(const linelist::KindTotals& t, char separator) {
   Paragraph p;

@@ -441,6 +441,14 @@ void Pager::DrawCells(const Laid& l, qreal baseline, int r) {
       face.Draw(*painter_, QPointF(x, baseline), cell);
       const qreal under = baseline + pad / 2;
       painter_->drawLine(QPointF(x + w, under), QPointF(x + column - 2 * pad, under));
+    } else if (w > column - 2 * pad && w > 0) {
+      // A text wider than its column, in whatever face, is narrowed to fit
+      // it rather than drawn into the next.
+      painter_->save();
+      painter_->translate(x + pad, baseline);
+      painter_->scale((column - 2 * pad) / w, 1);
+      face.Draw(*painter_, QPointF(0, 0), cell);
+      painter_->restore();
     } else if (i < p.leftCells) {
       face.Draw(*painter_, QPointF(x + pad, baseline), cell);
     } else {

@@ -180,7 +180,17 @@ void Document::Write(Writer& out, Language language) const {
     }
     return std::span<const Cell>(cells);
   };
-  const auto value = [&](const Placed& p) { return Cell{PropertyText(p.property)}; };
+  // For people, the summary's brackets in Chinese words.
+  const std::string& bracketsText = PropertyText(Property::SummaryBrackets);
+  const std::optional<SummaryBrackets> brackets =
+      out.ForPeople() ? ReadBrackets(bracketsText, separator_) : std::nullopt;
+  const std::string bracketsChinese =
+      brackets ? BracketsText(*brackets, separator_, Language::Chinese) : bracketsText;
+  const auto value = [&](const Placed& p) {
+    return Cell{p.property == Property::SummaryBrackets
+                    ? std::string_view(bracketsChinese)
+                    : std::string_view(PropertyText(p.property))};
+  };
   const auto none = [](const Placed&) { return Cell{}; };
 
   ListWriter writer(out, separator_, language);

@@ -1,6 +1,7 @@
 #include "linelist/file/list_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "linelist/file/csv_reader.h"
@@ -210,11 +211,63 @@ std::string WorkbookCaption(std::string_view header) {
   if (header == kJointResult.name || header == kJointResult.caption) {
     return std::string(kJointResult.caption);
   }
-  if (const auto column = ColumnNamed(header)) {
-    const std::string_view caption = ColumnCaption(*column);
-    if (caption != ColumnName(*column)) return std::string(caption);
-  }
+  // The sheet's captions, which say what each kind's figures are in: a
+  // length in m for pipes and in mm for vessels.
   return SheetCaption(header);
+}
+
+namespace {
+
+// A worksheet column's letters: 0 is A, 26 is AA.
+std::string ColumnLetters(std::size_t column) {
+  std::string letters;
+  for (std::size_t c = column + 1; c > 0; c = (c - 1) / 26) {
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  }
+  return letters;
+}
+
+// A SUMIF criterion that matches text exactly, but for ASCII case as a
+// spreadsheet compares: "=" first, so that no text is read as a comparison,
+// and its wildcards and quotes escaped.
+std::string Criterion(std::string_view text) {
+  std::string criterion = "\"=";
+  for (const char c : text) {
+    if (c == '*' || c == '?' || c == '~') criterion += '~';
+    if (c == '"') criterion += '"';
+    criterion += c;
+  }
+  return criterion + "\"";
+}
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+// More kinds of spelling than this, and a totals row is a plain number.
+constexpr std::size_t kMostCriteria = 8;
+
+}  // namespace
+
+void ListWriter::Emit(std::span<const Cell> cells, RowStyle style) {
+  ++rows_;
+  if (diameter_ < 0 || static_cast<std::size_t>(diameter_) >= cells.size()) {
+    writer_.Row(cells, style);
+    return;
+  }
+  emitted_.assign(cells.begin(), cells.end());
+  Cell outer;
+  if (style == RowStyle::Header) {
+    outer = {"外径(mm)"};
+  } else if (!outer_.empty()) {
+    outer = {outer_, true, -1};
+  }
+  emitted_.insert(emitted_.begin() + diameter_ + 1, outer);
+  writer_.Row(emitted_, style);
 }
 
 void ListWriter::Header(std::span<const Cell> inputs) {
@@ -222,6 +275,23 @@ void ListWriter::Header(std::span<const Cell> inputs) {
   joints_ = std::any_of(inputs.begin(), inputs.end(),
                         [](const Cell& cell) { return ColumnNamed(cell.text) == Column::Joints; });
   results_ = kResultCount + (joints_ ? 1 : 0);
+  rows_ = lastLine_ = 0;
+  diameter_ = kind_ = -1;
+  for (std::vector<std::string>& texts : kindTexts_) texts.clear();
+  if (writer_.ForPeople()) {
+    // The outer diameter each line is computed with goes beside its diameter,
+    // so that a spreadsheet can sort and sum by it, DN sizes too.
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      if (PropertyNamed(inputs[i].text)) continue;
+      const std::optional<Column> column = ColumnNamed(inputs[i].text);
+      if (column == Column::Diameter && diameter_ < 0) {
+        diameter_ = static_cast<int>(i);
+        nominal_ = NamesNominalSizes(inputs[i].text);
+      } else if (column == Column::Kind && kind_ < 0) {
+        kind_ = static_cast<int>(i);
+      }
+    }
+  }
   cells_.assign(inputs.begin(), inputs.end());
   for (const ResultColumn& column : kResultColumns) {
     const bool chinese = language_ == Language::Chinese;
@@ -235,7 +305,8 @@ void ListWriter::Header(std::span<const Cell> inputs) {
     for (const Cell& cell : cells_) captions_.push_back(WorkbookCaption(cell.text));
     for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] = {captions_[i]};
   }
-  writer_.Row(cells_, RowStyle::Header);
+  outer_.clear();
+  Emit(cells_, RowStyle::Header);
 }
 
 void ListWriter::Line(std::span<const Cell> inputs, const Results& results) {
@@ -257,6 +328,29 @@ void ListWriter::Line(const Results& results) {
     cell[kFirstQuantity + i] = {std::string_view(shown, end - shown), true,
                                 kResultColumns[kFirstQuantity + i].places, plainNumbers_};
   }
+  outer_.clear();
+  if (computed && diameter_ >= 0) {
+    const std::string_view diameter =
+        static_cast<std::size_t>(diameter_) < inputs_ ? cells_[diameter_].text : std::string_view();
+    const std::string_view dn = OuterDiameterOfField(diameter, nominal_, results.rule.series);
+    if (!dn.empty()) {
+      outer_ = dn;
+    } else if (quantities::Number value = 0;
+               KindUses(results.kind, Column::Diameter) &&
+               quantities::ReadNumber(Trimmed(diameter), separator_, value) &&
+               std::isfinite(static_cast<double>(value))) {
+      outer_ = Trimmed(diameter);
+    }
+  }
+  if (computed && kind_ >= 0 && static_cast<std::size_t>(kind_) < inputs_) {
+    std::vector<std::string>& texts = kindTexts_[static_cast<std::size_t>(results.kind)];
+    const std::string text(cells_[kind_].text);
+    if (std::none_of(texts.begin(), texts.end(),
+                     [&](const std::string& t) { return Folded(t) == Folded(text); }) &&
+        texts.size() <= kMostCriteria) {
+      texts.push_back(text);
+    }
+  }
   std::size_t error = kErrorResult;
   if (joints_) {
     cell[error++] = {results.fault ? std::string_view() : std::string_view(results.jointArea), true,
@@ -274,7 +368,8 @@ void ListWriter::Line(const Results& results) {
     std::rotate(cells_.begin() + static_cast<std::ptrdiff_t>(width_),
                 cells_.begin() + static_cast<std::ptrdiff_t>(inputs_), cells_.end());
   }
-  writer_.Row(cells_, RowStyle::Body);
+  Emit(cells_, RowStyle::Body);
+  lastLine_ = rows_;
 }
 
 void ListWriter::Totals(const KindTotals& totals, std::size_t kindColumn) {
@@ -282,11 +377,34 @@ void ListWriter::Totals(const KindTotals& totals, std::size_t kindColumn) {
   cells_.assign(width_ + results_, Cell{});
   cells_[kindColumn] = {label_};
   for (std::size_t i = 0; i < 3; ++i) cells_[width_ + kFirstQuantity + i] = {totals.shown[i], true};
+  const std::vector<std::string>& texts = kindTexts_[static_cast<std::size_t>(totals.kind)];
+  if (writer_.ForPeople() && kind_ >= 0 && !totals.fault && !texts.empty() &&
+      texts.size() <= kMostCriteria && lastLine_ > 1) {
+    // A sum the spreadsheet keeps up to date: of the kind's lines, by the
+    // texts they name their kind by, its value the exact total as shown.
+    const std::string kinds = ColumnLetters(OutputColumn(kindColumn));
+    const std::string last = std::to_string(lastLine_);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::string sums = ColumnLetters(OutputColumn(width_ + kFirstQuantity + i));
+      std::string& formula = formulas_[i];
+      formula = "=";
+      for (std::size_t t = 0; t < texts.size(); ++t) {
+        if (t > 0) formula += '+';
+        formula += "SUMIF($" + kinds + "$2:$" + kinds + "$" + last + "," + Criterion(texts[t]) +
+                   "," + sums + "$2:" + sums + "$" + last + ")";
+      }
+      Cell& cell = cells_[width_ + kFirstQuantity + i];
+      cell = {formula, false, 2};
+      cell.formula = true;
+      cell.value = totals.shown[i];
+    }
+  }
   if (totals.fault) {
     error_ = FaultText(*totals.fault, language_);
     cells_.back() = {error_};
   }
-  writer_.Row(cells_, RowStyle::Totals);
+  outer_.clear();
+  Emit(cells_, RowStyle::Totals);
 }
 
 void WriteSummary(Writer& writer, const std::vector<SummaryRow>& rows) {

@@ -190,6 +190,13 @@ class ListWriter {
   void Finish() { writer_.Finish(); }
 
  private:
+  // Writes a row, for people with the outer diameter beside the diameter.
+  void Emit(std::span<const Cell> cells, RowStyle style);
+  // The output's column of an input or result column.
+  std::size_t OutputColumn(std::size_t column) const {
+    return column + (diameter_ >= 0 && column > static_cast<std::size_t>(diameter_) ? 1 : 0);
+  }
+
   Writer& writer_;
   char separator_;
   Language language_;
@@ -202,6 +209,18 @@ class ListWriter {
   std::size_t results_ = kResultCount;
   std::vector<Cell> cells_;
   std::vector<std::string> captions_;
+  // For people: the inputs' diameter and kind columns (-1: none), whether
+  // the diameters are DN sizes, the rows written since the header, and per
+  // kind the texts its computed lines name it by, for the totals' formulas.
+  int diameter_ = -1;
+  int kind_ = -1;
+  bool nominal_ = false;
+  unsigned long rows_ = 0;
+  unsigned long lastLine_ = 0;  // the row of the last line, from 1
+  std::array<std::vector<std::string>, kKindCount> kindTexts_;
+  std::vector<Cell> emitted_;
+  std::string outer_;
+  std::array<std::string, 3> formulas_;
   std::string error_;
   std::string label_;
   char shown_[3][quantities::kMaxHundredthsText];

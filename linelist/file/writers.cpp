@@ -229,7 +229,7 @@ void XlsxWriter::WriteRow(std::span<const Cell> cells, RowStyle style) {
   for (std::size_t col = 0; col < cells.size(); ++col) {
     const Cell& cell = cells[col];
     if (cell.text.empty()) continue;
-    widths_[col] = std::max(widths_[col], ShownWidth(cell.text));
+    widths_[col] = std::max(widths_[col], ShownWidth(cell.value.empty() ? cell.text : cell.value));
     lxw_error error;
     std::optional<double> value;
     if (cell.number) {
@@ -245,7 +245,14 @@ void XlsxWriter::WriteRow(std::span<const Cell> cells, RowStyle style) {
     } else if (style == RowStyle::Body && !cell.formula) {
       value = PlainNumber(cell.text);
     }
-    if (cell.formula) {
+    if (cell.formula && !cell.value.empty()) {
+      // Its value kept with it, so that a reader that computes nothing sees
+      // the same number.
+      const double result = static_cast<double>(quantities::ParseNumber(cell.value, separator_));
+      lxw_format* format = places_[style == RowStyle::Totals][cell.places > 3 ? 3 : cell.places];
+      error = worksheet_write_formula_num(sheet_, row_, static_cast<lxw_col_t>(col),
+                                          std::string(cell.text).c_str(), format, result);
+    } else if (cell.formula) {
       // Empty until its inputs are filled in, as a pricing suite expects.
       error = worksheet_write_formula_str(sheet_, row_, static_cast<lxw_col_t>(col),
                                           std::string(cell.text).c_str(), nullptr, "");

@@ -31,6 +31,9 @@ struct Cell {
   // ("=F3*G3") rather than a text.
   bool wrap = false;
   bool formula = false;
+  // For a formula, the shown text of the value it gives, kept in the
+  // workbook as its result until the spreadsheet computes it again.
+  std::string_view value = {};
 };
 
 enum class RowStyle { Header, Body, Totals };

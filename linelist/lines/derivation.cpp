@@ -222,7 +222,7 @@ void WriteNozzles(Writer& w, const Used& u, const Results& r) {
     volume = z.volume;
   }
   w.Add("管口、人孔合计", {"Sn = ", w.Thousandths(area), " m²; Vn = ", w.Thousandths(volume),
-                           " m³（各管口的增加量四舍五入到 0.001 后累加）"});
+                           " m³（各管口的增加量按四舍六入五成双修约到 0.001 后累加）"});
 }
 
 // The vessel's formulas; Sn and Vn are the nozzle totals above.

@@ -80,20 +80,29 @@ std::optional<std::vector<Number>> ReadBounds(std::string_view text, char decima
   return bounds;
 }
 
-std::string BracketsText(const SummaryBrackets& brackets, char decimalSeparator) {
+std::string BracketsText(const SummaryBrackets& brackets, char decimalSeparator,
+                         Language language) {
+  const bool chinese = language == Language::Chinese;
   std::string text;
   for (const KindNaming& k : Kinds()) {
     const Brackets& b = brackets.Of(k.kind);
     if (b.diameter.empty() && b.thickness.empty()) continue;
-    if (!text.empty()) text += "; ";
-    text += k.name;
-    if (!b.diameter.empty()) text += " d " + BoundsText(b.diameter, decimalSeparator);
-    if (!b.thickness.empty()) text += " t " + BoundsText(b.thickness, decimalSeparator);
+    if (!text.empty()) text += chinese ? "；" : "; ";
+    text += chinese ? k.caption : k.name;
+    if (!b.diameter.empty()) {
+      text += (chinese ? " 直径 " : " d ") + BoundsText(b.diameter, decimalSeparator);
+    }
+    if (!b.thickness.empty()) {
+      text += (chinese ? " 厚度 " : " t ") + BoundsText(b.thickness, decimalSeparator);
+    }
   }
   return text;
 }
 
-std::optional<SummaryBrackets> ReadBrackets(std::string_view text, char decimalSeparator) {
+std::optional<SummaryBrackets> ReadBrackets(std::string_view typed, char decimalSeparator) {
+  // The Chinese words too, as a workbook shows them.
+  std::string text(typed);
+  for (std::size_t at; (at = text.find("；")) != std::string::npos;) text.replace(at, 3, ";");
   SummaryBrackets brackets;
   for (const std::string_view group : Words(text, ";")) {
     const std::vector<std::string_view> words = Words(group, " \t");
@@ -102,8 +111,9 @@ std::optional<SummaryBrackets> ReadBrackets(std::string_view text, char decimalS
     if (kind == Kind::None) return std::nullopt;
     std::vector<Number>* bounds = nullptr;
     for (std::size_t i = 1; i < words.size(); ++i) {
-      if (words[i] == "d" || words[i] == "t") {
-        bounds = words[i] == "d" ? &brackets.Of(kind).diameter : &brackets.Of(kind).thickness;
+      const bool d = words[i] == "d" || words[i] == "直径";
+      if (d || words[i] == "t" || words[i] == "厚度") {
+        bounds = d ? &brackets.Of(kind).diameter : &brackets.Of(kind).thickness;
         continue;
       }
       const std::optional<Number> bound = Bound(words[i], decimalSeparator);

@@ -40,7 +40,9 @@ struct SummaryBrackets {
 // The brackets as a list property holds them, kinds by their own names and
 // bounds in the list's decimal separator: "pipe d 57 108 t 40 60; vessel d
 // 1000". Empty for no brackets.
-std::string BracketsText(const SummaryBrackets& brackets, char decimalSeparator);
+// In Chinese, for people: "管道 直径 57 108 厚度 40 60；设备 直径 1000".
+std::string BracketsText(const SummaryBrackets& brackets, char decimalSeparator,
+                         Language language = Language::English);
 // Reads that text back; bounds may come in any order and repeat, and are kept
 // sorted and once each. Nothing for a text that is not such a list or a bound
 // that is not a positive number.

@@ -456,7 +456,7 @@ TEST_F(Batch, AWorkbookHoldsOnlyWhatExcelCanRead) {
   const std::string sheet = Unzipped(book, "xl/worksheets/sheet1.xml");
   EXPECT_NE(sheet.find("<t>ok\xEF\xBF\xBDx\xEF\xBF\xBDy\xEF\xBF\xBDz</t>"), std::string::npos)
       << sheet;
-  EXPECT_NE(sheet.find("<c r=\"G2\" t=\"inlineStr\"><is><t>1E4000</t></is></c>"), std::string::npos)
+  EXPECT_NE(sheet.find("<c r=\"H2\" t=\"inlineStr\"><is><t>1E4000</t></is></c>"), std::string::npos)
       << sheet;
   EXPECT_EQ(sheet.find("INF"), std::string::npos);
 
@@ -492,19 +492,28 @@ TEST_F(Batch, AWorkbookHoldsNumbersAFrozenHeaderAndBoldTotals) {
       sheet.find(
           "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"),
       std::string::npos);
-  // P-1 on row 2: columns O, P, Q hold 3.14, 6.7 and 0.25 as numbers.
+  // P-1 on row 2: columns P, Q, R hold 3.14, 6.7 and 0.25 as numbers, after
+  // the outer diameter in D.
   std::smatch cell;
   ASSERT_TRUE(
-      std::regex_search(sheet, cell, std::regex("<c r=\"O2\" s=\"(\\d+)\"><v>3.14</v></c>")));
+      std::regex_search(sheet, cell, std::regex("<c r=\"P2\" s=\"(\\d+)\"><v>3.14</v></c>")));
   const std::string twoPlaces = cell[1];
   EXPECT_TRUE(
-      std::regex_search(sheet, std::regex("<c r=\"P2\" s=\"" + twoPlaces + "\"><v>6.7</v></c>")));
+      std::regex_search(sheet, std::regex("<c r=\"Q2\" s=\"" + twoPlaces + "\"><v>6.7</v></c>")));
   EXPECT_TRUE(
-      std::regex_search(sheet, std::regex("<c r=\"Q2\" s=\"" + twoPlaces + "\"><v>0.25</v></c>")));
+      std::regex_search(sheet, std::regex("<c r=\"R2\" s=\"" + twoPlaces + "\"><v>0.25</v></c>")));
   EXPECT_NE(sheet.find("<t>P-1</t>"), std::string::npos);
-  // The last row is the vessel total, in a bold two-place style.
-  ASSERT_TRUE(
-      std::regex_search(sheet, cell, std::regex("<c r=\"O23\" s=\"(\\d+)\"><v>90.38</v></c>")));
+  EXPECT_TRUE(
+      std::regex_search(sheet, std::regex("<c r=\"C2\"><v>100</v></c><c r=\"D2\"><v>100</v>")));
+  // The last row is the vessel total, a sum with its value, in a bold
+  // two-place style.
+  ASSERT_TRUE(std::regex_search(
+      sheet, cell,
+      std::regex("<c r=\"P23\" "
+                 "s=\"(\\d+)\"><f>SUMIF\\(\\$A\\$2:\\$A\\$\\d+,\"=vessel\",P\\$2:P\\$\\d+\\)\\+"
+                 "SUMIF\\(\\$A\\$2:\\$A\\$\\d+,\"=设备\",P\\$2:P\\$\\d+\\)</f>"
+                 "<v>90.38</v></c>")))
+      << sheet;
   const int boldStyle = std::stoi(cell[1]);
   EXPECT_NE(boldStyle, std::stoi(twoPlaces));
   EXPECT_NE(styles.find("formatCode=\"0.00\""), std::string::npos);

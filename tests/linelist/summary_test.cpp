@@ -158,6 +158,7 @@ TEST(Summary, BracketsTextReadsBackAndRefusesWhatItCannotRead) {
       {"法兰翻边 d 200.5", '.', "turnup d 200.5"},
       {"pipe d 57,5 100", ',', "pipe d 57,5 100"},
       {"pipe d 57; pipe t 40", '.', "pipe d 57 t 40"},
+      {"管道 直径 57 108 厚度 40 60；设备 直径 1000", '.', "pipe d 57 108 t 40 60; vessel d 1000"},
       {"pipes d 57", '.', nullptr},
       {"pipe 57", '.', nullptr},
       {"pipe d 0", '.', nullptr},
@@ -174,6 +175,11 @@ TEST(Summary, BracketsTextReadsBackAndRefusesWhatItCannotRead) {
     ASSERT_EQ(read.has_value(), c.written != nullptr);
     if (read) EXPECT_EQ(linelist::BracketsText(*read, c.separator), c.written);
   }
+  // As a workbook shows them.
+  EXPECT_EQ(
+      linelist::BracketsText(*linelist::ReadBrackets("pipe d 57 108 t 40 60; vessel d 1000", '.'),
+                             '.', linelist::Language::Chinese),
+      "管道 直径 57 108 厚度 40 60；设备 直径 1000");
 }
 
 TEST(Summary, BoundsAsTyped) {

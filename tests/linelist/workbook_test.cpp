@@ -95,8 +95,11 @@ TEST(Workbook, TheSheetsExportHoldsNumbersCaptionsAndTheSummary) {
   EXPECT_NE(workbook.find("<sheet name=\"汇总\" sheetId=\"2\""), std::string::npos) << workbook;
 
   const std::string sheet = Unzipped(book, "xl/worksheets/sheet1.xml");
-  for (const char* caption : {"类型", "管道直径(mm)", "管道长度(m)", "绝热层厚度(mm)", "备注",
-                              "工程名称", "汇总分档", "防腐面积(m2)", "错误"}) {
+  // A length in m over pipes and in mm over vessels says so; the outer
+  // diameter each line was computed with is beside its diameter.
+  for (const char* caption :
+       {"类型", "直径(mm)", "外径(mm)", "长度（管道 m／设备 mm）", "绝热层厚度(mm)", "备注",
+        "工程名称", "汇总分档", "防腐面积(m2)", "错误"}) {
     EXPECT_NE(sheet.find(std::string("<t>") + caption + "</t>"), std::string::npos) << caption;
   }
   const auto holds = [&](const std::string& pattern) {
@@ -104,9 +107,18 @@ TEST(Workbook, TheSheetsExportHoldsNumbersCaptionsAndTheSummary) {
   };
   EXPECT_TRUE(holds("<c r=\"B2\" t=\"inlineStr\"><is><t>007</t>")) << "a leading zero stays";
   EXPECT_TRUE(holds("<c r=\"C2\"><v>100</v></c>")) << "an input is a number";
-  EXPECT_TRUE(holds("<c r=\"F2\" t=\"inlineStr\"><is><t>1.50</t>")) << "a trailing zero stays";
+  EXPECT_TRUE(holds("<c r=\"D2\"><v>100</v></c>")) << "the outer diameter";
+  EXPECT_TRUE(holds("<t>管道 直径 100</t>")) << "the summary's brackets in Chinese";
+  EXPECT_TRUE(holds("<c r=\"G2\" t=\"inlineStr\"><is><t>1.50</t>")) << "a trailing zero stays";
   EXPECT_TRUE(holds("<c r=\"B3\"><v>101</v></c>"));
-  EXPECT_TRUE(holds("<c r=\"L2\" s=\"\\d+\"><v>3.14</v></c>")) << "a result is a number";
+  EXPECT_TRUE(holds("<c r=\"M2\" s=\"\\d+\"><v>3.14</v></c>")) << "a result is a number";
+  // The totals are sums the spreadsheet keeps up to date, each with its
+  // value as the program shows it.
+  EXPECT_TRUE(holds("<c r=\"A5\" s=\"\\d+\" t=\"inlineStr\"><is><t>管道合计</t>"));
+  EXPECT_TRUE(
+      holds("<c r=\"M5\" s=\"\\d+\"><f>SUMIF\\(\\$A\\$2:\\$A\\$4,\"=pipe\",M\\$2:M\\$4\\)"
+            "</f><v>10.02</v></c>"))
+      << sheet;
   EXPECT_TRUE(holds("<t>长度（管道 m／设备 mm）：“1o”不是有效的数字</t>"))
       << "the error in Chinese";
   EXPECT_TRUE(holds("<pane ySplit=\"1\"[^>]*state=\"frozen\"/>"));
@@ -117,6 +129,45 @@ TEST(Workbook, TheSheetsExportHoldsNumbersCaptionsAndTheSummary) {
                            "<t>&gt;100</t>", "<v>3.14</v>", "<v>6.88</v>"}) {
     EXPECT_NE(summary.find(text), std::string::npos) << text << "\n" << summary;
   }
+}
+
+// DN sizes are text as typed, with the outer diameter each was computed
+// with beside them as a number, so a spreadsheet sorts and sums by it; a
+// kind named two ways is summed by both.
+TEST(Workbook, DnSizesHaveTheirOuterDiameterBesideThemAndTotalsSumByKind) {
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the workbook's parts are read with unzip";
+  support::TempDir temp("workbook");
+  const fs::path list = temp / "list.csv";
+  support::WriteFile(list,
+                     "kind,line,diameter,length,thickness,pipe_series\n"
+                     "pipe,P-1,DN50,10,50,iso\n"
+                     "管道,P-2,DN 100,10,50,\n"
+                     "pipe,P-3,88.9,10,50,\n"
+                     "vessel,V-1,1000,3000,50,\n");
+  const linelist::Document document = linelist::Document::Read(list.string(), '.');
+  const fs::path book = temp / "book.xlsx";
+  linelist::WriteWorkbook(document, book.string());
+  const std::string sheet = Unzipped(book, "xl/worksheets/sheet1.xml");
+  const auto holds = [&](const std::string& pattern) {
+    return std::regex_search(sheet, std::regex(pattern));
+  };
+  EXPECT_TRUE(holds("<c r=\"C2\" t=\"inlineStr\"><is><t>DN50</t></is></c><c r=\"D2\"><v>60.3</v>"))
+      << sheet;
+  EXPECT_TRUE(holds("<c r=\"D3\"><v>114.3</v>")) << sheet;
+  // (The writer gives 16 digits: 88.9 is written 88.90000000000001, the same double.)
+  EXPECT_TRUE(holds("<c r=\"D4\"><v>88.9(0000000000001)?</v>")) << sheet;
+  EXPECT_TRUE(holds("<c r=\"D5\"><v>1000</v>")) << sheet;
+  const linelist::KindTotals pipes = document.Totals().front();
+  ASSERT_EQ(pipes.kind, linelist::Kind::Pipe);
+  EXPECT_TRUE(
+      holds("<c r=\"K6\" s=\"\\d+\"><f>SUMIF\\(\\$A\\$2:\\$A\\$5,\"=pipe\",K\\$2:K\\$5\\)\\+"
+            "SUMIF\\(\\$A\\$2:\\$A\\$5,\"=管道\",K\\$2:K\\$5\\)</f><v>" +
+            pipes.shown[0] + "</v></c>"))
+      << sheet;
+  EXPECT_TRUE(
+      holds("<c r=\"K7\" s=\"\\d+\"><f>SUMIF\\(\\$A\\$2:\\$A\\$5,\"=vessel\",K\\$2:K\\$5\\)"
+            "</f><v>10.68</v></c>"))
+      << sheet;
 }
 
 // The bill on two worksheets of its own, as a pricing suite imports them:
