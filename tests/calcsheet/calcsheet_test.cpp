@@ -100,21 +100,22 @@ TEST(CalculationSheet, ThePdfHoldsEachLinesFormulasResultsAndErrors) {
   const QString path = dir.filePath("sheet.pdf");
   ASSERT_TRUE(calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), path));
   const std::string text = PdfText(path);
-  ExpectHolds(text, {
-                        "一号装置 工程量计算书",
-                        "日期：2026-12-15",
-                        "1. 管道 P-101",
-                        "备注：蒸汽管",
-                        "S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²",
-                        "结果：防腐面积 3.14 m²；绝热层外表面积 6.70 m²；绝热层体积 0.25 m³",
-                        "2. 设备 V-1",
-                        "L = 筒体长度 / 1000 = 3000 mm / 1000 = 3 m",
-                        "封头系数 1.6（本程序默认；定额为 1.5）",
-                        "Sn = 0.610 m²; Vn = 0.028 m³（各管口的增加量按四舍六入五成双修约到 0.001 后累加）",
-                        "设备防腐面积 11.94 m²；设备绝热后表面积 14.17 m²；设备绝热后体积 0.68 m³",
-                        "3. 管道 P-102",
-                        "错误（管道长度(m)）：“1o”不是有效的数字",
-                    });
+  ExpectHolds(
+      text, {
+                "一号装置 工程量计算书",
+                "日期：2026-12-15",
+                "1. 管道 P-101",
+                "备注：蒸汽管",
+                "S1 = π × L × d = π × 10 m × 0.1 m = 3.14 m²",
+                "结果：防腐面积 3.14 m²；绝热层外表面积 6.70 m²；绝热层体积 0.25 m³",
+                "2. 设备 V-1",
+                "L = 筒体长度 / 1000 = 3000 mm / 1000 = 3 m",
+                "封头系数 1.6（本程序默认；定额为 1.5）",
+                "Sn = 0.610 m²; Vn = 0.028 m³（各管口的增加量按四舍六入五成双修约到 0.001 后累加）",
+                "设备防腐面积 11.94 m²；设备绝热后表面积 14.17 m²；设备绝热后体积 0.68 m³",
+                "3. 管道 P-102",
+                "错误（管道长度(m)）：“1o”不是有效的数字",
+            });
 
   // Every face is embedded, so the sheet reads the same on any machine.
   const std::string fonts = Output("pdffonts", {path.toStdString()});
@@ -211,7 +212,11 @@ TEST(CalculationSheet, TheGroupedSummarysCellsDoNotOverlap) {
       {LineOf(document,
               {{"kind", "法兰翻边"}, {"diameter", "219"}, {"count", "4"}, {"turnup_width", "50"}}),
        LineOf(document,
-              {{"kind", "管道"}, {"diameter", "108"}, {"length", "10"}, {"thickness", "50"}})});
+              {{"kind", "管道"}, {"diameter", "108"}, {"length", "10"}, {"thickness", "50"}}),
+       LineOf(document,
+              {{"kind", "设备"}, {"diameter", "1500"}, {"length", "3000"}, {"thickness", "50"}})});
+  // A bracket's range, 1000~2000 beside 40~60, as wide as the columns get.
+  document.SetBrackets(*linelist::ReadBrackets("vessel d 1000 2000 t 40 60", '.'));
   QTemporaryDir dir;
   const QString path = dir.filePath("sheet.pdf");
   ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), path));
@@ -232,7 +237,7 @@ TEST(CalculationSheet, TheGroupedSummarysCellsDoNotOverlap) {
   int checked = 0;
   for (auto& [top, words] : rows) {
     const bool grouped = std::any_of(words.begin(), words.end(), [](const Word& w) {
-      return w.text == "法兰翻边" || w.text.starts_with("绝热层厚度(mm)");
+      return w.text == "法兰翻边" || w.text == "设备" || w.text.starts_with("绝热层厚度(mm)");
     });
     if (!grouped) continue;
     ++checked;
@@ -242,7 +247,8 @@ TEST(CalculationSheet, TheGroupedSummarysCellsDoNotOverlap) {
       EXPECT_LE(words[i - 1].right, words[i].left) << words[i - 1].text << " | " << words[i].text;
     }
   }
-  EXPECT_GE(checked, 2) << boxes;
+  EXPECT_GE(checked, 3) << boxes;
+  EXPECT_NE(boxes.find(">1000~2000</word>"), std::string::npos) << boxes;
 }
 
 // The summary at the front: per kind and edition, a kind's sub-total where it
