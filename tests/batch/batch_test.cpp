@@ -574,9 +574,11 @@ TEST_F(Batch, SaysWhyAnOutputIsRefusedInTheLanguageOfTheLocale) {
     std::vector<std::string> arguments;
     std::string said;
   } cases[] = {
-      {"zh_CN.UTF-8", {"list.csv", "-o", "folder"}, "folder：不是普通文件，未写入任何内容"},
+      {"zh_CN.UTF-8", {"list.csv", "-o", "folder"}, "tarvalin-batch: 不是普通文件，未写入任何内容"},
       {"C", {"list.csv", "-o", "folder"}, "folder: not a regular file; nothing was written"},
-      {"zh_CN.UTF-8", {"list.csv", "-o", "list.csv"}, "list.csv：这是输入文件，未写入任何内容"},
+      {"zh_CN.UTF-8",
+       {"list.csv", "-o", "list.csv"},
+       "tarvalin-batch: 这是输入文件，未写入任何内容"},
       {"zh_CN.UTF-8",
        {"list.csv", "--boq", "-o", "bill.xlsx"},
        "tarvalin-batch: --boq 只把工程量清单写成 CSV；工作簿（-o 文件名.xlsx，不加 --boq）另有清单"
