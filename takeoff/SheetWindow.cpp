@@ -213,23 +213,42 @@ void SheetWindow::AddLine(const std::vector<std::pair<std::string, std::string>>
        linelist::PageRuleFields(pageFields, list.Defaults(), list.DecimalSeparator())) {
     fields.push_back(std::move(field));
   }
-  int row = 0;
+  const int row = model_->rowCount();
+  // A traced pipe's tracing pipes are painted too: offered as lines of their own.
+  std::vector<linelist::NamedFields> lines{fields};
+  std::vector<linelist::NamedFields> tracers = linelist::TracerLines(fields, row + 1);
+  if (!tracers.empty() &&
+      Ask().AskChoice(this, "加入清单",
+                      QString("这条管道有伴热管（%1 根）。伴热管也要刷漆、计长度：是否同时把伴热管"
+                              "作为单独的行加入清单（不保温，厚度 0）？")
+                          .arg(tracers.size()),
+                      {"同时加入伴热管", "只加入主管"}) == 0) {
+    for (auto& tracer : tracers) lines.push_back(std::move(tracer));
+  }
   {
     UndoMacro macro(model_->UndoStack(), "加入清单");
-    std::vector<std::string> line(model_->Document().ColumnCount());
-    for (const auto& [name, text] : fields) {
-      if (text.empty()) continue;
-      const linelist::Document& doc = model_->Document();
-      int column = doc.ColumnFor(name);
-      if (column < 0) {
-        column =
-            model_->AddColumn(QString::fromStdString(linelist::HeaderIn(name, doc.FileLanguage())));
+    std::vector<std::vector<std::string>> rows;
+    for (const linelist::NamedFields& named : lines) {
+      std::vector<std::string> line(model_->Document().ColumnCount());
+      for (const auto& [name, text] : named) {
+        if (text.empty()) continue;
+        const linelist::Document& doc = model_->Document();
+        int column = doc.ColumnFor(name);
+        if (column < 0) {
+          column = model_->AddColumn(
+              QString::fromStdString(linelist::HeaderIn(name, doc.FileLanguage())));
+        }
+        line.resize(model_->Document().ColumnCount());
+        line[column] = text;
       }
-      line.resize(model_->Document().ColumnCount());
-      line[column] = text;
+      rows.push_back(std::move(line));
     }
-    row = model_->rowCount();
-    model_->InsertLines(row, {line}, "加入清单");
+    SheetModel::Lines added;
+    for (auto& line : rows) {
+      line.resize(model_->Document().ColumnCount());
+      added.emplace_back(std::move(line));
+    }
+    model_->InsertLines(row, std::move(added), "加入清单");
   }
   ShowSheet();
   view_->setCurrentIndex(model_->index(row, 0));

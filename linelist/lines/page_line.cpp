@@ -244,4 +244,47 @@ NamedFields PageRuleFields(const NamedFields& fields, const Rule& listDefaults,
   return added;
 }
 
+std::vector<NamedFields> TracerLines(const NamedFields& fields, std::size_t row) {
+  // Only what a tracer shares with its pipe is taken: its run and its paint.
+  std::string kind, length, tracing, tracers, name;
+  NamedFields coating;  // painted as the pipe is
+  for (const auto& [column, text] : fields) {
+    if (ColumnNamed(column) == Column::Coating || ColumnNamed(column) == Column::CoatingItem) {
+      coating.emplace_back(column, text);
+    }
+    if (column == "line") name = text;
+    const std::optional<Column> c = ColumnNamed(column);
+    if (c == Column::Kind) kind = text;
+    if (c == Column::Length) length = text;
+    if (c == Column::Tracing) tracing = text;
+    if (c == Column::TracingDiameter) tracers = text;
+  }
+  std::vector<std::string> sizes;
+  for (std::size_t from = 0; from <= tracers.size();) {
+    const std::size_t plus = std::min(tracers.find('+', from), tracers.size());
+    std::string size = tracers.substr(from, plus - from);
+    size.erase(0, size.find_first_not_of(' '));
+    size.erase(size.find_last_not_of(' ') + 1);
+    if (!size.empty()) sizes.push_back(size);
+    from = plus + 1;
+  }
+  if (KindNamed(kind) != Kind::Pipe || sizes.empty()) return {};
+  // Two tracers of one size lie beside a pipe traced 双管.
+  if (sizes.size() == 1 && TracingNamed(tracing) == quantities::Arrangement::Wide) {
+    sizes.push_back(sizes.front());
+  }
+  const std::string owner = name.empty() ? "第 " + std::to_string(row) + " 行" : " " + name;
+  std::vector<NamedFields> lines;
+  for (const std::string& size : sizes) {
+    lines.push_back({{"line", name.empty() ? "伴热管" : name + " 伴热管"},
+                     {std::string(ColumnName(Column::Kind)), "管道"},
+                     {std::string(ColumnName(Column::Diameter)), size},
+                     {std::string(ColumnName(Column::Length)), length},
+                     {std::string(ColumnName(Column::Thickness)), "0"},
+                     {std::string(kNotes), "伴热管，属" + owner}});
+    lines.back().insert(lines.back().end(), coating.begin(), coating.end());
+  }
+  return lines;
+}
+
 }  // namespace linelist

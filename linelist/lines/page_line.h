@@ -81,6 +81,14 @@ using NamedFields = std::vector<std::pair<std::string, std::string>>;
 NamedFields PageRuleFields(const NamedFields& fields, const Rule& listDefaults,
                            char decimalSeparator);
 
+// The tracing pipes of a traced pipe line, each a line of its own: bare (thickness
+// 0) and as long as the line, so that it is painted and its length counted. One
+// per diameter written in tracing_diameter (25+32 is two), and two of one size
+// for 双管. Named after the line's `line` (P-101 伴热管) and noted as belonging to it;
+// a line without a name is called by its row, 1-based; the line's coating is
+// theirs too. None for any other line.
+std::vector<NamedFields> TracerLines(const NamedFields& fields, std::size_t row);
+
 // A line's notes without what a calculator page wrote in them about its
 // figures (what the page showed, a widening, nozzle totals): true of the
 // inputs it was written for, and of no others. The rest is left as it is.

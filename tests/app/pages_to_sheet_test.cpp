@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <string>
 
 #include "../calculator/WindowTest.h"
@@ -8,6 +10,7 @@
 #include "support/Process.h"
 #include "support/Tools.h"
 #include "takeoff/SheetCommands.h"
+#include "takeoff/SheetModel.h"
 #include "takeoff/SheetWindow.h"
 
 namespace {
@@ -61,6 +64,75 @@ TEST_F(FromThePages, ThePagesLinesReachTheSheetAndItsCalculationSheet) {
   const std::vector<std::string> said = TakeMessages();
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].rfind("save as: ", 0), 0u) << said[0];
+}
+
+// A traced pipe from the pipe page: asked whether its tracer goes in too, as a
+// bare line of its own that is painted; both lines one undo step.
+TEST_F(FromThePages, ATracedPipesTracerIsOfferedAsALineOfItsOwn) {
+  tarvalin::SheetWindow* sheet = app->Sheet();
+  const linelist::Document& document = sheet->Document();
+  auto addTraced = [&] {
+    ShowPipePage();
+    Type(form1(), "LabeledEdit1", "100");
+    Type(form1(), "LabeledEdit2", "10");
+    Type(form1(), "LabeledEdit3", "50");
+    Click(form1(), "BitBtn4");
+    auto* single = form2()->findChild<QRadioButton*>("RadioButton1");
+    QTest::mouseClick(single, Qt::LeftButton, {}, QPoint(8, single->height() / 2));
+    Type(form2(), "LabeledEdit7", "25");
+    Type(form2(), "LabeledEdit8", "15");
+    Click(form2(), "BitBtn1");
+    Click(form1(), "BitBtn9");
+  };
+  auto field = [&](std::size_t row, const char* column) {
+    return document.Field(row, document.ColumnFor(column));
+  };
+
+  messages.choice = 0;  // 同时加入伴热管
+  addTraced();
+  ASSERT_EQ(document.RowCount(), 2u);
+  std::vector<std::string> said = TakeMessages();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0],
+            "choice: 这条管道有伴热管（1 根）。伴热管也要刷漆、计长度：是否同时把伴热管作为单独"
+            "的行加入清单（不保温，厚度 0）？");
+  EXPECT_EQ(field(0, "diameter"), "100");
+  EXPECT_EQ(field(0, "tracing_diameter"), "25");
+  EXPECT_EQ(field(1, "line"), "伴热管");
+  EXPECT_EQ(field(1, "kind"), "管道");
+  EXPECT_EQ(field(1, "diameter"), "25");
+  EXPECT_EQ(field(1, "length"), "10");
+  EXPECT_EQ(field(1, "thickness"), "0");
+  EXPECT_EQ(field(1, "tracing_diameter"), "");
+  EXPECT_EQ(field(1, "notes"), "伴热管，属第 1 行");
+  // π × 0.025 m × 10 m, and the pipe's own π × 0.1 m × 10 m beside it.
+  EXPECT_EQ(document.ResultsOf(1).anticorrosionArea, "0.79");
+  EXPECT_EQ(document.ResultsOf(0).anticorrosionArea, "3.14");
+  EXPECT_EQ(document.ResultsOf(1).insulationVolume, "0");
+  const std::vector<linelist::KindTotals> totals = document.Totals();
+  ASSERT_FALSE(totals.empty());
+  EXPECT_EQ(totals[0].lines, 2);
+  EXPECT_EQ(totals[0].shown[0], "3.93");
+
+  // One undo takes both away.
+  sheet->Model()->UndoStack()->undo();
+  EXPECT_EQ(document.RowCount(), 0u);
+
+  messages.choice = 1;  // 只加入主管
+  addTraced();
+  ASSERT_EQ(document.RowCount(), 1u);
+  EXPECT_EQ(field(0, "tracing_diameter"), "25");
+  said = TakeMessages();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("choice: ", 0), 0u) << said[0];
+
+  // An untraced pipe asks nothing.
+  sheet->Model()->UndoStack()->undo();
+  Type(form1(), "LabeledEdit1", "100");
+  Click(form1(), "BitBtn9");
+  EXPECT_EQ(document.RowCount(), 1u);
+  EXPECT_EQ(field(0, "tracing_diameter"), "");
+  EXPECT_TRUE(TakeMessages().empty());
 }
 
 }  // namespace

@@ -290,4 +290,43 @@ TEST(PageLine, PageNotesAreTakenOutAndTheUsersWordsKept) {
   }
 }
 
+// A traced pipe's tracers as lines of their own: one per tracing pipe, bare,
+// as long as the pipe, named after it and painted with its coating.
+TEST(PageLine, ATracedPipesTracersAreLinesOfTheirOwn) {
+  const Fields p101 = {{"line", "P-101"},   {"kind", "管道"},           {"diameter", "100"},
+                       {"length", "12.5"},  {"thickness", "50"},        {"tracing_diameter", "25"},
+                       {"tracing", "单管"}, {"coating", "环氧富锌底漆"}};
+  const Fields tracer25 = {{"line", "P-101 伴热管"},   {"kind", "管道"},
+                           {"diameter", "25"},         {"length", "12.5"},
+                           {"thickness", "0"},         {"notes", "伴热管，属 P-101"},
+                           {"coating", "环氧富锌底漆"}};
+  const std::vector<Fields> one = linelist::TracerLines(p101, 4);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0], tracer25);
+
+  Fields wide = p101;
+  wide[6].second = "双管";
+  EXPECT_EQ(linelist::TracerLines(wide, 4), (std::vector<Fields>{tracer25, tracer25}));
+
+  Fields two = p101;
+  two[5].second = "25 + 32";
+  const std::vector<Fields> sizes = linelist::TracerLines(two, 4);
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_EQ(sizes[0][2].second, "25");
+  EXPECT_EQ(sizes[1][2].second, "32");
+
+  // Unnamed, it is called by its row.
+  const Fields unnamed = {{"kind", "管道"}, {"diameter", "100"}, {"tracing_diameter", "25"}};
+  const std::vector<Fields> byRow = linelist::TracerLines(unnamed, 7);
+  ASSERT_EQ(byRow.size(), 1u);
+  EXPECT_EQ(byRow[0][0], (std::pair<std::string, std::string>{"line", "伴热管"}));
+  EXPECT_EQ(byRow[0][5], (std::pair<std::string, std::string>{"notes", "伴热管，属第 7 行"}));
+
+  // No tracer, or no pipe: nothing.
+  EXPECT_TRUE(linelist::TracerLines({{"kind", "管道"}, {"diameter", "100"}}, 1).empty());
+  EXPECT_TRUE(
+      linelist::TracerLines({{"kind", "设备"}, {"diameter", "1000"}, {"tracing_diameter", "25"}}, 1)
+          .empty());
+}
+
 }  // namespace
