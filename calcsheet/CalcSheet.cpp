@@ -68,7 +68,7 @@ bool Paint(const linelist::Document& document, const QDate& date, QPagedPaintDev
            const Progress& progress) {
   LayoutDevice laidOn(device.pageLayout());
   Faces faces(&laidOn.Device());
-  Frame frame{Content::Title(document), QStringLiteral("日期：") + date.toString(Qt::ISODate)};
+  Frame frame{Content::Title(document), QStringLiteral("日期：") + Content::Dated(document, date)};
   frame.pages = CountPages(document, date, laidOn.Device(), faces, frame, progress);
   if (frame.pages == 0) return false;
 
@@ -130,7 +130,7 @@ struct PagedSheet::Counting {
         date(date),
         laidOn(layout),
         faces(&laidOn.Device()),
-        frame{Content::Title(document), QStringLiteral("日期：") + date.toString(Qt::ISODate)},
+        frame{Content::Title(document), QStringLiteral("日期：") + Content::Dated(document, date)},
         content(document, date),
         pager(laidOn.Device(), nullptr, faces, frame, {}) {}
 

@@ -134,6 +134,19 @@ Paragraph SummaryRow(const linelist::KindTotals& t, char separator) {
   return p;
 }
 
+// A cover for a list that names who made or checked it, for whom or when,
+// or how; the project's name alone is the title's.
+bool HasCover(const linelist::Document& document) {
+  for (const linelist::Property p : linelist::kCoverProperty) {
+    if (!document.PropertyText(p).empty()) return true;
+  }
+  return !document.PropertyText(linelist::Property::SheetNotes).empty();
+}
+
+QString PropertyOf(const linelist::Document& document, linelist::Property property) {
+  return Q(document.PropertyText(property)).trimmed();
+}
+
 }  // namespace
 
 Content::Content(const linelist::Document& document, const QDate& date)
@@ -154,9 +167,15 @@ double Content::Walked() const {
 bool Content::Next(Block& block) {
   block.paragraphs.clear();
   block.together = true;
+  block.newPage = false;
   switch (stage_) {
+    case Stage::Cover:
+      stage_ = Stage::Front;
+      if (Cover(block)) return true;
+      [[fallthrough]];
     case Stage::Front:
       Front(block);
+      block.newPage = HasCover(document_);
       stage_ = Stage::Summary;
       return true;
     case Stage::Summary:
@@ -185,7 +204,15 @@ bool Content::Next(Block& block) {
       stage_ = Stage::Signature;
       [[fallthrough]];
     case Stage::Signature:
-      block.paragraphs.push_back({Style::Signature, {}, {}, {"编制：", "审核：", "日期："}});
+      block.paragraphs.push_back(
+          {Style::Signature,
+           {},
+           {},
+           {QStringLiteral("编制：") + PropertyOf(document_, linelist::Property::PreparedBy),
+            QStringLiteral("审核：") + PropertyOf(document_, linelist::Property::CheckedBy),
+            QStringLiteral("日期：") +
+                (PropertyOf(document_, linelist::Property::SheetDate).isEmpty() ? QString()
+                                                                                : Dated())}});
       stage_ = Stage::End;
       return true;
     case Stage::End:
@@ -194,12 +221,44 @@ bool Content::Next(Block& block) {
   return false;
 }
 
+QString Content::Dated(const linelist::Document& document, const QDate& date) {
+  const QString typed = PropertyOf(document, linelist::Property::SheetDate);
+  return typed.isEmpty() ? date.toString(Qt::ISODate) : typed;
+}
+
+bool Content::Cover(Block& block) const {
+  if (!HasCover(document_)) return false;
+  block.together = false;
+  auto& paragraphs = block.paragraphs;
+  paragraphs.push_back({Style::Title, {}, Title(document_)});
+  const QString project = PropertyOf(document_, linelist::Property::Project);
+  if (!project.isEmpty()) {
+    paragraphs.push_back(
+        {Style::Text, Q(linelist::PropertyCaption(linelist::Property::Project)) + "：", project});
+  }
+  for (const linelist::Property p : linelist::kCoverProperty) {
+    const QString text = p == linelist::Property::SheetDate ? Dated() : PropertyOf(document_, p);
+    const QString caption = p == linelist::Property::SheetDate ? QStringLiteral("日期")
+                                                               : Q(linelist::PropertyCaption(p));
+    paragraphs.push_back({Style::Text, caption + "：", text});
+  }
+  const QString notes = PropertyOf(document_, linelist::Property::SheetNotes);
+  if (!notes.isEmpty()) {
+    paragraphs.push_back(
+        {Style::Heading, {}, Q(linelist::PropertyCaption(linelist::Property::SheetNotes))});
+    // The user's own lines, each a paragraph.
+    for (const QString& line : notes.split(QLatin1Char('\n'))) {
+      if (!line.trimmed().isEmpty()) paragraphs.push_back({Style::Text, {}, line.trimmed()});
+    }
+  }
+  return true;
+}
+
 void Content::Front(Block& block) const {
   const linelist::Rule& defaults = document_.Defaults();
   const char separator = document_.DecimalSeparator();
   block.paragraphs.push_back({Style::Title, {}, Title(document_)});
-  block.paragraphs.push_back(
-      {Style::Centred, {}, QStringLiteral("日期：") + date_.toString(Qt::ISODate)});
+  block.paragraphs.push_back({Style::Centred, {}, QStringLiteral("日期：") + Dated()});
   block.paragraphs.push_back(
       {Style::Centred,
        {},

@@ -61,9 +61,11 @@ struct Paragraph {
 struct Block {
   std::vector<Paragraph> paragraphs;
   bool together = true;
+  bool newPage = false;  // starts a page of its own, as the sheet after its cover does
 };
 
-// Walks the sheet from the title to the signatures: the title, the summary
+// Walks the sheet from the cover to the signatures: the cover (where the
+// list names it), the title, the summary
 // per kind and edition, the summary grouped for pricing, the bill of
 // quantities with its norm quantities, every line with its formulas and
 // the bill's items it feeds, the lines that could not be computed with their reasons, and the
@@ -79,12 +81,14 @@ class Content {
 
   // "<project> 工程量计算书", or "工程量计算书".
   static QString Title(const linelist::Document& document);
+  // The date the sheet carries: the one typed for the list, or the day it is made.
+  static QString Dated(const linelist::Document& document, const QDate& date);
 
-  enum class Stage { Front, Summary, Grouped, Bill, Lines, Failed, Signature, End };
+  enum class Stage { Cover, Front, Summary, Grouped, Bill, Lines, Failed, Signature, End };
   // Where the walk stands: Resume takes it up again there, so that a page
   // is laid out again from the block it starts in.
   struct Place {
-    Stage stage = Stage::Front;
+    Stage stage = Stage::Cover;
     std::size_t row = 0;
     std::size_t group = 0;
     bool listingFailed = false;
@@ -94,6 +98,10 @@ class Content {
   void Resume(const Place& place);
 
  private:
+  // The cover page with the project, who made and checked the list, the date
+  // and the 编制说明; false for a list that names none of them.
+  bool Cover(Block& block) const;
+  QString Dated() const { return Dated(document_, date_); }
   void Front(Block& block) const;
   void Summary(Block& block) const;
   // The summary a pricing program takes, grouped by kind, edition, diameter
@@ -115,7 +123,7 @@ class Content {
 
   const linelist::Document& document_;
   QDate date_;
-  Stage stage_ = Stage::Front;
+  Stage stage_ = Stage::Cover;
   std::size_t row_ = 0;
   std::vector<linelist::SummaryRow> groups_;  // while the grouped summary is walked
   std::size_t group_ = 0;                     // the next of groups_

@@ -271,6 +271,7 @@ bool Pager::Place(const Block& block) {
   laid.reserve(block.paragraphs.size());
   for (const Paragraph& p : block.paragraphs) laid.push_back(Lay(p));
   if (laid.empty()) return true;
+  if (block.newPage && y_ > 0 && !StartPage()) return false;
 
   qreal whole = Height(laid[0], true);
   for (std::size_t i = 1; i < laid.size(); ++i) whole += Height(laid[i], false);

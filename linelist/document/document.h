@@ -145,6 +145,14 @@ class Document {
     properties_[static_cast<std::size_t>(Property::Project)] = std::move(name);
   }
 
+  // Sets the cover's texts (kCoverProperty, then the 编制说明); empty: none.
+  void SetCover(const std::array<std::string, kCoverProperties + 1>& texts) {
+    for (std::size_t i = 0; i < kCoverProperties; ++i) {
+      properties_[static_cast<std::size_t>(kCoverProperty[i])] = texts[i];
+    }
+    properties_[static_cast<std::size_t>(Property::SheetNotes)] = texts[kCoverProperties];
+  }
+
   // A property's text as the file keeps it; empty where the list has none.
   const std::string& PropertyText(Property property) const {
     return properties_[static_cast<std::size_t>(property)];

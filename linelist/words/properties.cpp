@@ -26,6 +26,11 @@ constexpr PropertyNaming kProperties[] = {
     {Property::BoqStandard, "boq_standard", "清单计算规范"},
     {Property::BoqPipeUnit, "boq_pipe_unit", "管道刷油计量单位(2013)"},
     {Property::LayerBase, "layer_base", "分层计算直径"},
+    {Property::Organisation, "organisation", "编制单位"},
+    {Property::PreparedBy, "prepared_by", "编制人"},
+    {Property::CheckedBy, "checked_by", "审核人"},
+    {Property::SheetDate, "sheet_date", "编制日期"},
+    {Property::SheetNotes, "sheet_notes", "编制说明"},
 };
 
 constexpr LayerBaseNaming kLayerBases[] = {

@@ -33,8 +33,18 @@ enum class Property {
   BoqStandard,  // the bill's edition of GB 50856: 2024 or 2013
   BoqPipeUnit,  // a 2013 bill's unit of pipe painting: m2 or m
   LayerBase,
+  // The 计算书's cover: who made the list for whom and when, and how.
+  Organisation,
+  PreparedBy,
+  CheckedBy,
+  SheetDate,   // the date the cover and signatures carry, as typed
+  SheetNotes,  // 编制说明: the norm's edition, the bill's standard, drawings, ...
 };
-inline constexpr std::size_t kPropertyCount = 15;
+inline constexpr std::size_t kPropertyCount = 20;
+// The cover's properties after the project name, in the order it lists them.
+inline constexpr std::size_t kCoverProperties = 4;
+inline constexpr Property kCoverProperty[kCoverProperties] = {
+    Property::Organisation, Property::PreparedBy, Property::CheckedBy, Property::SheetDate};
 // The properties that make up the list's rule, in the order of their texts.
 inline constexpr std::size_t kRuleProperties = 3;
 inline constexpr Property kRuleProperty[kRuleProperties] = {

@@ -703,3 +703,30 @@ TEST(CalculationSheet, NoBillWithoutItemsAndALongBillItemByItem) {
 }
 
 }  // namespace
+
+// The cover the list names: its project, who made and checked it, its date
+// and the 编制说明 the user typed, alone on page 1; the names sign the end.
+TEST(CalculationSheet, TheCoverPageCarriesTheListsOwnWords) {
+  linelist::Document document = Sample();
+  document.SetCover(
+      {"华东设计院", "张三", "李四", "2026年12月20日",
+       "依据 2000 年版定额与 GB 50856-2024 清单规范\n封头系数 1.6\n图纸：管道布置图 PL-01"});
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sheet.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(document, QDate(2026, 12, 15), path));
+  const std::string cover = PdfText(path, 1);
+  ExpectHolds(cover, {"一号装置 工程量计算书", "工程名称：一号装置", "编制单位：华东设计院",
+                      "编制人：张三", "审核人：李四", "日期：2026年12月20日", "编制说明",
+                      "依据 2000 年版定额与 GB 50856-2024 清单规范", "封头系数 1.6",
+                      "图纸：管道布置图 PL-01"});
+  // The sheet proper starts on the next page, under the typed date.
+  EXPECT_EQ(Squeezed(cover).find(Squeezed("汇总（按类别和定额版本）")), std::string::npos) << cover;
+  ExpectHolds(PdfText(path, 2), {"日期：2026年12月20日", "汇总（按类别和定额版本）"});
+  ExpectHolds(PdfText(path, PdfPages(path)), {"编制：张三", "审核：李四", "日期：2026年12月20日"});
+
+  // A list that names none of it has no cover: page 1 is the summary's.
+  const QString plain = dir.filePath("plain.pdf");
+  ASSERT_TRUE(calcsheet::WritePdf(Sample(), QDate(2026, 12, 15), plain));
+  ExpectHolds(PdfText(plain, 1), {"日期：2026-12-15", "汇总（按类别和定额版本）"});
+  EXPECT_EQ(PdfPages(plain) + 1, PdfPages(path));
+}

@@ -641,3 +641,30 @@ TEST_F(DocumentTest, DnSizesAreTheSeriesOuterDiametersInTheSheetAndTheBatchAlike
 }
 
 }  // namespace
+
+// The cover's words are the list's own: saved with it, read back, and
+// written only once they have a value, so that a list without them is
+// written as before.
+TEST_F(DocumentTest, TheCoversWordsAreSavedAndReadBack) {
+  Document doc('.');
+  std::vector<std::string> line(doc.ColumnCount());
+  line[doc.IndexOf(Column::Kind)] = "pipe";
+  line[doc.IndexOf(Column::Diameter)] = "100";
+  line[doc.IndexOf(Column::Length)] = "10";
+  line[doc.IndexOf(Column::Thickness)] = "50";
+  doc.InsertRows(0, {line});
+  const std::string without = doc.CsvText();
+  EXPECT_EQ(without.find("prepared_by"), std::string::npos) << without;
+
+  doc.SetCover(
+      {"华东设计院", "张三", "李四", "2026-12-20", "依据 2000 年版定额\n图纸 PL-01, PL-02"});
+  const Document back = Document::Read(Write("cover.csv", doc.CsvText()), '.');
+  EXPECT_EQ(back.PropertyText(linelist::Property::Organisation), "华东设计院");
+  EXPECT_EQ(back.PropertyText(linelist::Property::PreparedBy), "张三");
+  EXPECT_EQ(back.PropertyText(linelist::Property::CheckedBy), "李四");
+  EXPECT_EQ(back.PropertyText(linelist::Property::SheetDate), "2026-12-20");
+  EXPECT_EQ(back.PropertyText(linelist::Property::SheetNotes),
+            "依据 2000 年版定额\n图纸 PL-01, PL-02");
+  ASSERT_EQ(back.RowCount(), 1u);
+  EXPECT_EQ(back.CsvText(), doc.CsvText());
+}
