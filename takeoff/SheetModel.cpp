@@ -209,6 +209,18 @@ void SheetModel::SetWork(const std::array<std::string, linelist::kWorkProperties
       "清单设置", [this, texts] { ApplyWork(texts); }, [this, old] { ApplyWork(old); }));
 }
 
+void SheetModel::SetCover(const std::array<std::string, linelist::kCoverProperties + 1>& texts) {
+  const linelist::Document& doc = document_;
+  std::array<std::string, linelist::kCoverProperties + 1> old;
+  for (std::size_t k = 0; k < linelist::kCoverProperties; ++k) {
+    old[k] = doc.PropertyText(linelist::kCoverProperty[k]);
+  }
+  old[linelist::kCoverProperties] = doc.PropertyText(linelist::Property::SheetNotes);
+  if (texts == old) return;
+  undo_->push(new Command(
+      "封面与编制说明", [this, texts] { ApplyCover(texts); }, [this, old] { ApplyCover(old); }));
+}
+
 int SheetModel::AddColumn(const QString& name) {
   const std::string text = name.toStdString();
   undo_->push(new Command(
@@ -318,6 +330,11 @@ void SheetModel::ApplyWork(const std::array<std::string, linelist::kWorkProperti
   // A line's empty work cell stands for the list's default.
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   emit TotalsChanged();
+  emit PropertiesChanged();
+}
+
+void SheetModel::ApplyCover(const std::array<std::string, linelist::kCoverProperties + 1>& texts) {
+  document_.SetCover(texts);
   emit PropertiesChanged();
 }
 

@@ -70,6 +70,9 @@ class SheetModel : public QAbstractTableModel {
   // linelist::FaultError naming the property, changing nothing, for a text
   // that cannot be read.
   void SetWork(const std::array<std::string, linelist::kWorkProperties>& texts);
+  // The 计算书's cover: the texts of linelist::kCoverProperty, then the
+  // 编制说明, one undo step.
+  void SetCover(const std::array<std::string, linelist::kCoverProperties + 1>& texts);
   // A column the document does not have yet (a known column, or free text).
   int AddColumn(const QString& name);
   // After saving: lines read with stray bytes now hold U+FFFD as their own
@@ -117,6 +120,7 @@ class SheetModel : public QAbstractTableModel {
                      const std::string& series);
   void ApplyBrackets(const linelist::SummaryBrackets& brackets);
   void ApplyWork(const std::array<std::string, linelist::kWorkProperties>& texts);
+  void ApplyCover(const std::array<std::string, linelist::kCoverProperties + 1>& texts);
   void ApplyAddColumn(const std::string& name);
   void ApplyRemoveLastColumn();
 

@@ -224,3 +224,28 @@ TEST_F(UpdatesTest, TheSummaryAndTotalsStayThoseOfTheListReadAfresh) {
 }
 
 }  // namespace
+
+// The cover's words change as one undo step, are saved with the list and
+// read back from it.
+TEST_F(UpdatesTest, TheCoverIsOneUndoStepSavedWithTheList) {
+  QUndoStack* undo = Model()->UndoStack();
+  const int before = undo->count();
+  Model()->SetCover({"华东设计院", "张三", "李四", "2026-12-20", "依据 2000 年版定额\n图纸 PL-01"});
+  EXPECT_EQ(undo->count(), before + 1);
+  EXPECT_EQ(undo->undoText().toStdString(), "封面与编制说明");
+  EXPECT_EQ(sheet.Document().PropertyText(linelist::Property::PreparedBy), "张三");
+  undo->undo();
+  for (const auto p : {linelist::Property::Organisation, linelist::Property::PreparedBy,
+                       linelist::Property::CheckedBy, linelist::Property::SheetDate,
+                       linelist::Property::SheetNotes}) {
+    EXPECT_EQ(sheet.Document().PropertyText(p), "");
+  }
+  undo->redo();
+  ASSERT_TRUE(sheet.Save());
+  const linelist::Document back =
+      linelist::Document::Read(dir.filePath("list.csv").toStdString(), '.');
+  EXPECT_EQ(back.PropertyText(linelist::Property::Organisation), "华东设计院");
+  EXPECT_EQ(back.PropertyText(linelist::Property::CheckedBy), "李四");
+  EXPECT_EQ(back.PropertyText(linelist::Property::SheetDate), "2026-12-20");
+  EXPECT_EQ(back.PropertyText(linelist::Property::SheetNotes), "依据 2000 年版定额\n图纸 PL-01");
+}
