@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "linelist/document/sheet_rules.h"
+#include "takeoff/CoverDialog.h"
 #include "takeoff/FindDialog.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
@@ -132,6 +133,12 @@ void SheetWindow::BuildMenus(const Actions& a) {
     data->addSeparator();
     data->addAction(a.billSettings);
   }
+  data->addSeparator();
+  QAction* cover = data->addAction("封面与编制说明…");
+  cover->setObjectName("CoverAction");
+  connect(cover, &QAction::triggered, this, [this] {
+    if (TakeTyping()) EditCover(*model_, this);
+  });
 }
 
 void SheetWindow::ShowHeaderMenu(QHeaderView* header, const QPoint& at) {

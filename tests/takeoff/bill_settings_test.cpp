@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "SheetTest.h"
 #include "linelist/lines/bill.h"
 #include "takeoff/BillPane.h"
+#include "takeoff/CoverDialog.h"
 #include "takeoff/SheetView.h"
 #include "takeoff/SheetWindow.h"
 
@@ -225,6 +227,53 @@ TEST_F(BillSettingsTest, AWorkCellOffersItsCommonValuesAndTakesFreeText) {
   box->setEditText("环氧富锌底漆80μm");
   view->CommitEditor();
   EXPECT_EQ(doc.Field(0, coating), "环氧富锌底漆80μm");
+}
+
+// 封面与编制说明 from the 数据 menu: what is typed becomes the list's cover as
+// one undo step, kept when the list is saved and read back.
+TEST_F(BillSettingsTest, TheCoverDialogSetsTheCoverAsOneUndoStep) {
+  prompts.answerDialog = [](QDialog& shown) {
+    auto* dialog = dynamic_cast<tarvalin::CoverDialog*>(&shown);
+    EXPECT_NE(dialog, nullptr);
+    if (dialog == nullptr) return 0;
+    dialog->show();
+    const std::pair<const char*, QString> typed[] = {{"organisation", "华东设计院"},
+                                                     {"prepared_by", "张三"},
+                                                     {"checked_by", "李四"},
+                                                     {"sheet_date", "2026-12-20"}};
+    for (const auto& [name, text] : typed) {
+      auto* edit = dialog->findChild<QLineEdit*>(name);
+      EXPECT_NE(edit, nullptr) << name;
+      if (edit != nullptr) edit->insert(text);
+    }
+    auto* notes = dialog->findChild<QPlainTextEdit*>("sheet_notes");
+    EXPECT_NE(notes, nullptr);
+    if (notes != nullptr) notes->setPlainText("依据 2000 年版定额\n图纸 PL-01");
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+    return dialog->result();
+  };
+  QUndoStack* undo = sheet.Model()->UndoStack();
+  const int before = undo->count();
+  auto* action = sheet.findChild<QAction*>("CoverAction");
+  ASSERT_NE(action, nullptr);
+  action->trigger();
+  prompts.answerDialog = nullptr;
+  EXPECT_EQ(undo->count(), before + 1);
+  const linelist::Document& doc = sheet.Document();
+  EXPECT_EQ(doc.PropertyText(linelist::Property::Organisation), "华东设计院");
+  EXPECT_EQ(doc.PropertyText(linelist::Property::SheetNotes), "依据 2000 年版定额\n图纸 PL-01");
+  undo->undo();
+  EXPECT_EQ(doc.PropertyText(linelist::Property::PreparedBy), "");
+  EXPECT_EQ(doc.PropertyText(linelist::Property::SheetNotes), "");
+  undo->redo();
+  ASSERT_TRUE(sheet.Save());
+  const linelist::Document back =
+      linelist::Document::Read(dir.filePath("work.csv").toStdString(), '.');
+  EXPECT_EQ(back.PropertyText(linelist::Property::PreparedBy), "张三");
+  EXPECT_EQ(back.PropertyText(linelist::Property::CheckedBy), "李四");
+  EXPECT_EQ(back.PropertyText(linelist::Property::SheetDate), "2026-12-20");
+  EXPECT_EQ(back.PropertyText(linelist::Property::SheetNotes), "依据 2000 年版定额\n图纸 PL-01");
 }
 
 }  // namespace
