@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "InputHeader.h"
+
 // One line of a line list, computed as the sheet and tarvalin-batch compute
 // it: what each kind reads, what it leaves alone, and the column and text of
 // every error. The expected figures come from the formulas worked out apart
@@ -18,29 +20,7 @@ namespace {
 using linelist::Rule;
 using quantities::Edition;
 
-const std::vector<std::string> kHeader = {"kind",
-                                          "diameter",
-                                          "length",
-                                          "thickness",
-                                          "heads",
-                                          "tracing_diameter",
-                                          "tracing_gap",
-                                          "tracing",
-                                          "nozzles",
-                                          "count",
-                                          "angle",
-                                          "edition",
-                                          "head_factor",
-                                          "dome_radius",
-                                          "dome_rise",
-                                          "turnup_width",
-                                          "duct_width",
-                                          "duct_height",
-                                          "joints",
-                                          "measured_area",
-                                          "measured_surface",
-                                          "measured_volume",
-                                          "measured_note"};
+using linelist_tests::kHeader;
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 

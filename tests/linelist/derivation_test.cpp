@@ -5,31 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "InputHeader.h"
+
 namespace {
 
-const std::vector<std::string> kHeader = {"kind",
-                                          "diameter",
-                                          "length",
-                                          "thickness",
-                                          "heads",
-                                          "tracing_diameter",
-                                          "tracing_gap",
-                                          "tracing",
-                                          "nozzles",
-                                          "count",
-                                          "angle",
-                                          "edition",
-                                          "head_factor",
-                                          "dome_radius",
-                                          "dome_rise",
-                                          "turnup_width",
-                                          "duct_width",
-                                          "duct_height",
-                                          "joints",
-                                          "measured_area",
-                                          "measured_surface",
-                                          "measured_volume",
-                                          "measured_note"};
+using linelist_tests::kHeader;
 
 linelist::Derivation DeriveLine(const std::vector<std::string>& fields, char separator = '.',
                                 const linelist::Rule& defaults = {}) {
