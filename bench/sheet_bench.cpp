@@ -5,8 +5,9 @@
 //   sheet_bench commands FILE  commands over many cells and their undo
 //   sheet_bench autosave FILE  the longest the window waits while typing,
 //                              with the list autosaved every 3 s
-//   sheet_bench memory FILE    the memory the sheet holds the list in, and
-//                              its peak while the list is saved
+//   sheet_bench memory FILE    the memory the sheet holds the list in, with
+//                              the 汇总 in front and once the 清单 was
+//                              shown, and its peak while the list is saved
 #include <time.h>
 
 #include <QApplication>
@@ -229,6 +230,16 @@ int Memory(const char* path) {
   if (!OpenShown(sheet, path)) return 1;
   const long opened = Kilobytes("VmHWM");
   const long held = Kilobytes("VmRSS");
+  // The 清单 tab clicked once, as a user looks at the bill: it is made then,
+  // and kept up to date from then on.
+  auto* bill = sheet.findChild<QDockWidget*>("BillPane");
+  if (bill == nullptr) return 1;
+  bill->raise();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  const long billed = Kilobytes("VmRSS");
+  if (auto* summary = sheet.findChild<QDockWidget*>("SummaryPane")) summary->raise();
+  QApplication::processEvents();
   ResetPeak();
   const Took save = Time([&] { sheet.Save(); });
   const long saving = Kilobytes("VmHWM");
@@ -236,6 +247,8 @@ int Memory(const char* path) {
   std::printf("lines %.0f; the program before the list %.0f MB\n", lines, bare / 1024.0);
   std::printf("held %.0f MB (%.0f bytes a line above the program), peak opening %.0f MB\n",
               held / 1024.0, (held - bare) * 1024.0 / lines, opened / 1024.0);
+  std::printf("held once the 清单 was shown %.0f MB (%.0f bytes a line above the program)\n",
+              billed / 1024.0, (billed - bare) * 1024.0 / lines);
   std::printf("peak saving %.0f MB, save %.0f ms (processor %.0f ms)\n", saving / 1024.0, save.wall,
               save.cpu);
   return 0;
