@@ -55,7 +55,7 @@ QString InputCaption(const std::string& header, Kind kind) {
 
 // An input as the sheet shows it: a tracing as 单管 or 双管, not the file's
 // single or wide.
-QString InputText(const std::string& header, const std::string& field) {
+QString InputText(const std::string& header, std::string_view field) {
   if (linelist::ColumnNamed(header) == Column::Tracing) {
     for (const linelist::TracingNaming& t : linelist::TracingNames()) {
       if (linelist::IsNamed(linelist::Trimmed(field), t.name)) return Q(t.caption);
@@ -379,7 +379,7 @@ bool Content::Failed(std::size_t row, Block& block) {
 
 bool Content::Line(std::size_t row, Block& block) const {
   const std::vector<std::string>& header = document_.Header();
-  const std::vector<std::string>& fields = document_.Fields(row);
+  const std::vector<std::string_view> fields = document_.Fields(row);
   const linelist::Derivation d = linelist::Derive(
       document_.ColumnLayout(), fields, document_.DecimalSeparator(), document_.Defaults());
   const linelist::Results& r = d.results;

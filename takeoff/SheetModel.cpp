@@ -37,7 +37,7 @@ const QColor kMeasuredColor(204, 232, 255);
 // A field of a computed line that its kind does not read (a vessel's 伴热方式):
 // kept, shown in grey, counted for nothing.
 bool Unread(const linelist::Document& document, int row, std::optional<Column> column) {
-  const linelist::Results& r = document.ResultsOf(row);
+  const linelist::ResultFigures& r = document.FiguresOf(row);
   return column && !r.fault && r.kind != linelist::Kind::None &&
          !document.Field(row, document.IndexOf(*column)).empty() &&
          !linelist::LineReads(document, row, *column);
@@ -128,9 +128,9 @@ void SheetModel::SetFields(const std::vector<std::pair<QModelIndex, std::string>
   const std::vector<std::string>& header = document_.Header();
   for (const auto& [index, text] : changes) {
     if (!IsInputColumn(index.column())) continue;
-    const std::string& old = document_.Field(index.row(), index.column());
+    const std::string_view old = document_.Field(index.row(), index.column());
     if (old == text) continue;
-    edits->emplace_back(index.row(), index.column(), old, text);
+    edits->emplace_back(index.row(), index.column(), std::string(old), text);
     if (linelist::ColumnNamed(header[index.column()])) changed.insert(index.row());
     if (linelist::FreeColumnNamed(header[index.column()]) == "notes") {
       notesTyped.insert(index.row());
@@ -145,7 +145,7 @@ void SheetModel::SetFields(const std::vector<std::pair<QModelIndex, std::string>
   for (int row : changed) {
     if (notes == header.end() || notesTyped.count(row)) continue;
     const int column = static_cast<int>(notes - header.begin());
-    const std::string& old = document_.Field(row, column);
+    const std::string old(document_.Field(row, column));
     std::string kept = linelist::WithoutPageNotes(old);
     if (kept != old) edits->emplace_back(row, column, old, std::move(kept));
   }
@@ -360,7 +360,7 @@ int SheetModel::columnCount(const QModelIndex& parent) const {
              : static_cast<int>(document_.ColumnCount() + linelist::kResultColumns.size());
 }
 
-int SheetModel::ErrorCellColumn(const linelist::Results& results) const {
+int SheetModel::ErrorCellColumn(const linelist::ResultFigures& results) const {
   if (!results.fault) return -1;
   const std::string& at = results.fault->column;
   if (const auto known = linelist::ColumnNamed(at)) {
@@ -429,8 +429,8 @@ QString SheetModel::Doubt(int row, int column) const {
 QString SheetModel::Hint(int row, int column) const {
   const std::optional<Column> known = KnownColumn(column);
   if (!known) return {};
-  const std::string& text = document_.Field(row, column);
-  const linelist::Kind kind = document_.ResultsOf(row).kind;
+  const std::string_view text = document_.Field(row, column);
+  const linelist::Kind kind = document_.FiguresOf(row).kind;
   if (known == Column::Diameter || known == Column::TracingDiameter) {
     const bool nominal = known == Column::Diameter && document_.ColumnLayout().nominalDiameter;
     const std::string_view outer =
@@ -439,7 +439,7 @@ QString SheetModel::Hint(int row, int column) const {
   }
   // The area a pipe's joints patch, in grey after their count.
   if (known == Column::Joints) {
-    const std::string& area = document_.ResultsOf(row).jointArea;
+    const std::string area = document_.ResultsOf(row).jointArea;
     return area.empty() ? QString() : Q(area) + " m²";
   }
   if (known == Column::Length && text.empty()) {
@@ -453,16 +453,16 @@ QString SheetModel::Measured(int row, int column) const {
   if (IsInputColumn(column)) return {};
   const std::size_t result = static_cast<std::size_t>(column) - document_.ColumnCount();
   if (result < linelist::kFirstQuantity || result >= linelist::kFirstQuantity + 3) return {};
-  if (!document_.ResultsOf(row).measured[result - linelist::kFirstQuantity]) return {};
+  if (!document_.FiguresOf(row).measured[result - linelist::kFirstQuantity]) return {};
   const int note = document_.IndexOf(Column::MeasuredNote);
-  const std::string& text = note >= 0 ? document_.Field(row, note) : std::string();
+  const std::string_view text = note >= 0 ? document_.Field(row, note) : std::string_view();
   return text.empty() ? QString("实测值，代替公式的计算结果")
                       : QString("实测值，代替公式的计算结果：%1").arg(Q(text));
 }
 
 QString SheetModel::HintTip(int row, int column) const {
   const std::optional<Column> known = KnownColumn(column);
-  const linelist::Kind kind = document_.ResultsOf(row).kind;
+  const linelist::Kind kind = document_.FiguresOf(row).kind;
   if (known == Column::Length && kind == linelist::Kind::Pipe) return "管道长度，以 m 计";
   if (known == Column::Length && kind == linelist::Kind::Vessel) return "设备筒体长度，以 mm 计";
   if (known == Column::Length && kind == linelist::Kind::Duct) return "风管长度，以 m 计";
@@ -478,7 +478,7 @@ QString SheetModel::HintTip(int row, int column) const {
 
 QString SheetModel::Shown(int row, int column) const {
   if (IsInputColumn(column)) {
-    const std::string& text = document_.Field(row, column);
+    const std::string_view text = document_.Field(row, column);
     if (ShowsDefault(row, column)) return DefaultShown(*KnownColumn(column));
     // The sheet shows a tracing arrangement by its Chinese name.
     if (KnownColumn(column) == Column::Tracing) {
@@ -513,7 +513,7 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
       if (column == ErrorColumn()) return QBrush(QColor(192, 0, 0));
       return {};
     case Qt::BackgroundRole:
-      if (column == ErrorCellColumn(document_.ResultsOf(row))) return QBrush(QColor(255, 200, 200));
+      if (column == ErrorCellColumn(document_.FiguresOf(row))) return QBrush(QColor(255, 200, 200));
       if (!Measured(row, column).isEmpty()) return QBrush(kMeasuredColor);
       if (!IsInputColumn(column)) return QBrush(QColor(240, 240, 240));
       if (!OwnRule(row, column).isEmpty()) return QBrush(kOwnRuleColor);

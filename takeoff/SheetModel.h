@@ -124,7 +124,7 @@ class SheetModel : public QAbstractTableModel {
   void ApplyAddColumn(const std::string& name);
   void ApplyRemoveLastColumn();
 
-  int ErrorCellColumn(const linelist::Results& results) const;
+  int ErrorCellColumn(const linelist::ResultFigures& results) const;
   QString Shown(int row, int column) const;
   bool ShowsDefault(int row, int column) const;
   QString DefaultShown(linelist::Column column) const;

@@ -548,7 +548,7 @@ void SheetView::FillDown() {
     int from = *rows.begin();
     if (rows.size() == 1) --from;
     if (from < 0) continue;
-    const std::string& text = model_->Document().Field(from, column);
+    const std::string text(model_->Document().Field(from, column));
     for (int row : rows) {
       if (row != from) changes.emplace_back(model_->index(row, column), text);
     }

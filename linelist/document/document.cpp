@@ -40,13 +40,15 @@ void CheckWidth(long line, std::size_t columns) {
 }
 
 // A line's empty fields at its end are not kept: they read as empty anyway.
-void TrimEnd(std::vector<std::string>& fields) {
+void TrimEnd(std::vector<std::string_view>& fields) {
   while (!fields.empty() && fields.back().empty()) fields.pop_back();
 }
 
-}  // namespace
+bool Blank(std::span<const std::string_view> fields) {
+  return std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return f.empty(); });
+}
 
-const std::string Document::kNoField;
+}  // namespace
 
 Document::Document(char decimalSeparator) : Document(NewHeader(), decimalSeparator) {}
 
@@ -96,7 +98,8 @@ Document Document::Read(const std::string& path, char decimalSeparator,
     CheckWidth(line.number, fields.size() + document.placed_.size());
     if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
     Row& row = document.rows_.emplace_back().Edit();
-    row.fields.assign(fields.begin(), fields.end());
+    row.texts = PackedTexts(fields);
+    row.fields = static_cast<std::uint32_t>(fields.size());
     row.strayBytes = line.badBytes;
   };
   if (!reader.Read(onHeader, onLine)) throw FaultError(Fault{Reason::NoHeader});
@@ -111,9 +114,7 @@ Document Document::Read(const std::string& path, char decimalSeparator,
 
   std::deque<Held>& rows = document.rows_;
   // The line an empty list writes to hold its properties is no line.
-  if (!document.placed_.empty() && rows.size() == 1 &&
-      std::all_of(rows[0]->fields.begin(), rows[0]->fields.end(),
-                  [](const std::string& f) { return f.empty(); })) {
+  if (!document.placed_.empty() && rows.size() == 1 && Blank(FieldsOf(*rows[0]))) {
     rows.clear();
   }
   const std::size_t kind = static_cast<std::size_t>(document.layout_[Column::Kind]);
@@ -121,14 +122,13 @@ Document Document::Read(const std::string& path, char decimalSeparator,
     Row& row = held.Edit();
     // A line of a mapped file that gives no kind is of the mapping's kind;
     // a short line stays as short as it can.
-    const bool blank = std::all_of(row.fields.begin(), row.fields.end(),
-                                   [](const std::string& f) { return f.empty(); });
-    if (mapping != nullptr && !blank &&
-        (kind >= row.fields.size() || Trimmed(row.fields[kind]).empty())) {
-      if (kind >= row.fields.size()) row.fields.resize(kind + 1);
-      row.fields[kind] = mapping->kind;
+    std::vector<std::string_view> fields = FieldsOf(row);
+    if (mapping != nullptr && !Blank(fields) &&
+        (kind >= fields.size() || Trimmed(fields[kind]).empty())) {
+      if (kind >= fields.size()) fields.resize(kind + 1);
+      fields[kind] = mapping->kind;
     }
-    document.Compute(row);
+    document.Compute(row, std::move(fields));
     document.Count(row, +1);
   }
   return document;
@@ -200,7 +200,7 @@ void Document::Write(Writer& out, Language language) const {
     const Row& row = *rows_[r];
     const auto field = [&](std::size_t i) { return Cell{Field(r, i)}; };
     const auto property = [&](const Placed& p) { return r == 0 ? value(p) : none(p); };
-    writer.Line(inputs(field, property, row.fields.size()), row.results);
+    writer.Line(inputs(field, property, row.fields), ResultsOf(row));
   }
   // With no line to hold them, the properties get a line of their own.
   const bool anyValue = std::any_of(properties_.begin(), properties_.end(),
@@ -312,9 +312,10 @@ void Document::Relayout(std::vector<std::string> header) {
   for (Held& held : rows_) {
     Row& row = held.Edit();
     Count(row, -1);
-    if (row.fields.size() > header_.size()) row.fields.resize(header_.size());
-    TrimEnd(row.fields);
-    Compute(row);
+    std::vector<std::string_view> fields = FieldsOf(row);
+    if (fields.size() > header_.size()) fields.resize(header_.size());
+    TrimEnd(fields);
+    Compute(row, std::move(fields));
     Count(row, +1);
   }
 }
@@ -322,10 +323,11 @@ void Document::Relayout(std::vector<std::string> header) {
 void Document::SetField(std::size_t row, std::size_t column, std::string text) {
   Row& r = rows_[row].Edit();
   Count(r, -1);
-  if (column >= r.fields.size()) r.fields.resize(column + 1);
-  r.fields[column] = std::move(text);
-  TrimEnd(r.fields);
-  Compute(r);
+  std::vector<std::string_view> fields = FieldsOf(r);
+  if (column >= fields.size()) fields.resize(column + 1);
+  fields[column] = text;
+  TrimEnd(fields);
+  Compute(r, std::move(fields));
   Count(r, +1);
 }
 
@@ -333,25 +335,26 @@ void Document::SetFields(std::size_t row,
                          std::span<const std::pair<std::size_t, std::string>> fields) {
   Row& r = rows_[row].Edit();
   Count(r, -1);
+  std::vector<std::string_view> texts = FieldsOf(r);
   for (const auto& [column, text] : fields) {
-    if (column >= r.fields.size()) r.fields.resize(column + 1);
-    r.fields[column] = text;
+    if (column >= texts.size()) texts.resize(column + 1);
+    texts[column] = text;
   }
-  TrimEnd(r.fields);
-  Compute(r);
+  TrimEnd(texts);
+  Compute(r, std::move(texts));
   Count(r, +1);
 }
 
 void Document::InsertRows(std::size_t row, std::vector<Line> lines) {
   std::vector<Held> added;
   added.reserve(lines.size());
-  for (Line& given : lines) {
+  for (const Line& given : lines) {
     Row& line = added.emplace_back().Edit();
-    line.fields = std::move(given.fields);
     line.strayBytes = given.strayBytes;
-    if (line.fields.size() > header_.size()) line.fields.resize(header_.size());
-    TrimEnd(line.fields);
-    Compute(line);
+    std::vector<std::string_view> fields(given.fields.begin(), given.fields.end());
+    if (fields.size() > header_.size()) fields.resize(header_.size());
+    TrimEnd(fields);
+    Compute(line, std::move(fields));
     Count(line, +1);
   }
   rows_.insert(rows_.begin() + row, std::make_move_iterator(added.begin()),
@@ -365,7 +368,8 @@ std::vector<Line> Document::RemoveRows(std::size_t row, std::size_t count) {
     Row& line = rows_[i].Edit();  // its bill items change as it goes
     Count(line, -1);
     Line& taken = removed.emplace_back();
-    taken.fields = std::move(line.fields);
+    const std::vector<std::string_view> fields = FieldsOf(line);
+    taken.fields.assign(fields.begin(), fields.end());
     taken.strayBytes = line.strayBytes;
   }
   rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
@@ -373,7 +377,9 @@ std::vector<Line> Document::RemoveRows(std::size_t row, std::size_t count) {
 }
 
 Line Document::LineAt(std::size_t row) const {
-  Line line(rows_[row]->fields);
+  const std::vector<std::string_view> fields = Fields(row);
+  Line line;
+  line.fields.assign(fields.begin(), fields.end());
   line.strayBytes = rows_[row]->strayBytes;
   return line;
 }
@@ -426,7 +432,7 @@ linelist::Summary& Document::KeptSummary() const {
   std::optional<linelist::Summary>& summary = kept_.summary;
   if (!summary) {
     summary.emplace(Brackets(), separator_);
-    for (const Held& row : rows_) summary->Add(layout_, row->fields, row->results);
+    for (const Held& row : rows_) summary->Add(layout_, FieldsOf(*row), ResultsOf(*row));
   }
   return *summary;
 }
@@ -436,7 +442,7 @@ linelist::Bill& Document::KeptBill() const {
     bill_.emplace(work_, Brackets(), separator_);
     for (const Held& held : rows_) {
       const Row& row = held.Own();  // its items numbered by this bill, not a copy's
-      bill_->Add(layout_, row.fields, row.results, 1, &row.items);
+      bill_->Add(layout_, FieldsOf(row), ResultsOf(row), 1, &row.items);
     }
   }
   return *bill_;
@@ -483,22 +489,21 @@ linelist::Summary::Changes Document::TakeSummaryChanges() {
 bool Document::FollowsDefaults(std::size_t row) const {
   const auto field = [&](Column column) {
     const int i = layout_[column];
-    return i < 0 ? std::string_view() : std::string_view(Field(row, i));
+    return i < 0 ? std::string_view() : Field(row, i);
   };
   const RuleParts taken =
-      TakenFromList(rows_[row]->results.kind, field(Column::Edition), field(Column::HeadFactor));
+      TakenFromList(FiguresOf(row).kind, field(Column::Edition), field(Column::HeadFactor));
   return taken.edition || taken.headFactor;
 }
 
-bool Document::Marked(const Row& row) {
-  return row.strayBytes &&
-         std::any_of(row.fields.begin(), row.fields.end(), [](const std::string& f) {
-           return f.find("\xEF\xBF\xBD") != std::string::npos;  // U+FFFD
+bool Document::Marked(std::span<const std::string_view> fields, bool strayBytes) {
+  return strayBytes && std::any_of(fields.begin(), fields.end(), [](std::string_view f) {
+           return f.find("\xEF\xBF\xBD") != std::string_view::npos;  // U+FFFD
          });
 }
 
 bool Document::HasStrayBytes(std::size_t row) const {
-  return Marked(*rows_[row]);
+  return rows_[row]->strayBytes && Marked(Fields(row), true);
 }
 
 std::vector<std::size_t> Document::StrayByteRows() const {
@@ -520,29 +525,58 @@ void Document::ForgetStrayBytes() {
   }
 }
 
-void Document::Compute(Row& row) {
+void Document::Compute(Row& row, std::vector<std::string_view> fields) {
   // Marked while the line holds what its stray bytes became; an edit that
   // mends it computes it, and undoing the edit marks it again.
-  if (Marked(row)) {
-    row.results = StrayBytesError();
+  if (Marked(fields, row.strayBytes)) {
     row.doubts.clear();
+    Keep(row, fields, StrayBytesError());
     return;
   }
-  if (row.fields.size() > named_) {
-    row.results = TooWideError(row.fields.size() + placed_.size(), named_ + placed_.size());
+  if (fields.size() > named_) {
     row.doubts.clear();
+    Keep(row, fields, TooWideError(fields.size() + placed_.size(), named_ + placed_.size()));
     return;
   }
   Used used;
-  row.results = linelist::Compute(layout_, row.fields, separator_, &used, defaults_);
-  row.doubts = DoubtfulSizes(row.results, used);
+  Results results = linelist::Compute(layout_, fields, separator_, &used, defaults_);
+  row.doubts = DoubtfulSizes(results, used);
+  Keep(row, fields, std::move(results));
+}
+
+std::vector<std::string_view> Document::FieldsOf(const Row& row) {
+  std::vector<std::string_view> fields(row.fields);
+  for (std::size_t i = 0; i < row.fields; ++i) fields[i] = row.texts[i];
+  return fields;
+}
+
+Results Document::ResultsOf(const Row& row) {
+  Results results;
+  static_cast<ResultFigures&>(results) = row.figures;
+  if (row.texts.size() == row.fields + kResultTexts.size()) {
+    for (std::size_t i = 0; i < kResultTexts.size(); ++i) {
+      results.*kResultTexts[i] = row.texts[row.fields + i];
+    }
+  }
+  return results;
+}
+
+void Document::Keep(Row& row, std::span<const std::string_view> fields, Results results) {
+  std::vector<std::string_view> texts(fields.begin(), fields.end());
+  for (std::string Results::*text : kResultTexts) texts.push_back(results.*text);
+  row.texts = PackedTexts(texts);  // made before the texts it was made from go
+  row.fields = static_cast<std::uint32_t>(fields.size());
+  row.figures = std::move(static_cast<ResultFigures&>(results));
 }
 
 void Document::Count(const Row& row, int sign) {
-  if (row.results.fault) errors_ += sign;
-  totals_.Add(row.results, sign);
-  if (kept_.summary) kept_.summary->Add(layout_, row.fields, row.results, sign);
-  if (bill_) bill_->Add(layout_, row.fields, row.results, sign, &row.items);
+  const Results results = ResultsOf(row);
+  if (results.fault) errors_ += sign;
+  totals_.Add(results, sign);
+  if (!kept_.summary && !bill_) return;
+  const std::vector<std::string_view> fields = FieldsOf(row);
+  if (kept_.summary) kept_.summary->Add(layout_, fields, results, sign);
+  if (bill_) bill_->Add(layout_, fields, results, sign, &row.items);
 }
 
 }  // namespace linelist

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "linelist/document/packed_texts.h"
 #include "linelist/file/list_file.h"
 #include "linelist/lines/bill.h"
 #include "linelist/lines/compute.h"
@@ -101,14 +102,18 @@ class Document {
   // Lines.
   std::size_t RowCount() const { return rows_.size(); }
   // The field texts of a line as it has them: up to one per column, and
-  // fewer where it ends early (one wide line widens no other).
-  const std::vector<std::string>& Fields(std::size_t row) const { return rows_[row]->fields; }
-  // A field, empty past the end of its line.
-  const std::string& Field(std::size_t row, std::size_t column) const {
-    const std::vector<std::string>& fields = rows_[row]->fields;
-    return column < fields.size() ? fields[column] : kNoField;
+  // fewer where it ends early (one wide line widens no other). Valid until
+  // the line changes.
+  std::vector<std::string_view> Fields(std::size_t row) const { return FieldsOf(*rows_[row]); }
+  // A field, empty past the end of its line; valid until the line changes.
+  std::string_view Field(std::size_t row, std::size_t column) const {
+    const Row& line = *rows_[row];
+    return column < line.fields ? line.texts[column] : std::string_view();
   }
-  const Results& ResultsOf(std::size_t row) const { return rows_[row]->results; }
+  // A line's results, made from what the line keeps of them.
+  Results ResultsOf(std::size_t row) const { return ResultsOf(*rows_[row]); }
+  // The same but for their texts, as the line keeps them.
+  const ResultFigures& FiguresOf(std::size_t row) const { return rows_[row]->figures; }
   // The sizes of a computed line that look typed wrong (line_rules).
   const std::vector<SizeDoubt>& DoubtsOf(std::size_t row) const { return rows_[row]->doubts; }
 
@@ -206,21 +211,28 @@ class Document {
   std::vector<BillRow> BillRows() const;
   // What one line feeds, its items by their ids among BillRows().
   std::vector<LineFeed> FeedsOf(std::size_t row) const {
-    return KeptBill().FeedsOf(layout_, rows_[row]->fields, rows_[row]->results);
+    return KeptBill().FeedsOf(layout_, Fields(row), ResultsOf(row));
   }
   // Whether a line leaves its edition or head factor to the defaults.
   bool FollowsDefaults(std::size_t row) const;
 
  private:
-  static const std::string kNoField;
-
+  // A line as held: a million of them must fit an office PC, so its texts
+  // are packed into one block and its results kept as figures beside them.
   struct Row {
-    std::vector<std::string> fields;  // none past the last that is not empty
-    Results results;
-    bool strayBytes = false;  // read with bytes that are not UTF-8
+    // The fields (none past the last that is not empty), then, once
+    // computed, the results' texts (kResultTexts).
+    PackedTexts texts;
+    std::uint32_t fields = 0;  // how many of texts are fields
+    bool strayBytes = false;   // read with bytes that are not UTF-8
+    ResultFigures figures;
     std::vector<SizeDoubt> doubts;
     mutable LineItems items;  // the bill's items it feeds, once there is a bill
   };
+  static std::vector<std::string_view> FieldsOf(const Row& row);
+  static Results ResultsOf(const Row& row);
+  // Takes fields (which may point into the line's own texts) and results.
+  static void Keep(Row& row, std::span<const std::string_view> fields, Results results);
   // A line, shared with the copies of the document taken since it last
   // changed (a copy costs a pointer a line, so a snapshot can be written on
   // another thread): changing it copies it first while a copy shares it.
@@ -259,8 +271,10 @@ class Document {
 
   // Takes a new header: every line is fitted to it and recomputed.
   void Relayout(std::vector<std::string> header);
-  static bool Marked(const Row& row);
-  void Compute(Row& row);
+  static bool Marked(std::span<const std::string_view> fields, bool strayBytes);
+  // Computes a line with these fields, which it then keeps.
+  void Compute(Row& row, std::vector<std::string_view> fields);
+  void Compute(Row& row) { Compute(row, FieldsOf(row)); }
   // The one place a line is counted into (sign 1) or taken out of (-1)
   // everything kept from all lines: the error count, the totals, the
   // summary. A change takes a line out with the fields and results it was

@@ -11,13 +11,13 @@ namespace {
 // A known column's field on a line; empty where the list lacks the column.
 std::string_view FieldOf(const Document& document, std::size_t row, Column column) {
   const int i = document.IndexOf(column);
-  return i < 0 ? std::string_view() : std::string_view(document.Field(row, i));
+  return i < 0 ? std::string_view() : document.Field(row, i);
 }
 
 }  // namespace
 
 RuleParts OwnRule(const Document& document, std::size_t row) {
-  const Results& r = document.ResultsOf(row);
+  const ResultFigures& r = document.FiguresOf(row);
   if (r.fault || r.kind == Kind::None) return {};
   const RuleParts taken = TakenFromList(r.kind, FieldOf(document, row, Column::Edition),
                                         FieldOf(document, row, Column::HeadFactor));
@@ -35,7 +35,7 @@ bool ShowsDefault(const Document& document, std::size_t row, Column column) {
 }
 
 bool LineReads(const Document& document, std::size_t row, Column column) {
-  const Kind kind = document.ResultsOf(row).kind;
+  const Kind kind = document.FiguresOf(row).kind;
   if (!KindUses(kind, column)) return false;
   if (column == Column::TracingGap || column == Column::Tracing) {
     return kind == Kind::Pipe && !FieldOf(document, row, Column::TracingDiameter).empty();

@@ -594,10 +594,8 @@ Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
 }  // namespace
 
 const std::string& ResultText(const Results& results, std::size_t column) {
-  static constexpr std::string Results::*kTexts[kErrorResult] = {
-      &Results::equivalentDiameter, &Results::nozzleArea,        &Results::nozzleVolume,
-      &Results::anticorrosionArea,  &Results::insulationSurface, &Results::insulationVolume};
-  return results.*kTexts[column];
+  // The result columns' texts come first, in the columns' order.
+  return results.*kResultTexts[column];
 }
 
 bool NamesLayers(std::string_view thickness) {

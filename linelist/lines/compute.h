@@ -116,16 +116,11 @@ class LineFault {
   std::unique_ptr<Fault> fault_;
 };
 
-// What the calculator's windows would show for one line.
-struct Results {
+// A line's results but for their texts: what a holder of many lines keeps
+// beside the texts it packs (linelist::Document).
+struct ResultFigures {
   Kind kind = Kind::None;
-  std::string equivalentDiameter;  // a traced pipe
-  std::string nozzleArea;          // a vessel: totals the nozzle dialog hands over
-  std::string nozzleVolume;
-  std::string anticorrosionArea;
-  std::string insulationSurface;
-  std::string insulationVolume;
-  // The three quantities above exactly, in hundredths, for totals.
+  // The three quantities exactly, in hundredths, for totals.
   std::array<std::int64_t, 3> hundredths{};
   Rule rule;        // what the line was computed by; the head factor counts for vessels only
   LineFault fault;  // none when the line was computed
@@ -133,14 +128,33 @@ struct Results {
   // place of the formulas'; the layers' shares are then the formulas' still.
   std::array<bool, 3> measured{};
   bool Measured() const { return measured[0] || measured[1] || measured[2]; }
-  // A pipe's joints to patch, on its own diameter: the area's text (empty
-  // where the line gives no joints) and its hundredths.
-  std::string jointArea;
+  // A pipe's joints to patch, on its own diameter, in hundredths.
   std::int64_t jointHundredths = 0;
   // A pipe insulated in layers, from the pipe outwards; none for one layer.
   // The line's volume is the sum of the layers' shown volumes.
   std::vector<LayerResult> layers;
 };
+
+// What the calculator's windows would show for one line.
+struct Results : ResultFigures {
+  std::string equivalentDiameter;  // a traced pipe
+  std::string nozzleArea;          // a vessel: totals the nozzle dialog hands over
+  std::string nozzleVolume;
+  // The three quantities as shown.
+  std::string anticorrosionArea;
+  std::string insulationSurface;
+  std::string insulationVolume;
+  // The joints' area (empty where the line gives no joints).
+  std::string jointArea;
+};
+// Every text of Results: a new one goes here too, or a holder that keeps the
+// texts apart loses it.
+inline constexpr std::array<std::string Results::*, 7> kResultTexts = {
+    &Results::equivalentDiameter, &Results::nozzleArea,        &Results::nozzleVolume,
+    &Results::anticorrosionArea,  &Results::insulationSurface, &Results::insulationVolume,
+    &Results::jointArea};
+static_assert(sizeof(Results) == sizeof(ResultFigures) + 7 * sizeof(std::string),
+              "every text of Results is in kResultTexts");
 
 // The text of result column (kResultColumns) i of a line; the error column
 // has none (ErrorText).

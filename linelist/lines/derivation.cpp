@@ -451,6 +451,12 @@ std::string HeadFactorText(quantities::Number headFactor, char decimalSeparator)
 
 Derivation Derive(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
                   const Rule& defaults) {
+  const std::vector<std::string_view> views(fields.begin(), fields.end());
+  return Derive(layout, views, decimalSeparator, defaults);
+}
+
+Derivation Derive(const Layout& layout, std::span<const std::string_view> fields,
+                  char decimalSeparator, const Rule& defaults) {
   Derivation out;
   Used used;
   out.results = Compute(layout, fields, decimalSeparator, &used, defaults);

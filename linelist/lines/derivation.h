@@ -28,5 +28,7 @@ std::string HeadFactorText(quantities::Number headFactor, char decimalSeparator)
 // Lines that leave their edition or head factor empty follow defaults.
 Derivation Derive(const Layout& layout, std::span<const std::string> fields, char decimalSeparator,
                   const Rule& defaults = {});
+Derivation Derive(const Layout& layout, std::span<const std::string_view> fields,
+                  char decimalSeparator, const Rule& defaults = {});
 
 }  // namespace linelist

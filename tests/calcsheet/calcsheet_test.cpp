@@ -411,7 +411,7 @@ TEST(CalculationSheet, AStoppedOrFailedPdfLeavesNothingBehind) {
     before.write("the sheet before");
   }
   linelist::Document document = Sample();
-  std::vector<linelist::Line> more(200, document.Fields(1));
+  std::vector<linelist::Line> more(200, document.LineAt(1));
   document.InsertRows(3, std::move(more));
   int asked = 0;
   double last = -1;

@@ -48,7 +48,7 @@ class CellsTest : public testing::Test {
     for (std::size_t row = 0; row < doc.RowCount(); ++row) {
       if (row > 0) grid += '|';
       for (std::size_t column = 0; column < doc.ColumnCount(); ++column) {
-        grid += (column > 0 ? "," : "") + doc.Field(row, column);
+        grid += (column > 0 ? "," : "") + std::string(doc.Field(row, column));
       }
     }
     return grid;

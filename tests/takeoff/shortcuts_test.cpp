@@ -25,7 +25,7 @@ std::string Effect(const SheetWindow& sheet, const RecordingQuestions& prompts) 
   const linelist::Document& doc = sheet.Document();
   std::string effect;
   for (std::size_t row = 0; row < doc.RowCount(); ++row) {
-    effect += (row > 0 ? "," : "") + doc.Field(row, NameColumn(doc));
+    effect += (row > 0 ? "," : "") + std::string(doc.Field(row, NameColumn(doc)));
   }
   for (const std::string& said : prompts.said) effect += " | " + said;
   for (const QDialog* dialog : sheet.findChildren<QDialog*>()) {
