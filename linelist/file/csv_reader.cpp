@@ -78,7 +78,9 @@ bool TakenForFormula(std::string_view text, std::size_t* apostrophes) {
 
 std::string_view Unprotected(std::string_view text) {
   std::size_t apostrophes;
-  if (TakenForFormula(text, &apostrophes) && apostrophes > 0) text.remove_prefix(1);
+  if (MayBeFormula(text) && TakenForFormula(text, &apostrophes) && apostrophes > 0) {
+    text.remove_prefix(1);
+  }
   return text;
 }
 
@@ -178,7 +180,7 @@ void CsvReader::QuickRecord(const char* p, const char* stop) {
   verbatim_ = std::string_view(p, stop - 1 - p);
   for (std::string_view& field : quickFields_) {
     std::size_t apostrophes;
-    if (!TakenForFormula(field, &apostrophes)) continue;
+    if (!MayBeFormula(field) || !TakenForFormula(field, &apostrophes)) continue;
     // Written again, it is protected or unprotected: not as the file has it.
     verbatim_ = {};
     if (apostrophes > 0) field.remove_prefix(1);

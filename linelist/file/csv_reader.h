@@ -29,6 +29,24 @@ class Utf8Input;
 // Whether text, after any apostrophes it begins with, is one a spreadsheet
 // would evaluate; *apostrophes says how many it begins with.
 bool TakenForFormula(std::string_view text, std::size_t* apostrophes);
+// Whether text could be such a text at all: it begins with an apostrophe or
+// a byte a formula begins with. Most fields begin with neither, and need no
+// closer look on every line.
+inline bool MayBeFormula(std::string_view text) {
+  if (text.empty()) return false;
+  switch (text.front()) {
+    case '\'':
+    case '+':
+    case '-':
+    case '=':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    default:
+      return false;
+  }
+}
 // The field a reader gives for text as a CSV holds it: one apostrophe fewer
 // where the text is a formula behind apostrophes.
 std::string_view Unprotected(std::string_view text);

@@ -14,15 +14,14 @@ FileProperties::FileProperties(std::span<const std::string_view> names) {
     const std::optional<Property> property = PropertyNamed(names[i]);
     if (property && columns_[static_cast<std::size_t>(*property)] < 0) {
       columns_[static_cast<std::size_t>(*property)] = static_cast<int>(i);
+      any_ = true;
     }
   }
 }
 
 bool FileProperties::Read(long line, std::span<const std::string_view> fields,
                           char decimalSeparator) {
-  if (read_ && std::all_of(columns_.begin(), columns_.end(), [](int c) { return c < 0; })) {
-    return false;  // nothing more to read
-  }
+  if (read_ && !any_) return false;  // nothing more to read
   std::array<std::string_view, kPropertyCount> texts;
   for (std::size_t p = 0; p < texts.size(); ++p) {
     const int i = columns_[p];

@@ -77,6 +77,7 @@ class FileProperties {
   WorkDefaults work_;
   char separator_ = '.';
   bool read_ = false;
+  bool any_ = false;  // a column holds a property: later lines are checked against the first
 };
 
 // A fault that does not stop a list from being read, at its line.

@@ -56,7 +56,8 @@ void CsvWriter::Row(std::span<const Cell> cells, RowStyle) {
       continue;
     }
     std::size_t apostrophes = 0;
-    const bool marked = !cell.number && TakenForFormula(cell.text, &apostrophes) &&
+    const bool marked = !cell.number && MayBeFormula(cell.text) &&
+                        TakenForFormula(cell.text, &apostrophes) &&
                         (forSpreadsheets_ || apostrophes > 0);
     // Copied as it is while looking for a byte that needs quotes, and copied
     // again in quotes in the rare case one turns up.
