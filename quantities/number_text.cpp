@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -307,35 +308,59 @@ std::int64_t ScaledInteger(const Number& x, int k) {
   return ToInt64(whole);
 }
 
-// The decimal digits of n, most significant first.
+namespace {
+
+// "00" to "99": the digits of a result are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The decimal digits of n, most significant first: three results on every
+// line of a list, where std::to_chars' generality showed.
 char* WriteWhole(std::uint64_t n, char* out) {
-  return std::to_chars(out, out + 20, n).ptr;
+  int count = 1;
+  for (std::uint64_t bound = 10; count < 20 && n >= bound; bound *= 10) ++count;
+  char* p = out + count;
+  while (n >= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (n % 100)], 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    std::memcpy(p - 2, &kDigitPairs[2 * n], 2);
+  } else {
+    p[-1] = static_cast<char>('0' + n);
+  }
+  return out + count;
 }
 
 // Below 10^15 (at most 15 digits, so none is rounded away, and never
-// scientific), with the divisions by constants the compiler turns into
-// multiplications.
-template <int k>
+// scientific): the whole part, then the fraction's places without their
+// trailing zeros, every division by a constant.
+template <int places>
 char* WriteSmallScaled(std::uint64_t magnitude, char decimalSeparator, char* out) {
+  constexpr std::uint64_t k = places == 1 ? 10 : places == 2 ? 100 : 1000;
   out = WriteWhole(magnitude / k, out);
   unsigned fraction = static_cast<unsigned>(magnitude % k);
   if (fraction == 0) return out;
   *out++ = decimalSeparator;
-  for (unsigned scale = k / 10; fraction != 0; scale /= 10) {
-    *out++ = static_cast<char>('0' + fraction / scale);
-    fraction %= scale;
+  for (int i = places - 1; i >= 0; --i) {
+    out[i] = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
   }
-  return out;
+  int count = places;
+  while (out[count - 1] == '0') --count;  // the fraction is not 0
+  return out + count;
 }
 
-// FormatNumber(n / k) for k a power of ten, without a binary-to-decimal
-// conversion: below 10^18 the extended quotient is within 2^-64 of the exact
-// decimal n / k, so its 18 correctly rounded digits are the digits of n.
-char* WriteScaled(std::int64_t n, int k, char decimalSeparator, char* out) {
-  if (n == 0) {
-    *out = '0';
-    return out + 1;
-  }
+// The rest: past 10^15, where 15 significant digits are shown, and for other
+// scales. Kept apart so that the common case is a short call.
+[[gnu::noinline]] char* WriteLargeScaled(std::int64_t n, int k, char decimalSeparator, char* out) {
   constexpr std::int64_t kExactDigits = 1'000'000'000'000'000'000;
   if (n <= -kExactDigits || n >= kExactDigits) {
     const std::string shown = FormatNumber(static_cast<Number>(n) / k, decimalSeparator);
@@ -343,24 +368,38 @@ char* WriteScaled(std::int64_t n, int k, char decimalSeparator, char* out) {
   }
   if (n < 0) *out++ = '-';
   const std::uint64_t magnitude = static_cast<std::uint64_t>(n < 0 ? -n : n);
-  if (magnitude < 1'000'000'000'000'000) {
-    switch (k) {
-      case 1:
-        return WriteWhole(magnitude, out);
-      case 10:
-        return WriteSmallScaled<10>(magnitude, decimalSeparator, out);
-      case 100:
-        return WriteSmallScaled<100>(magnitude, decimalSeparator, out);
-      case 1000:
-        return WriteSmallScaled<1000>(magnitude, decimalSeparator, out);
-    }
-  }
+  if (k == 1 && magnitude < 1'000'000'000'000'000) return WriteWhole(magnitude, out);
   int places = 0;
   for (int scale = k; scale > 1; scale /= 10) ++places;
   char digits[24];
-  const int count =
-      static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  const int count = static_cast<int>(WriteWhole(magnitude, digits) - digits);
   return LayOutDigits(digits, count, count - places, decimalSeparator, out);
+}
+
+}  // namespace
+
+// FormatNumber(n / k) for k a power of ten, without a binary-to-decimal
+// conversion: below 10^18 the extended quotient is within 2^-64 of the exact
+// decimal n / k, so its 18 correctly rounded digits are the digits of n.
+char* WriteScaled(std::int64_t n, int k, char decimalSeparator, char* out) {
+  constexpr std::int64_t kSmall = 1'000'000'000'000'000;
+  if (n == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  if (n <= -kSmall || n >= kSmall || (k != 10 && k != 100 && k != 1000)) {
+    return WriteLargeScaled(n, k, decimalSeparator, out);
+  }
+  if (n < 0) *out++ = '-';
+  const std::uint64_t magnitude = static_cast<std::uint64_t>(n < 0 ? -n : n);
+  switch (k) {
+    case 10:
+      return WriteSmallScaled<1>(magnitude, decimalSeparator, out);
+    case 100:
+      return WriteSmallScaled<2>(magnitude, decimalSeparator, out);
+    default:
+      return WriteSmallScaled<3>(magnitude, decimalSeparator, out);
+  }
 }
 
 std::string FormatScaled(std::int64_t n, int k, char decimalSeparator) {
