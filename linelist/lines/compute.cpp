@@ -15,19 +15,19 @@ using quantities::Number;
 
 namespace {
 
-// A field that cannot be read, and in which column.
+// An arithmetic step that failed, and the input column it is blamed on. A
+// field that cannot be read is kept by its line instead (Line::Fail).
 struct FieldError {
   Fault fault;
 };
 
-[[noreturn]] void Refuse(Reason reason, Column column, std::string_view text = {},
-                         Kind kind = Kind::None) {
+Fault Refusal(Reason reason, Column column, std::string_view text = {}, Kind kind = Kind::None) {
   Fault fault;
   fault.reason = reason;
   fault.column = ColumnName(column);
   fault.text = text;
   fault.kind = kind;
-  throw FieldError{std::move(fault)};
+  return fault;
 }
 
 // An input of a step, for telling which column an arithmetic fault comes from.
@@ -78,13 +78,6 @@ bool Keeps(Number value, Least least) {
   return false;
 }
 
-Number Bounded(std::string_view column, std::string_view text, Number value, Least least) {
-  if (!Keeps(value, least)) {
-    throw FieldError{Fault{BelowLeast(least), std::string(column), std::string(text)}};
-  }
-  return value;
-}
-
 class Line {
  public:
   Line(const Layout& layout, std::span<const std::string_view> fields, char separator,
@@ -96,9 +89,35 @@ class Line {
     return i >= 0 && static_cast<std::size_t>(i) < fields_.size() ? fields_[i] : std::string_view();
   }
 
+  // A line's first fault, kept rather than thrown: unwinding cost some
+  // 40,000 instructions for each line that fails. The reads after it give 0
+  // and keep their own faults to themselves, as the line would have stopped
+  // at the first; a step checks Failed() before it computes from them.
+  void Fail(Fault fault) const {
+    if (!fault_) fault_ = std::move(fault);
+  }
+  void Refuse(Reason reason, Column column, std::string_view text = {},
+              Kind kind = Kind::None) const {
+    if (!fault_) fault_ = Refusal(reason, column, text, kind);
+  }
+  bool Failed() const { return fault_.has_value(); }
+  std::optional<Fault>& KeptFault() const { return fault_; }
+
+  // value where it keeps least; else the line fails at text in column.
+  Number Bounded(Column column, std::string_view text, Number value, Least least) const {
+    if (!Keeps(value, least) && !fault_) {
+      fault_ = Fault{BelowLeast(least), std::string(ColumnName(column)), std::string(text)};
+    }
+    return value;
+  }
+
   Number Required(Column column) const {
-    if (Text(column).empty()) Refuse(Reason::Empty, column);
-    return Parse(column, Text(column));
+    const std::string_view text = Text(column);
+    if (text.empty()) {
+      Refuse(Reason::Empty, column);
+      return 0;
+    }
+    return Parse(column, text);
   }
 
   // A required value that must be above zero: a size no real item has 0 of.
@@ -116,7 +135,7 @@ class Line {
   }
 
   Number AtLeast(Column column, Number value, Least least) const {
-    return Bounded(ColumnName(column), Text(column), value, least);
+    return Bounded(column, Text(column), value, least);
   }
 
   // An empty field takes its column's default.
@@ -135,8 +154,11 @@ class Line {
     Number value = 0;
     if (quantities::ReadNumber(text, separator_, value)) return value;
     // Worded as ParseNumber's error, without its throw.
-    const quantities::Error e(quantities::Error::Kind::NotANumber, std::string(text));
-    throw FieldError{FaultOf(e, std::string(ColumnName(column)))};
+    if (!fault_) {
+      const quantities::Error e(quantities::Error::Kind::NotANumber, std::string(text));
+      fault_ = FaultOf(e, std::string(ColumnName(column)));
+    }
+    return 0;
   }
 
   // A diameter in mm: as typed, at least least, or the outer diameter its DN
@@ -152,14 +174,18 @@ class Line {
     const std::optional<int> nominal =
         NominalOf(text, column == Column::Diameter && layout_.nominalDiameter);
     if (!nominal) {
-      if (typed.empty()) Refuse(Reason::Empty, column);
-      return Bounded(ColumnName(column), typed, ParseHalfWidth(column, text), least);
+      if (typed.empty()) {
+        Refuse(Reason::Empty, column);
+        return 0;
+      }
+      return Bounded(column, typed, ParseHalfWidth(column, text), least);
     }
     const std::string_view outer = *nominal < 0 ? "" : OuterDiameterOf(*nominal, series);
     if (outer.empty()) {
       Fault fault{Reason::NotDnSize, std::string(ColumnName(column)), std::string(typed)};
       fault.other = PipeSeriesName(series);
-      throw FieldError{std::move(fault)};
+      Fail(std::move(fault));
+      return 0;
     }
     dn = *nominal;
     return quantities::ParseNumber(outer, '.');
@@ -173,6 +199,7 @@ class Line {
   std::span<const std::string_view> fields_;
   char separator_;
   QuantityTexts texts_;
+  mutable std::optional<Fault> fault_;
 };
 
 // The three results as the page shows them, exactly and, unless left to the
@@ -211,15 +238,21 @@ std::vector<std::string_view> LayerTexts(std::string_view thickness) {
 // A pipe's layers as typed, each above zero, from the pipe outwards; none
 // for one layer.
 std::vector<quantities::Layer> ReadLayers(const Line& line) {
+  const std::string_view thickness = line.Text(Column::Thickness);
+  // No layers without a plus sign, ASCII or full-width: most lines.
+  bool plus = false;
+  for (const char c : thickness) plus |= c == '+' || static_cast<unsigned char>(c) >= 0xE3;
+  if (!plus) return {};
   std::string buffer;
-  const std::vector<std::string_view> texts =
-      LayerTexts(Trimmed(HalfWidth(line.Text(Column::Thickness), buffer)));
+  const std::vector<std::string_view> texts = LayerTexts(Trimmed(HalfWidth(thickness, buffer)));
   std::vector<quantities::Layer> layers;
-  const std::string_view column = ColumnName(Column::Thickness);
   for (const std::string_view text : texts) {
-    if (text.empty()) Refuse(Reason::Empty, Column::Thickness);
-    layers.push_back(
-        {Bounded(column, text, line.Parse(Column::Thickness, text), Least::AboveZero)});
+    if (text.empty()) {
+      line.Refuse(Reason::Empty, Column::Thickness);
+      return layers;
+    }
+    layers.push_back({line.Bounded(Column::Thickness, text, line.Parse(Column::Thickness, text),
+                                   Least::AboveZero)});
   }
   return layers;
 }
@@ -259,6 +292,7 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
   Number T = 0;
   for (const quantities::Layer& layer : layers) T = T + layer.T;
   if (layers.empty()) T = line.Size(Column::Thickness);
+  if (line.Failed()) return;
   Number D = diameter;
   Number d2 = 0, gap = 0;
   Number other = -1;  // the smaller of two tracing pipes of different sizes
@@ -268,7 +302,8 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
     const std::vector<std::string_view> sizes =
         LayerTexts(Trimmed(HalfWidth(line.Text(Column::TracingDiameter), buffer)));
     if (sizes.size() > 2) {
-      Refuse(Reason::NotTracingPair, Column::TracingDiameter, line.Text(Column::TracingDiameter));
+      return line.Refuse(Reason::NotTracingPair, Column::TracingDiameter,
+                         line.Text(Column::TracingDiameter));
     }
     if (sizes.empty()) {
       d2 = line.Diameter(Column::TracingDiameter, out.rule.series, tracingDn, Least::Zero);
@@ -286,12 +321,12 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
     gap = line.AtLeast(Column::TracingGap, line.Optional(Column::TracingGap), Least::Zero);
     const std::optional<quantities::Arrangement> chosen =
         TracingNamed(Trimmed(line.Text(Column::Tracing)));
-    if (!chosen) {
-      Refuse(Reason::NotTracing, Column::Tracing, line.Text(Column::Tracing));
-    }
+    if (line.Failed()) return;
+    if (!chosen)
+      return line.Refuse(Reason::NotTracing, Column::Tracing, line.Text(Column::Tracing));
     // The norm gives two sizes a formula at most 90 degrees apart only.
     if (other >= 0 && *chosen == quantities::Arrangement::Wide) {
-      Refuse(Reason::NoWidePair, Column::Tracing, line.Text(Column::Tracing));
+      return line.Refuse(Reason::NoWidePair, Column::Tracing, line.Text(Column::Tracing));
     }
     // The dialog writes the widened diameter into the pipe's field, and the
     // pipe is calculated from that text.
@@ -337,6 +372,7 @@ void ComputePipe(const Line& line, Results& out, Used* used) {
   if (line.Text(Column::Joints).empty()) return;
   // Patched on the pipe itself, whatever its insulation is laid on.
   const Number N = line.Count(Column::Joints);
+  if (line.Failed()) return;
   In({{Column::Diameter, &diameter}, {Column::Joints, &N}}, [&] {
     const Number area = quantities::JointArea(diameter, N);
     const Number none = 0, one = 1;
@@ -372,14 +408,17 @@ Number AddNozzles(const Line& line, Number T, Results& out, Used* used) {
     const auto [x, width] = NozzleTimes(item);
     if (x == std::string_view::npos ||
         NozzleTimes(item.substr(x + width)).first != std::string_view::npos) {
-      Refuse(Reason::NotNozzleItem, Column::Nozzles, item);
+      line.Refuse(Reason::NotNozzleItem, Column::Nozzles, item);
+      return greatest;
     }
     // A nozzle's diameter and length are sizes like any other.
     const std::string_view dText = Trimmed(item.substr(0, x));
     const std::string_view hText = Trimmed(item.substr(x + width));
-    const std::string_view column = ColumnName(Column::Nozzles);
-    const Number d = Bounded(column, dText, line.Parse(Column::Nozzles, dText), Least::Zero);
-    const Number h = Bounded(column, hText, line.Parse(Column::Nozzles, hText), Least::Zero);
+    const Number d =
+        line.Bounded(Column::Nozzles, dText, line.Parse(Column::Nozzles, dText), Least::Zero);
+    const Number h =
+        line.Bounded(Column::Nozzles, hText, line.Parse(Column::Nozzles, hText), Least::Zero);
+    if (line.Failed()) return greatest;
     greatest = std::fmax(greatest, std::fmax(std::fabs(d), std::fabs(h)));
     In({{Column::Nozzles, &greatest}, {Column::Thickness, &T}}, [&] {
       Number S, V;
@@ -404,6 +443,7 @@ void ComputeVessel(const Line& line, Results& out, Used* used) {
   const Number L = line.Size(Column::Length);
   const Number T = line.Size(Column::Thickness);
   const Number N = line.Count(Column::Heads);
+  if (line.Failed()) return;
   const Rule rule = out.rule;
   if (used != nullptr) {
     used->D = D;
@@ -413,6 +453,7 @@ void ComputeVessel(const Line& line, Results& out, Used* used) {
     used->dn = dn;
   }
   const Number nozzle = AddNozzles(line, T, out, used);
+  if (line.Failed()) return;
   In({{Column::Diameter, &D},
       {Column::Length, &L},
       {Column::Thickness, &T},
@@ -431,7 +472,7 @@ void ComputeVessel(const Line& line, Results& out, Used* used) {
 // typed as this one by mistake.
 void RefuseEntry(const Line& line, Column column, Kind kind) {
   const std::string_view text = line.Text(column);
-  if (!text.empty()) Refuse(Reason::NotOfKind, column, text, kind);
+  if (!text.empty()) line.Refuse(Reason::NotOfKind, column, text, kind);
 }
 
 // A valve, flange or elbow: counted, not measured, so a length is an error.
@@ -447,10 +488,11 @@ void ComputeFitting(const Line& line, Results& out, Used* used) {
     // The norm gives these two bends only.
     const Number angle = line.Optional(Column::Angle);
     if (angle != 90 && angle != 45) {
-      Refuse(Reason::NotAngle, Column::Angle, line.Text(Column::Angle));
+      line.Refuse(Reason::NotAngle, Column::Angle, line.Text(Column::Angle));
     }
     fitting = angle == 90 ? quantities::Fitting::Elbow90 : quantities::Fitting::Elbow45;
   }
+  if (line.Failed()) return;
   if (used != nullptr) {
     used->D = D;
     used->T = T;
@@ -473,6 +515,7 @@ void ComputeDome(const Line& line, Results& out, Used* used) {
   const Number H = line.Positive(Column::DomeRise);
   const Number T = line.Size(Column::Thickness);
   const Number N = line.Count(Column::Count);
+  if (line.Failed()) return;
   if (used != nullptr) {
     used->R = R;
     used->H = H;
@@ -498,6 +541,7 @@ void ComputeTurnup(const Line& line, Results& out, Used* used) {
   const Number D = line.Diameter(Column::Diameter, out.rule.series, dn, Least::AboveZero);
   const Number A = line.Positive(Column::TurnupWidth);
   const Number N = line.Count(Column::Count);
+  if (line.Failed()) return;
   if (used != nullptr) {
     used->D = D;
     used->A = A;
@@ -519,7 +563,7 @@ void CheckWork(const Line& line) {
     const std::string_view text = line.Text(column);
     if (text.empty()) continue;
     if (auto fault = CheckWorkField(column, text, line.separator())) {
-      throw FieldError{std::move(*fault)};
+      return line.Fail(std::move(*fault));
     }
   }
 }
@@ -529,12 +573,13 @@ void CheckWork(const Line& line) {
 void ComputeDuct(const Line& line, Results& out, Used* used) {
   RefuseEntry(line, Column::Diameter, out.kind);
   if (out.rule.edition != quantities::Edition::E2015) {
-    Refuse(Reason::NoDuctFormula, Column::Edition, line.Text(Column::Edition));
+    line.Refuse(Reason::NoDuctFormula, Column::Edition, line.Text(Column::Edition));
   }
   const Number A = line.Positive(Column::DuctWidth);
   const Number B = line.Positive(Column::DuctHeight);
   const Number L = line.Size(Column::Length);
   const Number T = line.Size(Column::Thickness);
+  if (line.Failed()) return;
   if (used != nullptr) {
     used->A = A;
     used->B = B;
@@ -563,6 +608,7 @@ void ApplyMeasured(const Line& line, Results& out, Used* used) {
     const Column column = kColumns[i];
     if (!KindUses(out.kind, column) || line.Text(column).empty()) continue;
     const Number value = line.Size(column);
+    if (line.Failed()) return;
     In({{column, &value}}, [&] {
       const Number none = 0, one = 1;
       if (used != nullptr) used->formula[i] = out.hundredths[i];
@@ -586,7 +632,7 @@ Rule RuleOf(const Line& line, Kind kind, const Rule& defaults) {
   if (auto fault =
           ReadRule(taken.edition ? std::string_view() : edition,
                    taken.headFactor ? std::string_view() : factor, line.separator(), rule)) {
-    throw FieldError{std::move(*fault)};
+    line.Fail(std::move(*fault));
   }
   return rule;
 }
@@ -671,11 +717,13 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
   try {
     out.kind = KindNamed(line.Text(Column::Kind));
     if (out.kind != Kind::None) out.rule = RuleOf(line, out.kind, defaults);
-    if (out.kind != Kind::Pipe && KindUses(out.kind, Column::Thickness) &&
+    if (!line.Failed() && out.kind != Kind::Pipe && KindUses(out.kind, Column::Thickness) &&
         NamesLayers(line.Text(Column::Thickness))) {
-      Refuse(Reason::NotLayered, Column::Thickness, line.Text(Column::Thickness), out.kind);
+      line.Refuse(Reason::NotLayered, Column::Thickness, line.Text(Column::Thickness), out.kind);
     }
-    if (out.kind == Kind::Pipe) {
+    if (line.Failed()) {
+      // Nothing is computed from a line whose rule cannot be read.
+    } else if (out.kind == Kind::Pipe) {
       ComputePipe(line, out, used);
     } else if (out.kind == Kind::Vessel) {
       ComputeVessel(line, out, used);
@@ -688,17 +736,20 @@ Results Compute(const Layout& layout, std::span<const std::string_view> fields,
     } else if (out.kind != Kind::None) {
       ComputeFitting(line, out, used);
     } else if (Trimmed(line.Text(Column::Kind)).empty()) {
-      Refuse(Reason::Empty, Column::Kind);
+      line.Refuse(Reason::Empty, Column::Kind);
     } else {
-      Refuse(Reason::NotKind, Column::Kind, line.Text(Column::Kind));
+      line.Refuse(Reason::NotKind, Column::Kind, line.Text(Column::Kind));
     }
-    ApplyMeasured(line, out, used);
-    CheckWork(line);
+    if (!line.Failed()) ApplyMeasured(line, out, used);
+    if (!line.Failed()) CheckWork(line);
   } catch (FieldError& e) {
+    line.Fail(std::move(e.fault));  // after a fault already kept, which comes first
+  }
+  if (line.Failed()) {
     const Kind kind = out.kind;
     out = Results{};
     out.kind = kind;
-    out.fault = std::move(e.fault);
+    out.fault = std::move(*line.KeptFault());
   }
   return out;
 }

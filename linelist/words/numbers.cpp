@@ -6,14 +6,7 @@
 
 namespace linelist {
 
-std::string_view HalfWidth(std::string_view text, std::string& buffer) {
-  // Every full-width form starts with the byte 0xEF, the ideographic space
-  // with 0xE3: a text with no byte from 0xE3 up has neither and is its own.
-  // One pass without a branch a byte, as fields are short (find_first_of
-  // searched the two bytes for each).
-  bool high = false;
-  for (const char c : text) high |= static_cast<unsigned char>(c) >= 0xE3;
-  if (!high) return text;
+std::string_view HalfWidthCopy(std::string_view text, std::string& buffer) {
   buffer.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = [&](std::size_t at) {

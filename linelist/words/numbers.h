@@ -11,9 +11,20 @@
 // the ASCII ones. Only lists read so; the calculator pages keep their own.
 namespace linelist {
 
+// The same made in buffer, for a text that may hold such forms.
+std::string_view HalfWidthCopy(std::string_view text, std::string& buffer);
+
 // text with its full-width ASCII forms (U+FF01 to U+FF5E) and ideographic
-// spaces made ASCII; text itself where it has none.
-std::string_view HalfWidth(std::string_view text, std::string& buffer);
+// spaces made ASCII; text itself where it has none. Every full-width form
+// starts with the byte 0xEF, the ideographic space with 0xE3: a text with no
+// byte from 0xE3 up has neither. Inline, as every number of every line is
+// looked at so.
+inline std::string_view HalfWidth(std::string_view text, std::string& buffer) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0xE3) return HalfWidthCopy(text, buffer);
+  }
+  return text;
+}
 
 // quantities::ParseNumber of the half-width text; throws quantities::Error.
 quantities::Number ParseListNumber(std::string_view text, char decimalSeparator);

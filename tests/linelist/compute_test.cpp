@@ -291,6 +291,63 @@ TEST(Compute, ANegativeSizeOrAPartCountIsTheLinesError) {
   for (const Case& c : cases) Check(c);
 }
 
+// A line wrong in several fields names the first one it reads, in the order
+// the pages read their fields; what follows it is not looked at.
+TEST(Compute, OfSeveralFaultsTheFirstReadIsTheLinesError) {
+  const Case cases[] = {
+      {"every size", Pipe("abc", "-5", "x"), "pipe||||||",
+       "diameter: 'abc' is not a valid floating point value"},
+      {"length before thickness", Pipe("100", "-5", "x"), "pipe||||||",
+       "length: '-5' is not a number of 0 or more"},
+      {"an empty layer before the tracing",
+       Pipe("100", "10", "60+", {{"tracing_diameter", "25"}, {"tracing", "both"}}), "pipe||||||",
+       "thickness: empty"},
+      {"three tracing pipes before their arrangement",
+       Pipe("100", "10", "50", {{"tracing_diameter", "25+32+40"}, {"tracing", "both"}}),
+       "pipe||||||", "tracing_diameter: '25+32+40' is not one tracing diameter or two like 25+32"},
+      {"the tracing diameter before its gap",
+       Pipe("100", "10", "50",
+            {{"tracing_diameter", "abc"}, {"tracing_gap", "-1"}, {"tracing", "both"}}),
+       "pipe||||||", "tracing_diameter: 'abc' is not a valid floating point value"},
+      {"joints before a measured figure",
+       Pipe("100", "10", "50", {{"joints", "1.5"}, {"measured_area", "-1"}}), "pipe||||||",
+       "joints: '1.5' is not a whole number of 0 or more"},
+      {"heads before nozzles", Vessel("1000", "3000", "50", {{"heads", "0.5"}, {"nozzles", "1-2"}}),
+       "vessel||||||", "heads: '0.5' is not a whole number of 0 or more"},
+      {"the first nozzle item", Vessel("1000", "3000", "50", {{"nozzles", "500-200;abcx1"}}),
+       "vessel||||||", "nozzles: '500-200' is not an item like 500x200"},
+      {"a nozzle's size before the next item",
+       Vessel("1000", "3000", "50", {{"nozzles", "-1x2;500-200"}}), "vessel||||||",
+       "nozzles: '-1' is not a number of 0 or more"},
+      {"a valve's length before its diameter", Fitting("valve", "abc", "50", {{"length", "3"}}),
+       "valve||||||", "length: '3' given, but a valve has no length"},
+      {"an elbow's count before its angle",
+       Fitting("elbow", "219", "60", {{"count", "1.5"}, {"angle", "60"}}), "elbow||||||",
+       "count: '1.5' is not a whole number of 0 or more"},
+      {"layers on a valve before its diameter", Fitting("valve", "abc", "60+60"), "valve||||||",
+       "thickness: '60+60' gives layers, but only a pipe's insulation is taken in layers"},
+      {"a duct's edition before its sides",
+       {{"kind", "duct"},
+        {"length", "10"},
+        {"thickness", "50"},
+        {"duct_width", "abc"},
+        {"duct_height", "100"},
+        {"edition", "2000"}},
+       "duct||||||",
+       "edition: the 2000 edition prints no formula for ducts; a duct is taken by the 2015 "
+       "edition"},
+      {"a dome's radius before its rise and count",
+       {{"kind", "dome"},
+        {"thickness", "50"},
+        {"dome_radius", "abc"},
+        {"dome_rise", "-1"},
+        {"count", "0.5"}},
+       "dome||||||",
+       "dome_radius: 'abc' is not a valid floating point value"},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 // The edges of the rule stay figures: nothing to insulate, no heads, a tracer
 // laid on, none of an item.
 TEST(Compute, ZeroLengthsThicknessesAndCountsAreComputed) {
