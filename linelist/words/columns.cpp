@@ -306,7 +306,9 @@ std::optional<quantities::Arrangement> TracingNamed(std::string_view text) {
   return std::nullopt;
 }
 
-bool KindUses(Kind kind, Column column) {
+namespace {
+
+constexpr bool Uses(Kind kind, Column column) {
   const bool fitting = kind == Kind::Valve || kind == Kind::Flange || kind == Kind::Elbow;
   switch (column) {
     case Column::Diameter:
@@ -356,6 +358,18 @@ bool KindUses(Kind kind, Column column) {
       return kind != Kind::None;
   }
 }
+
+}  // namespace
+
+constinit const std::array<std::array<bool, kColumnCount>, kKindCount> kKindUses = [] {
+  std::array<std::array<bool, kColumnCount>, kKindCount> uses{};
+  for (std::size_t k = 0; k < kKindCount; ++k) {
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+      uses[k][c] = Uses(static_cast<Kind>(k), static_cast<Column>(c));
+    }
+  }
+  return uses;
+}();
 
 std::string_view ColumnCaption(Column column) {
   for (const Naming& n : kNames) {

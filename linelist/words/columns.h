@@ -116,8 +116,12 @@ std::span<const TracingNaming> TracingNames();
 // (empty: single); none for another text.
 std::optional<quantities::Arrangement> TracingNamed(std::string_view text);
 
-// Whether a line of this kind reads the column.
-bool KindUses(Kind kind, Column column);
+// Whether a line of this kind reads the column: a table, as every line asks
+// it several times.
+extern const std::array<std::array<bool, kColumnCount>, kKindCount> kKindUses;
+inline bool KindUses(Kind kind, Column column) {
+  return kKindUses[static_cast<std::size_t>(kind)][static_cast<std::size_t>(column)];
+}
 
 // The column's caption in the style of the calculator's windows (its first
 // Chinese alias), or its own name where it has none.
