@@ -323,18 +323,45 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 // The decimal digits of n, most significant first: three results on every
 // line of a list, where std::to_chars' generality showed.
 char* WriteWhole(std::uint64_t n, char* out) {
-  int count = 1;
-  for (std::uint64_t bound = 10; count < 20 && n >= bound; bound *= 10) ++count;
+  static constexpr std::uint64_t kPowers[20] = {1,
+                                                10,
+                                                100,
+                                                1'000,
+                                                10'000,
+                                                100'000,
+                                                1'000'000,
+                                                10'000'000,
+                                                100'000'000,
+                                                1'000'000'000,
+                                                10'000'000'000,
+                                                100'000'000'000,
+                                                1'000'000'000'000,
+                                                10'000'000'000'000,
+                                                100'000'000'000'000,
+                                                1'000'000'000'000'000,
+                                                10'000'000'000'000'000,
+                                                100'000'000'000'000'000,
+                                                1'000'000'000'000'000'000,
+                                                10'000'000'000'000'000'000u};
+  // The digits from the bits: log10(2) is about 1233 / 4096.
+  const int bits = 64 - __builtin_clzll(n | 1);
+  const int guess = (bits * 1233) >> 12;
+  const int count = n == 0 ? 1 : guess + 1 - (n < kPowers[guess] ? 1 : 0);
   char* p = out + count;
-  while (n >= 100) {
+  // Within 32 bits, where most results are, the divisions are cheaper.
+  for (; n > 0xFFFF'FFFF; n /= 100) {
     p -= 2;
     std::memcpy(p, &kDigitPairs[2 * (n % 100)], 2);
-    n /= 100;
   }
-  if (n >= 10) {
-    std::memcpy(p - 2, &kDigitPairs[2 * n], 2);
+  auto m = static_cast<std::uint32_t>(n);
+  for (; m >= 100; m /= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (m % 100)], 2);
+  }
+  if (m >= 10) {
+    std::memcpy(p - 2, &kDigitPairs[2 * m], 2);
   } else {
-    p[-1] = static_cast<char>('0' + n);
+    p[-1] = static_cast<char>('0' + m);
   }
   return out + count;
 }

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ErrorOf.h"
 #include "quantities/number_layout.h"
@@ -206,6 +208,29 @@ TEST(FormatNumber, ScaledIntegersShowAsTheirQuotient) {
     SCOPED_TRACE(std::to_string(n) + " / " + std::to_string(k));
     ASSERT_EQ(FormatScaled(n, k, ','), FormatNumber(static_cast<Number>(n) / k, ','));
   }
+  // Where the count of digits changes, the 32-bit range ends, and the ends.
+  std::vector<std::int64_t> edges = {1,
+                                     5,
+                                     9,
+                                     4'294'967'295,
+                                     4'294'967'296,
+                                     4'294'967'297,
+                                     std::numeric_limits<std::int64_t>::max(),
+                                     std::numeric_limits<std::int64_t>::min()};
+  for (std::int64_t power = 10; power <= 1'000'000'000'000'000'000; power *= 10) {
+    edges.insert(edges.end(), {power - 1, power, power + 1});
+  }
+  for (const std::int64_t n : edges) {
+    for (const int k : {1, 10, 100, 1000}) {
+      for (const std::int64_t each : {n, n == std::numeric_limits<std::int64_t>::min() ? n : -n}) {
+        SCOPED_TRACE(std::to_string(each) + " / " + std::to_string(k));
+        ASSERT_EQ(FormatScaled(each, k, '.'), FormatNumber(static_cast<Number>(each) / k, '.'));
+      }
+    }
+  }
+  EXPECT_EQ(FormatScaled(5, 100, '.'), "0.05");
+  EXPECT_EQ(FormatScaled(-1'000'000, 1000, ','), "-1000");
+  EXPECT_EQ(FormatScaled(4'294'967'296, 100, '.'), "42949672.96");
 }
 
 // The calculation sheet writes every decimal a figure was rounded to.
