@@ -1,5 +1,6 @@
 #include "linelist/lines/compute.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -709,9 +710,9 @@ Results Compute(const Layout& layout, std::span<const std::string> fields, char 
 Results Compute(const Layout& layout, std::span<const std::string_view> fields,
                 char decimalSeparator, Used* used, const Rule& defaults, QuantityTexts texts) {
   Results out;
-  bool blank = true;
-  for (const std::string_view f : fields) blank = blank && f.empty();
-  if (blank) return out;
+  if (std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return f.empty(); })) {
+    return out;
+  }
 
   const Line line(layout, fields, decimalSeparator, texts);
   try {
