@@ -21,7 +21,23 @@ function(tarvalin_gtest target)
     if(gtest_DISCOVERY_TIMEOUT)
       set(discover DISCOVERY_TIMEOUT ${gtest_DISCOVERY_TIMEOUT})
     endif()
-    gtest_discover_tests(${target} ${discover} PROPERTIES ${gtest_PROPERTIES})
+    gtest_discover_tests(${target} ${discover})
+    # gtest_discover_tests flattens a property's list: two variables in one
+    # ENVIRONMENT would make the second a property of its own and lose what
+    # follows it, TIMEOUT among them. So the properties are set on the
+    # discovered cases afterwards, each value as it was written.
+    if(gtest_PROPERTIES)
+      set(written)
+      foreach(item IN LISTS gtest_PROPERTIES)
+        string(APPEND written " [==[${item}]==]")
+      endforeach()
+      set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+      file(WRITE "${file}" "if(${target}_TESTS)\n"
+        "  set_tests_properties(\${${target}_TESTS} PROPERTIES${written})\n"
+        "endif()\n")
+      # After the discovered cases' own file, which gtest_discover_tests added.
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+    endif()
   endif()
 endfunction()
 
