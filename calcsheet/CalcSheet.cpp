@@ -14,6 +14,7 @@
 
 #include "calcsheet/Content.h"
 #include "calcsheet/Pager.h"
+#include "calcsheet/Source.h"
 #include "linelist/document/document.h"
 #include "linelist/file/writers.h"
 
@@ -45,14 +46,14 @@ class LayoutDevice {
 };
 
 // Counts the pages the sheet takes on the device; 0 when stopped.
-int CountPages(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device,
-               Faces& faces, const Frame& frame, const Progress& progress) {
-  Content content(document, date);
+int CountPages(const Source& source, const QDate& date, QPagedPaintDevice& device, Faces& faces,
+               const Frame& frame, const Progress& progress) {
+  Content content(source, date);
   Pager pager(device, nullptr, faces, frame,
               [&](int) { return !progress || progress(kCounted * content.Walked()); });
-  Block block;
-  while (content.Next(block)) {
-    if (!pager.Place(block)) return 0;
+  if (!content.Walk(
+          [&](const Content::Place&, const Block& block) { return pager.Place(block); })) {
+    return 0;
   }
   return pager.Pages();
 }
@@ -66,23 +67,28 @@ QPageLayout DefaultPageLayout() {
 
 bool Paint(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device,
            const Progress& progress) {
+  return Paint(DocumentSource(document), date, device, progress);
+}
+
+bool Paint(const Source& source, const QDate& date, QPagedPaintDevice& device,
+           const Progress& progress) {
+  const linelist::Document& list = source.List();
   LayoutDevice laidOn(device.pageLayout());
   Faces faces(&laidOn.Device());
-  Frame frame{Content::Title(document), QStringLiteral("日期：") + Content::Dated(document, date)};
-  frame.pages = CountPages(document, date, laidOn.Device(), faces, frame, progress);
+  Frame frame{Content::Title(list), QStringLiteral("日期：") + Content::Dated(list, date)};
+  frame.pages = CountPages(source, date, laidOn.Device(), faces, frame, progress);
   if (frame.pages == 0) return false;
 
   QPainter painter;
   if (!painter.begin(&device)) throw std::runtime_error("the pages could not be started");
   painter.scale(static_cast<qreal>(device.logicalDpiX()) / kLayoutDpi,
                 static_cast<qreal>(device.logicalDpiY()) / kLayoutDpi);
-  Content content(document, date);
+  Content content(source, date);
   Pager pager(laidOn.Device(), &painter, faces, frame, [&](int page) {
     return !progress || progress(kCounted + (1 - kCounted) * (page - 1) / frame.pages);
   });
-  Block block;
-  bool whole = true;
-  while (whole && content.Next(block)) whole = pager.Place(block);
+  const bool whole =
+      content.Walk([&](const Content::Place&, const Block& block) { return pager.Place(block); });
   // A print job stopped halfway is cancelled before it would be sent.
   if (auto* printer = dynamic_cast<QPrinter*>(&device); printer != nullptr && !whole) {
     printer->abort();
@@ -92,6 +98,11 @@ bool Paint(const linelist::Document& document, const QDate& date, QPagedPaintDev
 }
 
 bool WritePdf(const linelist::Document& document, const QDate& date, const QString& path,
+              const QPageLayout& layout, const Progress& progress) {
+  return WritePdf(DocumentSource(document), date, path, layout, progress);
+}
+
+bool WritePdf(const Source& source, const QDate& date, const QString& path,
               const QPageLayout& layout, const Progress& progress) {
   // Through the one checked writer every file of the program goes through:
   // whole or nothing, links checked, the replaced file's permissions kept.
@@ -104,10 +115,10 @@ bool WritePdf(const linelist::Document& document, const QDate& date, const QStri
   {
     QPdfWriter pdf(&file);
     pdf.setResolution(300);
-    pdf.setTitle(Content::Title(document));
+    pdf.setTitle(Content::Title(source.List()));
     pdf.setCreator(QStringLiteral("Tarvalin"));
     pdf.setPageLayout(layout);
-    whole = Paint(document, date, pdf, progress);
+    whole = Paint(source, date, pdf, progress);
   }
   if (!whole) return false;  // the temporary file goes with output
   file.flush();
@@ -126,15 +137,15 @@ bool WritePdf(const linelist::Document& document, const QDate& date, const QStri
 
 struct PagedSheet::Counting {
   Counting(const linelist::Document& document, const QDate& date, const QPageLayout& layout)
-      : document(document),
+      : source(document),
         date(date),
         laidOn(layout),
         faces(&laidOn.Device()),
         frame{Content::Title(document), QStringLiteral("日期：") + Content::Dated(document, date)},
-        content(document, date),
+        content(source, date),
         pager(laidOn.Device(), nullptr, faces, frame, {}) {}
 
-  const linelist::Document& document;
+  DocumentSource source;
   QDate date;
   LayoutDevice laidOn;
   Faces faces;
@@ -159,18 +170,14 @@ PagedSheet::~PagedSheet() = default;
 bool PagedSheet::Count(int milliseconds) {
   QElapsedTimer clock;
   clock.start();
-  Block block;
-  while (!d_->counted) {
-    const Counting::Start before{d_->content.Where(), d_->pager.Where()};
-    if (!d_->content.Next(block)) {
-      d_->counted = true;
-      break;
-    }
+  if (d_->counted) return true;
+  d_->counted = d_->content.Walk([&](const Content::Place& place, const Block& block) {
+    const Counting::Start before{place, d_->pager.Where()};
     const int first = d_->pager.Pages();
     d_->pager.Place(block);
     for (int page = first; page < d_->pager.Pages(); ++page) d_->starts.push_back(before);
-    if (clock.elapsed() >= milliseconds) break;
-  }
+    return clock.elapsed() < milliseconds;
+  });
   return d_->counted;
 }
 
@@ -197,11 +204,9 @@ void PagedSheet::PaintPage(int page, QPainter& painter) const {
   frame.pages = d_->counted ? Pages() : 0;
   Pager pager(d_->laidOn.Device(), &painter, d_->faces, frame, {});
   pager.PaintOnly(page, start.pager);
-  Content content(d_->document, d_->date);
+  Content content(d_->source, d_->date);
   content.Resume(start.content);
-  Block block;
-  while (content.Next(block) && pager.Place(block)) {
-  }
+  content.Walk([&](const Content::Place&, const Block& block) { return pager.Place(block); });
 }
 
 bool Print(const linelist::Document& document, const QDate& date, QPrinter& printer,

@@ -24,6 +24,8 @@ class Document;
 // with the list.
 namespace calcsheet {
 
+class Source;
+
 // Told how far the sheet has got, 0 to 1, between pages; false stops it.
 using Progress = std::function<bool(double done)>;
 
@@ -35,11 +37,18 @@ QPageLayout DefaultPageLayout();
 // Throws std::runtime_error when the device cannot take the pages.
 bool Paint(const linelist::Document& document, const QDate& date, QPagedPaintDevice& device,
            const Progress& progress = {});
+bool Paint(const Source& source, const QDate& date, QPagedPaintDevice& device,
+           const Progress& progress = {});
 
 // Writes the sheet as a PDF with its fonts embedded, whole or not at all:
 // false, with nothing written, when progress stopped it. Throws
 // std::runtime_error with the reason when the file cannot be written.
 bool WritePdf(const linelist::Document& document, const QDate& date, const QString& path,
+              const QPageLayout& layout = DefaultPageLayout(), const Progress& progress = {});
+// The same from a source (calcsheet/Source.h): a list file read again for
+// each walk, so that memory does not grow with its lines. Throws
+// FileChanged, with nothing written, when the file changes meanwhile.
+bool WritePdf(const Source& source, const QDate& date, const QString& path,
               const QPageLayout& layout = DefaultPageLayout(), const Progress& progress = {});
 
 // The sheet laid out on a page layout and painted one page at a time, as a

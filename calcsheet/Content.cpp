@@ -82,25 +82,24 @@ constexpr double kSummaryColumns[] = {0.16, 0.13, 0.09, 0.2, 0.22, 0.2};
 
 // The column that tags a line: the first of its line's names (line, 位号, ...)
 // that it fills; a second such column is an input like any other.
-std::optional<std::size_t> TagColumn(const linelist::Document& document, std::size_t row) {
-  for (std::size_t c = 0; c < document.Header().size(); ++c) {
-    if (linelist::FreeColumnNamed(document.Header()[c]) == "line" &&
-        !document.Field(row, c).empty()) {
+std::optional<std::size_t> TagColumn(const linelist::Document& list, const SheetLine& line) {
+  for (std::size_t c = 0; c < list.Header().size() && c < line.fields.size(); ++c) {
+    if (linelist::FreeColumnNamed(list.Header()[c]) == "line" && !line.fields[c].empty()) {
       return c;
     }
   }
   return std::nullopt;
 }
 
-QString Tag(const linelist::Document& document, std::size_t row) {
-  const std::optional<std::size_t> c = TagColumn(document, row);
-  return c ? Q(document.Field(row, *c)) : QString();
+QString Tag(const linelist::Document& list, const SheetLine& line) {
+  const std::optional<std::size_t> c = TagColumn(list, line);
+  return c ? Q(line.fields[*c]) : QString();
 }
 
 // "12. 管道 P-101"
-QString LineName(const linelist::Document& document, std::size_t row, Kind kind) {
-  QString name = QString::number(row + 1) + QStringLiteral(".");
-  for (const QString& part : {Q(linelist::KindCaption(kind)), Tag(document, row)}) {
+QString LineName(const linelist::Document& list, const SheetLine& line, Kind kind) {
+  QString name = QString::number(line.row + 1) + QStringLiteral(".");
+  for (const QString& part : {Q(linelist::KindCaption(kind)), Tag(list, line)}) {
     if (!part.isEmpty()) name += QStringLiteral(" ") + part;
   }
   return name;
@@ -150,7 +149,13 @@ QString PropertyOf(const linelist::Document& document, linelist::Property proper
 }  // namespace
 
 Content::Content(const linelist::Document& document, const QDate& date)
-    : document_(document), date_(date) {}
+    : owned_(std::make_unique<DocumentSource>(document)),
+      source_(*owned_),
+      list_(document),
+      date_(date) {}
+
+Content::Content(const Source& source, const QDate& date)
+    : source_(source), list_(source.List()), date_(date) {}
 
 QString Content::Title(const linelist::Document& document) {
   const QString project = Q(document.Project());
@@ -159,15 +164,59 @@ QString Content::Title(const linelist::Document& document) {
 }
 
 double Content::Walked() const {
-  const std::size_t rows = document_.RowCount();
+  const std::size_t rows = source_.RowCount();
   if (stage_ < Stage::Lines || rows == 0) return stage_ < Stage::Lines ? 0 : 1;
   return stage_ == Stage::Lines ? static_cast<double>(row_) / static_cast<double>(rows) : 1;
 }
 
+bool Content::Walk(const Emit& give) {
+  Block block;
+  const auto clear = [&] {
+    block.paragraphs.clear();
+    block.together = true;
+    block.newPage = false;
+  };
+  for (;;) {
+    if (stage_ == Stage::Lines || stage_ == Stage::Failed) {
+      const bool lines = stage_ == Stage::Lines;
+      bool stopped = false;
+      // Without a line that failed, there is nothing to list after the lines.
+      if (lines || source_.ErrorCount() > 0) {
+        source_.Walk(row_, [&](const SheetLine& line) {
+          const Place before = Where();
+          row_ = line.row + 1;
+          clear();
+          if (!(lines ? Line(line, block) : Failed(line, block))) return true;
+          stopped = !give(before, block);
+          return !stopped;
+        });
+      }
+      if (stopped) return false;
+      stage_ = lines ? Stage::Failed : Stage::Signature;
+      row_ = 0;
+      continue;
+    }
+    const Place before = Where();
+    clear();
+    if (!Step(block)) {
+      if (stage_ == Stage::End) return true;
+      continue;
+    }
+    if (!give(before, block)) return false;
+  }
+}
+
 bool Content::Next(Block& block) {
-  block.paragraphs.clear();
-  block.together = true;
-  block.newPage = false;
+  bool given = false;
+  Walk([&](const Place&, const Block& next) {
+    block = next;
+    given = true;
+    return false;
+  });
+  return given;
+}
+
+bool Content::Step(Block& block) {
   switch (stage_) {
     case Stage::Cover:
       stage_ = Stage::Front;
@@ -175,7 +224,7 @@ bool Content::Next(Block& block) {
       [[fallthrough]];
     case Stage::Front:
       Front(block);
-      block.newPage = HasCover(document_);
+      block.newPage = HasCover(list_);
       stage_ = Stage::Summary;
       return true;
     case Stage::Summary:
@@ -189,30 +238,21 @@ bool Content::Next(Block& block) {
     case Stage::Bill:
       if (BillItem(block)) return true;
       stage_ = Stage::Lines;
-      [[fallthrough]];
-    case Stage::Lines:
-      while (row_ < document_.RowCount()) {
-        if (Line(row_++, block)) return true;
-      }
-      stage_ = Stage::Failed;
       row_ = 0;
-      [[fallthrough]];
+      return false;
+    case Stage::Lines:
     case Stage::Failed:
-      while (row_ < document_.RowCount()) {
-        if (Failed(row_++, block)) return true;
-      }
-      stage_ = Stage::Signature;
-      [[fallthrough]];
+      return false;
     case Stage::Signature:
       block.paragraphs.push_back(
           {Style::Signature,
            {},
            {},
-           {QStringLiteral("编制：") + PropertyOf(document_, linelist::Property::PreparedBy),
-            QStringLiteral("审核：") + PropertyOf(document_, linelist::Property::CheckedBy),
-            QStringLiteral("日期：") +
-                (PropertyOf(document_, linelist::Property::SheetDate).isEmpty() ? QString()
-                                                                                : Dated())}});
+           {QStringLiteral("编制：") + PropertyOf(list_, linelist::Property::PreparedBy),
+            QStringLiteral("审核：") + PropertyOf(list_, linelist::Property::CheckedBy),
+            QStringLiteral("日期：") + (PropertyOf(list_, linelist::Property::SheetDate).isEmpty()
+                                            ? QString()
+                                            : Dated())}});
       stage_ = Stage::End;
       return true;
     case Stage::End:
@@ -227,22 +267,22 @@ QString Content::Dated(const linelist::Document& document, const QDate& date) {
 }
 
 bool Content::Cover(Block& block) const {
-  if (!HasCover(document_)) return false;
+  if (!HasCover(list_)) return false;
   block.together = false;
   auto& paragraphs = block.paragraphs;
-  paragraphs.push_back({Style::Title, {}, Title(document_)});
-  const QString project = PropertyOf(document_, linelist::Property::Project);
+  paragraphs.push_back({Style::Title, {}, Title(list_)});
+  const QString project = PropertyOf(list_, linelist::Property::Project);
   if (!project.isEmpty()) {
     paragraphs.push_back(
         {Style::Text, Q(linelist::PropertyCaption(linelist::Property::Project)) + "：", project});
   }
   for (const linelist::Property p : linelist::kCoverProperty) {
-    const QString text = p == linelist::Property::SheetDate ? Dated() : PropertyOf(document_, p);
+    const QString text = p == linelist::Property::SheetDate ? Dated() : PropertyOf(list_, p);
     const QString caption = p == linelist::Property::SheetDate ? QStringLiteral("日期")
                                                                : Q(linelist::PropertyCaption(p));
     paragraphs.push_back({Style::Text, caption + "：", text});
   }
-  const QString notes = PropertyOf(document_, linelist::Property::SheetNotes);
+  const QString notes = PropertyOf(list_, linelist::Property::SheetNotes);
   if (!notes.isEmpty()) {
     paragraphs.push_back(
         {Style::Heading, {}, Q(linelist::PropertyCaption(linelist::Property::SheetNotes))});
@@ -255,9 +295,9 @@ bool Content::Cover(Block& block) const {
 }
 
 void Content::Front(Block& block) const {
-  const linelist::Rule& defaults = document_.Defaults();
-  const char separator = document_.DecimalSeparator();
-  block.paragraphs.push_back({Style::Title, {}, Title(document_)});
+  const linelist::Rule& defaults = list_.Defaults();
+  const char separator = list_.DecimalSeparator();
+  block.paragraphs.push_back({Style::Title, {}, Title(list_)});
   block.paragraphs.push_back({Style::Centred, {}, QStringLiteral("日期：") + Dated()});
   block.paragraphs.push_back(
       {Style::Centred,
@@ -272,10 +312,7 @@ void Content::Front(Block& block) const {
 }
 
 void Content::Summary(Block& block) const {
-  linelist::EditionTotals totals;
-  for (std::size_t row = 0; row < document_.RowCount(); ++row) {
-    totals.Add(document_.ResultsOf(row));
-  }
+  const linelist::EditionTotals& totals = source_.Totals();
   auto& paragraphs = block.paragraphs;
   paragraphs.push_back({Style::Heading, {}, QStringLiteral("汇总（按类别和定额版本）")});
   Paragraph header(Style::HeaderRow);
@@ -285,16 +322,16 @@ void Content::Summary(Block& block) const {
                << QStringLiteral("防腐面积(m²)") << QStringLiteral("绝热层外表面积(m²)")
                << QStringLiteral("绝热层体积(m³)");
   paragraphs.push_back(header);
-  const std::vector<linelist::KindTotals> rows = totals.Rows(document_.DecimalSeparator());
+  const std::vector<linelist::KindTotals> rows = totals.Rows(list_.DecimalSeparator());
   for (const linelist::KindTotals& t : rows) {
-    paragraphs.push_back(SummaryRow(t, document_.DecimalSeparator()));
+    paragraphs.push_back(SummaryRow(t, list_.DecimalSeparator()));
   }
   if (rows.empty()) paragraphs.push_back({Style::Text, {}, QStringLiteral("（没有算出结果的行）")});
-  if (document_.ErrorCount() > 0) {
+  if (source_.ErrorCount() > 0) {
     paragraphs.push_back(
         {Style::Error,
          {},
-         QStringLiteral("未能计算的行：%1 行，不计入合计，见文末。").arg(document_.ErrorCount())});
+         QStringLiteral("未能计算的行：%1 行，不计入合计，见文末。").arg(source_.ErrorCount())});
   }
   block.together = paragraphs.size() < 40;
 }
@@ -304,15 +341,13 @@ void Content::Resume(const Place& place) {
   row_ = place.row;
   group_ = place.group;
   listingFailed_ = place.listingFailed;
-  groups_.clear();
-  if (stage_ == Stage::Grouped && group_ > 0) groups_ = document_.Summary();
+  groups_.reset();
+  if (stage_ == Stage::Grouped && group_ > 0) groups_.emplace(source_.Grouped(), group_);
   item_ = place.item;
-  bill_.clear();
-  if (stage_ == Stage::Bill && item_ > 0) bill_ = document_.BillRows();
 }
 
 bool Content::Grouped(Block& block) {
-  const char separator = document_.DecimalSeparator();
+  const char separator = list_.DecimalSeparator();
   const auto row = [&](const linelist::SummaryRow& group) {
     Paragraph p(Style::Row);
     p.columns = kGroupedColumns;
@@ -323,18 +358,20 @@ bool Content::Grouped(Block& block) {
     for (std::size_t i = 0; i < 3; ++i) p.cells << Shown(group.totals, i, separator);
     return p;
   };
+  linelist::SummaryRow group;
   if (group_ > 0) {
     // A group of a long summary, a block of its own.
-    if (group_ == groups_.size()) {
-      groups_ = {};
+    if (!groups_->Next(group)) {
+      groups_.reset();
       group_ = 0;
       return false;
     }
-    block.paragraphs.push_back(row(groups_[group_++]));
+    ++group_;
+    block.paragraphs.push_back(row(group));
     return true;
   }
-  groups_ = document_.Summary();
-  if (groups_.empty()) return false;
+  const linelist::Summary& summary = source_.Grouped();
+  if (summary.Size() == 0) return false;
   auto& paragraphs = block.paragraphs;
   paragraphs.push_back(
       {Style::Heading, {}, QStringLiteral("汇总（按类别、定额版本、直径和绝热层厚度）")});
@@ -349,49 +386,53 @@ bool Content::Grouped(Block& block) {
   // A short summary is kept on one page where it fits; a long one flows, its
   // heading with its header, then group by group.
   constexpr std::size_t kKeptTogether = 40;
-  if (groups_.size() + 2 < kKeptTogether) {
-    for (const linelist::SummaryRow& group : groups_) paragraphs.push_back(row(group));
-    groups_ = {};
+  linelist::Summary::Walk walk(summary);
+  if (summary.Size() + 2 < kKeptTogether) {
+    while (walk.Next(group)) paragraphs.push_back(row(group));
     stage_ = Stage::Bill;
     return true;
   }
   block.together = false;
-  group_ = 0;
-  block.paragraphs.push_back(row(groups_[group_++]));
+  groups_.emplace(std::move(walk));
+  groups_->Next(group);
+  group_ = 1;
+  block.paragraphs.push_back(row(group));
   return true;
 }
 
-bool Content::Failed(std::size_t row, Block& block) {
-  const linelist::Results& r = document_.ResultsOf(row);
+bool Content::Failed(const SheetLine& line, Block& block) {
+  const linelist::Results& r = line.results;
   if (!r.fault) return false;
   if (!listingFailed_) {
     block.paragraphs.push_back(
         {Style::Heading,
          {},
-         QStringLiteral("未能计算的行（%1 行，不计入合计）").arg(document_.ErrorCount())});
+         QStringLiteral("未能计算的行（%1 行，不计入合计）").arg(source_.ErrorCount())});
     listingFailed_ = true;
   }
   block.paragraphs.push_back(
-      {Style::Error, LineName(document_, row, r.kind) + QStringLiteral("："),
+      {Style::Error, LineName(list_, line, r.kind) + QStringLiteral("："),
        FaultCaption(*r.fault, r.kind) + QStringLiteral("：") + FaultWording(*r.fault)});
   return true;
 }
 
-bool Content::Line(std::size_t row, Block& block) const {
-  const std::vector<std::string>& header = document_.Header();
-  const std::vector<std::string_view> fields = document_.Fields(row);
-  const linelist::Derivation d = linelist::Derive(
-      document_.ColumnLayout(), fields, document_.DecimalSeparator(), document_.Defaults());
+bool Content::Line(const SheetLine& line, Block& block) const {
+  const std::vector<std::string>& header = list_.Header();
+  const std::span<const std::string_view> fields = line.fields;
+  const linelist::Derivation d =
+      linelist::Derive(list_.ColumnLayout(), fields, list_.DecimalSeparator(), list_.Defaults());
   const linelist::Results& r = d.results;
   if (r.kind == Kind::None && !r.fault) return false;  // a line of empty fields
 
   QString notes, inputs;
-  const std::optional<std::size_t> tag = TagColumn(document_, row);
+  const std::optional<std::size_t> tag = TagColumn(list_, line);
   for (std::size_t c = 0; c < header.size() && c < fields.size(); ++c) {
     const std::optional<Column> known = linelist::ColumnNamed(header[c]);
     if (fields[c].empty() || known == Column::Kind || c == tag) continue;
     // What the line does not read (a vessel's 伴热方式) is no input of it.
-    if (known && !r.fault && !linelist::LineReads(document_, row, *known)) continue;
+    if (known && !r.fault &&
+        !linelist::LineReads(list_.ColumnLayout(), fields, line.results.kind, *known))
+      continue;
     if (linelist::FreeColumnNamed(header[c]) == "notes" && notes.isEmpty()) {
       notes = Q(fields[c]);
     } else {
@@ -401,7 +442,7 @@ bool Content::Line(std::size_t row, Block& block) const {
     }
   }
   auto& paragraphs = block.paragraphs;
-  paragraphs.push_back({Style::LineHeading, {}, LineName(document_, row, r.kind)});
+  paragraphs.push_back({Style::LineHeading, {}, LineName(list_, line, r.kind)});
   paragraphs.push_back({Style::Text, QStringLiteral("输入："), inputs});
   if (!notes.isEmpty()) paragraphs.push_back({Style::Text, QStringLiteral("备注："), notes});
   if (r.fault) {
@@ -417,11 +458,11 @@ bool Content::Line(std::size_t row, Block& block) const {
   for (std::size_t i = 0; i < 3; ++i) {
     if (i > 0) results += QStringLiteral("；");
     results += Q(linelist::ResultCaption(r.kind, i)) + QStringLiteral(" ") +
-               Q(quantities::FormatFixed(r.hundredths[i], 2, document_.DecimalSeparator())) +
+               Q(quantities::FormatFixed(r.hundredths[i], 2, list_.DecimalSeparator())) +
                QStringLiteral(" ") + QString::fromUtf8(kResultUnits[i]);
   }
   paragraphs.push_back({Style::Text, QStringLiteral("结果："), results});
-  Feeds(row, block);
+  Feeds(line, block);
   return true;
 }
 
@@ -444,24 +485,23 @@ Paragraph BillTableRow(Style style, QStringList cells) {
 
 bool Content::BillItem(Block& block) {
   auto& paragraphs = block.paragraphs;
+  const std::vector<linelist::Bill::Numbered>& order = source_.BillOrder();
   if (item_ == 0) {
-    bill_ = document_.BillRows();
-    if (bill_.empty()) return false;
+    if (order.empty()) return false;
     paragraphs.push_back({Style::Heading, {}, QStringLiteral("分部分项工程量清单")});
     paragraphs.push_back(
         {Style::Text, QStringLiteral("计量依据："),
-         Q(linelist::BoqStandardTitle(document_.BillSettings().standard)) +
+         Q(linelist::BoqStandardTitle(list_.BillSettings().standard)) +
              QStringLiteral("；每项下列其定额工程量，每行下列其计入的清单项目。")});
     QStringList captions;
     for (std::size_t i = 0; i < kBillShown; ++i) captions << Q(linelist::BillCaptions()[i]);
     paragraphs.push_back(BillTableRow(Style::HeaderRow, captions));
   }
-  if (item_ == bill_.size()) {
-    bill_ = {};
+  if (item_ == order.size()) {
     item_ = 0;
     return false;
   }
-  const linelist::BillRow& item = bill_[item_++];
+  const linelist::BillRow item = source_.Bill().Row(order[item_++]);
   const std::array<std::string, linelist::kBillColumns> cells = linelist::BillCells(item, item_);
   QStringList shown;
   for (std::size_t i = 0; i < kBillShown; ++i) shown << Q(cells[i]);
@@ -478,22 +518,16 @@ bool Content::BillItem(Block& block) {
   return true;
 }
 
-void Content::Feeds(std::size_t row, Block& block) const {
-  const std::vector<linelist::LineFeed> feeds = document_.FeedsOf(row);
-  if (feeds.empty()) return;
-  if (!namedTaken_) {
-    for (const linelist::BillRow& item : document_.BillRows()) {
-      named_.emplace(item.id, std::pair{Q(item.code), Q(item.name)});
-    }
-    namedTaken_ = true;
-  }
-  for (const linelist::LineFeed& feed : feeds) {
-    const auto named = named_.find(feed.id);
-    if (named == named_.end()) continue;  // an item no counted line feeds: not in the bill
+void Content::Feeds(const SheetLine& line, Block& block) const {
+  const linelist::Bill& bill = source_.Bill();
+  for (const linelist::LineFeed& feed :
+       bill.FeedsOf(list_.ColumnLayout(), line.fields, line.results)) {
+    const std::optional<linelist::Bill::Numbered> shown = source_.Shown(feed.id);
+    if (!shown) continue;  // an item no counted line feeds: not in the bill
+    const auto [code, name] = bill.Named(*shown);
     block.paragraphs.push_back({Style::Text, QStringLiteral("计入 "),
-                                named->second.first + QStringLiteral(" ") + named->second.second +
-                                    QStringLiteral(" ") + Q(feed.quantity) + QStringLiteral(" ") +
-                                    Q(feed.unit)});
+                                Q(code) + QStringLiteral(" ") + Q(name) + QStringLiteral(" ") +
+                                    Q(feed.quantity) + QStringLiteral(" ") + Q(feed.unit)});
   }
 }
 

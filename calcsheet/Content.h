@@ -4,19 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
-#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "linelist/lines/bill.h"
+#include "calcsheet/Source.h"
 #include "linelist/lines/summary.h"
-#include "linelist/lines/totals.h"
-
-namespace linelist {
-class Document;
-}
 
 // What the calculation sheet says, block by block, made as the pages need it:
 // the list is never held as one text, so a list of any length costs the
@@ -72,17 +68,9 @@ struct Block {
 // block to sign.
 class Content {
  public:
+  // The sheet of a document, or of a source that must outlive it.
   Content(const linelist::Document& document, const QDate& date);
-
-  // The next block into block; false after the last.
-  bool Next(Block& block);
-  // The part of the list's lines walked so far, 0 to 1.
-  double Walked() const;
-
-  // "<project> 工程量计算书", or "工程量计算书".
-  static QString Title(const linelist::Document& document);
-  // The date the sheet carries: the one typed for the list, or the day it is made.
-  static QString Dated(const linelist::Document& document, const QDate& date);
+  Content(const Source& source, const QDate& date);
 
   enum class Stage { Cover, Front, Summary, Grouped, Bill, Lines, Failed, Signature, End };
   // Where the walk stands: Resume takes it up again there, so that a page
@@ -94,14 +82,36 @@ class Content {
     bool listingFailed = false;
     std::size_t item = 0;
   };
+  // Told each block with the place it was made from; false stops the walk
+  // after that block.
+  using Emit = std::function<bool(const Place& before, const Block& block)>;
+
+  // The blocks from where the walk stands to the end, to give; false when
+  // give stopped it, to be taken up again after that block. The lines are
+  // walked in one pass of the source each time (the lines, then those
+  // that failed), so a file is read once for each.
+  bool Walk(const Emit& give);
+  // The next block into block; false after the last.
+  bool Next(Block& block);
+  // The part of the list's lines walked so far, 0 to 1.
+  double Walked() const;
+
+  // "<project> 工程量计算书", or "工程量计算书".
+  static QString Title(const linelist::Document& document);
+  // The date the sheet carries: the one typed for the list, or the day it is made.
+  static QString Dated(const linelist::Document& document, const QDate& date);
+
   Place Where() const { return {stage_, row_, group_, listingFailed_, item_}; }
   void Resume(const Place& place);
 
  private:
+  // The next block of the stages before the lines and after them; false,
+  // with the stage moved on, at the lines and at the end.
+  bool Step(Block& block);
   // The cover page with the project, who made and checked the list, the date
   // and the 编制说明; false for a list that names none of them.
   bool Cover(Block& block) const;
-  QString Dated() const { return Dated(document_, date_); }
+  QString Dated() const { return Dated(list_, date_); }
   void Front(Block& block) const;
   void Summary(Block& block) const;
   // The summary a pricing program takes, grouped by kind, edition, diameter
@@ -114,26 +124,24 @@ class Content {
   // false after the last item, or at once for a list that feeds none.
   bool BillItem(Block& block);
   // "计入 031208002001 管道绝热 0.25 m³": the bill's items a line feeds.
-  void Feeds(std::size_t row, Block& block) const;
+  void Feeds(const SheetLine& line, Block& block) const;
   // A line that could not be computed, with its reason, the first under
   // the list's heading; false for a computed line.
-  bool Failed(std::size_t row, Block& block);
+  bool Failed(const SheetLine& line, Block& block);
   // False for a line of empty fields, which the sheet leaves out.
-  bool Line(std::size_t row, Block& block) const;
+  bool Line(const SheetLine& line, Block& block) const;
 
-  const linelist::Document& document_;
+  std::unique_ptr<Source> owned_;  // a document's
+  const Source& source_;
+  const linelist::Document& list_;
   QDate date_;
   Stage stage_ = Stage::Cover;
   std::size_t row_ = 0;
-  std::vector<linelist::SummaryRow> groups_;  // while the grouped summary is walked
-  std::size_t group_ = 0;                     // the next of groups_
+  // While a long grouped summary is walked: where it stands, the next group's number.
+  std::optional<linelist::Summary::Walk> groups_;
+  std::size_t group_ = 0;
   bool listingFailed_ = false;
-  std::vector<linelist::BillRow> bill_;  // while the bill is walked
-  std::size_t item_ = 0;                 // the next of bill_
-  // The items' 12-digit codes and names by id, for the lines' 计入 rows:
-  // taken from the bill when the first line that feeds one is laid out.
-  mutable std::unordered_map<std::uint32_t, std::pair<QString, QString>> named_;
-  mutable bool namedTaken_ = false;
+  std::size_t item_ = 0;  // the next of the bill's rows
 };
 
 }  // namespace calcsheet

@@ -58,15 +58,23 @@ Document::Document(std::vector<std::string> header, char decimalSeparator)
       named_(header_.size()),
       layout_(LayoutOf(header_)) {}
 
-Document Document::Read(const std::string& path, char decimalSeparator,
-                        const ColumnMapping* mapping) {
+void Document::ReadFile(
+    const std::string& path, char decimalSeparator, const ColumnMapping* mapping, Document& list,
+    const std::function<void(std::vector<std::string_view>& fields, bool strayBytes)>& onLine) {
   // A window cannot wait for a pipe's writer, nor hold what never ends.
   Utf8Input input(path, Encoding::Detect, 1 << 16, true);
   ListReader reader(input, decimalSeparator, mapping);
-  Document document('.');
   std::vector<std::size_t> columns;  // the input each of the document's columns is
   std::size_t inputs = 0;
   std::vector<std::string_view> fields;
+  const auto takeProperties = [&] {
+    const FileProperties& properties = reader.Properties();
+    for (std::size_t p = 0; p < kPropertyCount; ++p) {
+      list.properties_[p] = properties.Text(static_cast<Property>(p));
+    }
+    list.defaults_ = properties.Over({});
+    list.work_ = properties.Work();
+  };
   const auto onHeader = [&](const ListReader::Header& header) {
     CheckWidth(header.number, header.names.size());
     std::vector<std::string> names;
@@ -81,10 +89,12 @@ Document Document::Read(const std::string& path, char decimalSeparator,
       names.emplace_back(header.names[i]);
     }
     inputs = header.names.size();
-    document = Document(std::move(names), decimalSeparator);
-    document.placed_ = std::move(placed);
+    list = Document(std::move(names), decimalSeparator);
+    list.placed_ = std::move(placed);
   };
-  const auto onLine = [&](const ListReader::Line& line) {
+  const auto readLine = [&](const ListReader::Line& line) {
+    // The lines from the first on follow the rule the first gives.
+    if (line.first) takeProperties();
     fields.clear();
     for (std::size_t i : columns) {
       fields.push_back(i < line.fields.size() ? line.fields[i] : std::string_view());
@@ -95,43 +105,55 @@ Document Document::Read(const std::string& path, char decimalSeparator,
     if (!line.tooWide) {
       while (!fields.empty() && fields.back().empty()) fields.pop_back();
     }
-    CheckWidth(line.number, fields.size() + document.placed_.size());
-    if (fields.size() > document.header_.size()) document.header_.resize(fields.size());
-    Row& row = document.rows_.emplace_back().Edit();
-    row.texts = PackedTexts(fields);
-    row.fields = static_cast<std::uint32_t>(fields.size());
-    row.strayBytes = line.badBytes;
-  };
-  if (!reader.Read(onHeader, onLine)) throw FaultError(Fault{Reason::NoHeader});
-  const FileProperties& properties = reader.Properties();
-  for (std::size_t p = 0; p < kPropertyCount; ++p) {
-    document.properties_[p] = properties.Text(static_cast<Property>(p));
-  }
-  document.defaults_ = properties.Over({});
-  document.notices_ = reader.Notices();
-  document.gb18030_ = input.IsGb18030();
-  document.work_ = properties.Work();
-
-  std::deque<Held>& rows = document.rows_;
-  // The line an empty list writes to hold its properties is no line.
-  if (!document.placed_.empty() && rows.size() == 1 && Blank(FieldsOf(*rows[0]))) {
-    rows.clear();
-  }
-  const std::size_t kind = static_cast<std::size_t>(document.layout_[Column::Kind]);
-  for (Held& held : rows) {
-    Row& row = held.Edit();
+    CheckWidth(line.number, fields.size() + list.placed_.size());
+    if (fields.size() > list.header_.size()) list.header_.resize(fields.size());
     // A line of a mapped file that gives no kind is of the mapping's kind;
     // a short line stays as short as it can.
-    std::vector<std::string_view> fields = FieldsOf(row);
+    const std::size_t kind = static_cast<std::size_t>(list.layout_[Column::Kind]);
     if (mapping != nullptr && !Blank(fields) &&
         (kind >= fields.size() || Trimmed(fields[kind]).empty())) {
       if (kind >= fields.size()) fields.resize(kind + 1);
       fields[kind] = mapping->kind;
     }
-    document.Compute(row, std::move(fields));
+    onLine(fields, line.badBytes);
+  };
+  if (!reader.Read(onHeader, readLine)) throw FaultError(Fault{Reason::NoHeader});
+  takeProperties();
+  list.notices_ = reader.Notices();
+  list.gb18030_ = input.IsGb18030();
+}
+
+Document Document::Read(const std::string& path, char decimalSeparator,
+                        const ColumnMapping* mapping) {
+  Document document('.');
+  ReadFile(path, decimalSeparator, mapping, document,
+           [&](std::vector<std::string_view>& fields, bool strayBytes) {
+             Row& row = document.rows_.emplace_back().Edit();
+             row.texts = PackedTexts(fields);
+             row.fields = static_cast<std::uint32_t>(fields.size());
+             row.strayBytes = strayBytes;
+           });
+  std::deque<Held>& rows = document.rows_;
+  // The line an empty list writes to hold its properties is no line.
+  if (!document.placed_.empty() && rows.size() == 1 && Blank(FieldsOf(*rows[0]))) {
+    rows.clear();
+  }
+  for (Held& held : rows) {
+    Row& row = held.Edit();
+    document.Compute(row);
     document.Count(row, +1);
   }
   return document;
+}
+
+void Document::Stream(const std::string& path, char decimalSeparator, Document& list,
+                      const std::function<void(const StreamedLine& line)>& onLine) {
+  std::size_t next = 0;
+  ReadFile(path, decimalSeparator, nullptr, list,
+           [&](std::vector<std::string_view>& fields, bool strayBytes) {
+             const Results results = list.Computed(fields, strayBytes, nullptr);
+             onLine({next++, fields, results});
+           });
 }
 
 int Document::ColumnFor(std::string_view name) const {
@@ -462,12 +484,19 @@ void Document::SetWork(const std::array<std::string, kWorkProperties>& texts) {
 
 std::vector<BillRow> Document::BillRows() const {
   const linelist::Bill& bill = KeptBill();
+  std::vector<BillRow> rows;
+  for (const linelist::Bill::Numbered& numbered : BillOrder()) rows.push_back(bill.Row(numbered));
+  return rows;
+}
+
+std::vector<linelist::Bill::Numbered> Document::BillOrder() const {
+  const linelist::Bill& bill = KeptBill();
   std::vector<LineItems> order;
   order.reserve(rows_.size());
   for (const Held& row : rows_) {
     if (row->items.count > 0) order.push_back(row->items);
   }
-  return bill.Rows(order);
+  return bill.Order(order);
 }
 
 std::vector<SummaryRow> Document::Summary() const {
@@ -526,22 +555,23 @@ void Document::ForgetStrayBytes() {
 }
 
 void Document::Compute(Row& row, std::vector<std::string_view> fields) {
+  Results results = Computed(fields, row.strayBytes, &row.doubts);
+  Keep(row, fields, std::move(results));
+}
+
+Results Document::Computed(std::span<const std::string_view> fields, bool strayBytes,
+                           std::vector<SizeDoubt>* doubts) const {
+  if (doubts != nullptr) doubts->clear();
   // Marked while the line holds what its stray bytes became; an edit that
   // mends it computes it, and undoing the edit marks it again.
-  if (Marked(fields, row.strayBytes)) {
-    row.doubts.clear();
-    Keep(row, fields, StrayBytesError());
-    return;
-  }
+  if (Marked(fields, strayBytes)) return StrayBytesError();
   if (fields.size() > named_) {
-    row.doubts.clear();
-    Keep(row, fields, TooWideError(fields.size() + placed_.size(), named_ + placed_.size()));
-    return;
+    return TooWideError(fields.size() + placed_.size(), named_ + placed_.size());
   }
   Used used;
   Results results = linelist::Compute(layout_, fields, separator_, &used, defaults_);
-  row.doubts = DoubtfulSizes(results, used);
-  Keep(row, fields, std::move(results));
+  if (doubts != nullptr) *doubts = DoubtfulSizes(results, used);
+  return results;
 }
 
 std::vector<std::string_view> Document::FieldsOf(const Row& row) {

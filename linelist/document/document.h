@@ -67,6 +67,21 @@ class Document {
   static Document Read(const std::string& path, char decimalSeparator,
                        const ColumnMapping* mapping = nullptr);
 
+  // A line as Read keeps it, computed, while Stream reads the file; valid
+  // during the call.
+  struct StreamedLine {
+    std::size_t row;
+    std::span<const std::string_view> fields;
+    const Results& results;
+  };
+  // Reads the file as Read does without keeping its lines, for a front end
+  // that walks a long list once per pass: list becomes the list without
+  // lines (its header, with the columns of lines too wide for it, and its
+  // properties once the first line is read), and each line is given as Read
+  // would keep it, computed as the document computes it. Throws as Read.
+  static void Stream(const std::string& path, char decimalSeparator, Document& list,
+                     const std::function<void(const StreamedLine& line)>& onLine);
+
   // Writes the header, every line's inputs and results with their errors
   // worded in language, the totals rows, and for an output that holds more
   // than one table, the summary.
@@ -209,6 +224,11 @@ class Document {
   // itself gives what a line feeds (Bill().FeedsOf).
   const linelist::Bill& Bill() const { return KeptBill(); }
   std::vector<BillRow> BillRows() const;
+  // The same rows by their items, for a reader that makes them one at a
+  // time (Bill().Row).
+  std::vector<linelist::Bill::Numbered> BillOrder() const;
+  // The summary itself, which a reader can walk group by group.
+  const linelist::Summary& KeptGroups() const { return KeptSummary(); }
   // What one line feeds, its items by their ids among BillRows().
   std::vector<LineFeed> FeedsOf(std::size_t row) const {
     return KeptBill().FeedsOf(layout_, Fields(row), ResultsOf(row));
@@ -269,6 +289,15 @@ class Document {
     KeptOnly& operator=(KeptOnly&&) = default;
   };
 
+  // Reads the file into list's header and properties, giving each line's
+  // fields as the document keeps them (views valid during the call) and
+  // whether it was read with bytes that are not UTF-8, before it is computed.
+  static void ReadFile(
+      const std::string& path, char decimalSeparator, const ColumnMapping* mapping, Document& list,
+      const std::function<void(std::vector<std::string_view>& fields, bool strayBytes)>& onLine);
+  // A line's results, as the document computes them, and its doubts if asked.
+  Results Computed(std::span<const std::string_view> fields, bool strayBytes,
+                   std::vector<SizeDoubt>* doubts) const;
   // Takes a new header: every line is fitted to it and recomputed.
   void Relayout(std::vector<std::string> header);
   static bool Marked(std::span<const std::string_view> fields, bool strayBytes);

@@ -34,13 +34,30 @@ bool ShowsDefault(const Document& document, std::size_t row, Column column) {
   return LineReads(document, row, column);
 }
 
-bool LineReads(const Document& document, std::size_t row, Column column) {
-  const Kind kind = document.FiguresOf(row).kind;
+namespace {
+
+bool Reads(Kind kind, Column column, std::string_view tracingDiameter) {
   if (!KindUses(kind, column)) return false;
   if (column == Column::TracingGap || column == Column::Tracing) {
-    return kind == Kind::Pipe && !FieldOf(document, row, Column::TracingDiameter).empty();
+    return kind == Kind::Pipe && !tracingDiameter.empty();
   }
   return kind != Kind::None;
+}
+
+}  // namespace
+
+bool LineReads(const Document& document, std::size_t row, Column column) {
+  return Reads(document.FiguresOf(row).kind, column,
+               FieldOf(document, row, Column::TracingDiameter));
+}
+
+bool LineReads(const Layout& layout, std::span<const std::string_view> fields, Kind kind,
+               Column column) {
+  const int tracing = layout[Column::TracingDiameter];
+  return Reads(kind, column,
+               tracing >= 0 && static_cast<std::size_t>(tracing) < fields.size()
+                   ? fields[tracing]
+                   : std::string_view());
 }
 
 std::vector<std::string_view> MissingColumns(const Document& document) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,10 @@ bool ShowsDefault(const Document& document, std::size_t row, Column column);
 // tracing diameter). A field a line does not read is kept, and counts for
 // nothing: a vessel's 伴热方式 is no tracing.
 bool LineReads(const Document& document, std::size_t row, Column column);
+// The same for a line's fields as laid out by layout, of the kind it was
+// computed as.
+bool LineReads(const Layout& layout, std::span<const std::string_view> fields, Kind kind,
+               Column column);
 
 // The columns the take-off sheet can add to a list that lacks them, by their
 // names in the file: the known columns in order, then `line` and `notes`.

@@ -481,47 +481,66 @@ std::vector<LineFeed> Bill::FeedsOf(const Layout& layout, std::span<const std::s
   return FeedsOf(layout, views, results);
 }
 
-std::vector<BillRow> Bill::Numbered(std::span<const std::uint32_t> firsts) const {
-  std::map<std::string, int> next;  // per 9-digit code
-  std::vector<BillRow> rows;
-  for (const std::uint32_t id : firsts) {
-    const Item& item = items_[id];
-    BillRow& row = rows.emplace_back();
-    const int number = ++next[item.code];
-    char sequence[16];
-    std::snprintf(sequence, sizeof sequence, "%03d", number);
-    row.id = id;
-    row.code = item.code + sequence;
-    row.name = item.name;
-    row.features = item.features;
-    row.unit = item.unit;
-    row.lines = item.lines;
-    if (item.beyond == 0) {
-      row.quantity = ShownBillionths(item.sum, 2, separator_);
-      const __int128 h = (item.sum + kPerHundredth / 2) / kPerHundredth;
-      row.hundredths =
-          h < std::numeric_limits<std::int64_t>::max() ? static_cast<std::int64_t>(h) : 0;
-    }
-    for (const Norm& norm : item.norm) {
-      if (norm.lines <= 0) continue;
-      row.norm.push_back(
-          {norm.description, norm.unit, ShownBillionths(norm.sum, norm.places, separator_)});
-    }
-  }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const BillRow& a, const BillRow& b) { return a.code < b.code; });
+namespace {
+
+// The row's code: the item's 9 digits and its number among them.
+std::string CodeOf(const std::string& code, std::uint32_t number) {
+  char sequence[16];
+  std::snprintf(sequence, sizeof sequence, "%03u", number);
+  return code + sequence;
+}
+
+}  // namespace
+
+std::vector<Bill::Numbered> Bill::Ordered(std::span<const std::uint32_t> firsts) const {
+  std::map<std::string, std::uint32_t> next;  // per 9-digit code
+  std::vector<Numbered> rows;
+  rows.reserve(firsts.size());
+  for (const std::uint32_t id : firsts) rows.push_back({id, ++next[items_[id].code]});
+  // By the whole code as text, as a table sorts it.
+  std::stable_sort(rows.begin(), rows.end(), [&](const Numbered& a, const Numbered& b) {
+    return CodeOf(items_[a.id].code, a.number) < CodeOf(items_[b.id].code, b.number);
+  });
   return rows;
 }
 
-std::vector<BillRow> Bill::Rows() const {
+BillRow Bill::Row(const Numbered& numbered) const {
+  const Item& item = items_[numbered.id];
+  BillRow row;
+  row.id = numbered.id;
+  row.code = CodeOf(item.code, numbered.number);
+  row.name = item.name;
+  row.features = item.features;
+  row.unit = item.unit;
+  row.lines = item.lines;
+  if (item.beyond == 0) {
+    row.quantity = ShownBillionths(item.sum, 2, separator_);
+    const __int128 h = (item.sum + kPerHundredth / 2) / kPerHundredth;
+    row.hundredths =
+        h < std::numeric_limits<std::int64_t>::max() ? static_cast<std::int64_t>(h) : 0;
+  }
+  for (const Norm& norm : item.norm) {
+    if (norm.lines <= 0) continue;
+    row.norm.push_back(
+        {norm.description, norm.unit, ShownBillionths(norm.sum, norm.places, separator_)});
+  }
+  return row;
+}
+
+std::pair<std::string, std::string> Bill::Named(const Numbered& numbered) const {
+  const Item& item = items_[numbered.id];
+  return {CodeOf(item.code, numbered.number), item.name};
+}
+
+std::vector<Bill::Numbered> Bill::Order() const {
   std::vector<std::uint32_t> firsts;
   for (std::uint32_t id = 1; id < items_.size(); ++id) {
     if (items_[id].lines > 0) firsts.push_back(id);
   }
-  return Numbered(firsts);
+  return Ordered(firsts);
 }
 
-std::vector<BillRow> Bill::Rows(std::span<const LineItems> order) const {
+std::vector<std::uint32_t> Bill::Firsts(std::span<const LineItems> order) const {
   std::vector<bool> seen(items_.size());
   std::vector<std::uint32_t> firsts;
   for (const LineItems& line : order) {
@@ -535,7 +554,23 @@ std::vector<BillRow> Bill::Rows(std::span<const LineItems> order) const {
   for (std::uint32_t id = 1; id < items_.size(); ++id) {
     if (!seen[id] && items_[id].lines > 0) firsts.push_back(id);
   }
-  return Numbered(firsts);
+  return firsts;
+}
+
+std::vector<Bill::Numbered> Bill::Order(std::span<const LineItems> order) const {
+  return Ordered(Firsts(order));
+}
+
+std::vector<BillRow> Bill::Rows() const {
+  std::vector<BillRow> rows;
+  for (const Numbered& numbered : Order()) rows.push_back(Row(numbered));
+  return rows;
+}
+
+std::vector<BillRow> Bill::Rows(std::span<const LineItems> order) const {
+  std::vector<BillRow> rows;
+  for (const Numbered& numbered : Order(order)) rows.push_back(Row(numbered));
+  return rows;
 }
 
 const std::array<std::string_view, kBillColumns>& BillCaptions() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "linelist/lines/compute.h"
@@ -122,6 +123,19 @@ class Bill {
   // as Add gave them.
   std::vector<BillRow> Rows(std::span<const LineItems> order) const;
 
+  // A row by its item and its place among its code's items, for a reader
+  // that makes the rows one at a time rather than holding them all.
+  struct Numbered {
+    std::uint32_t id = 0;
+    std::uint32_t number = 0;  // from 1: the last digits of the row's code
+  };
+  // The rows in the order Rows() and Rows(order) give them.
+  std::vector<Numbered> Order() const;
+  std::vector<Numbered> Order(std::span<const LineItems> order) const;
+  BillRow Row(const Numbered& numbered) const;
+  // The row's 12-digit code and its name, without its features and norm.
+  std::pair<std::string, std::string> Named(const Numbered& numbered) const;
+
   const WorkDefaults& Defaults() const { return defaults_; }
 
  private:
@@ -143,7 +157,8 @@ class Bill {
   std::vector<Contribution> Contributions(const Layout& layout,
                                           std::span<const std::string_view> fields,
                                           const Results& results) const;
-  std::vector<BillRow> Numbered(std::span<const std::uint32_t> firsts) const;
+  std::vector<Numbered> Ordered(std::span<const std::uint32_t> firsts) const;
+  std::vector<std::uint32_t> Firsts(std::span<const LineItems> order) const;
 
   WorkDefaults defaults_;
   SummaryBrackets brackets_;

@@ -1,6 +1,7 @@
 #include "linelist/lines/summary.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "linelist/words/numbers.h"
 #include "linelist/words/pipe_series.h"
@@ -247,29 +248,45 @@ void Summary::Add(const Layout& layout, std::span<const std::string> fields, con
       results, sign);
 }
 
+SummaryRow Summary::RowAt(const Key& key, const Group& group) const {
+  const auto& [kind, edition, diameter, thickness] = key;
+  SummaryRow row{kind,
+                 edition,
+                 Label(kind, Column::Diameter, diameter),
+                 Label(kind, Column::Thickness, thickness),
+                 TotalsRow(kind, group.sums, separator_),
+                 {},
+                 {}};
+  if (group.unmeasured == 0) {
+    if (kind == Kind::Pipe) row.metres = ShownBillionths(group.measured, 2, separator_);
+    if (KindUses(kind, Column::Count)) row.pieces = ShownBillionths(group.measured, 0, separator_);
+  }
+  return row;
+}
+
 std::optional<SummaryRow> Summary::RowOf(const Key& key) const {
   const auto group = groups_.find(key);
   if (group == groups_.end()) return std::nullopt;
-  const auto& [kind, edition, diameter, thickness] = key;
-  SummaryRow row{kind, edition, Label(kind, Column::Diameter, diameter),
-                 Label(kind, Column::Thickness, thickness),
-                 TotalsRow(kind, group->second.sums, separator_)};
-  if (group->second.unmeasured == 0) {
-    if (kind == Kind::Pipe) row.metres = ShownBillionths(group->second.measured, 2, separator_);
-    if (KindUses(kind, Column::Count)) {
-      row.pieces = ShownBillionths(group->second.measured, 0, separator_);
-    }
-  }
-  return row;
+  return RowAt(key, group->second);
 }
 
 std::vector<std::pair<Summary::Key, SummaryRow>> Summary::Groups() const {
   std::vector<std::pair<Key, SummaryRow>> groups;
   groups.reserve(groups_.size());
-  for (const auto& [key, totals] : groups_) {
-    if (std::optional<SummaryRow> row = RowOf(key)) groups.emplace_back(key, std::move(*row));
-  }
+  for (const auto& [key, group] : groups_) groups.emplace_back(key, RowAt(key, group));
   return groups;
+}
+
+Summary::Walk::Walk(const Summary& summary, std::size_t from)
+    : summary_(&summary), at_(summary.groups_.begin()) {
+  std::advance(at_, std::min(from, summary.groups_.size()));
+}
+
+bool Summary::Walk::Next(SummaryRow& row) {
+  if (at_ == summary_->groups_.end()) return false;
+  row = summary_->RowAt(at_->first, at_->second);
+  ++at_;
+  return true;
 }
 
 std::vector<Summary::Key> Summary::Keys() const {

@@ -117,8 +117,13 @@ class Summary {
   // One group's row; none when no line is in it.
   std::optional<SummaryRow> RowOf(const Key& key) const;
   Changes TakeChanges();
+  // The groups' rows one at a time, in order, for a reader that need not
+  // hold them all (the calculation sheet of a long list).
+  class Walk;
 
  private:
+  struct Group;
+  SummaryRow RowAt(const Key& key, const Group& group) const;
   Place PlaceOf(Kind kind, Column column, std::string_view text) const;
   std::string Label(Kind kind, Column column, const Place& place) const;
   void Add(std::string_view diameter, std::string_view thickness, std::string_view measured,
@@ -140,6 +145,19 @@ class Summary {
   std::map<Key, Group> groups_;
   std::vector<Key> changed_;  // since last taken, unsorted, maybe twice
   bool allChanged_ = true;
+};
+
+class Summary::Walk {
+ public:
+  // From the group at from (0: the first). The summary must not change
+  // while it is walked.
+  explicit Walk(const Summary& summary, std::size_t from = 0);
+  // The next group's row into row; false after the last.
+  bool Next(SummaryRow& row);
+
+ private:
+  const Summary* summary_;
+  std::map<Key, Group>::const_iterator at_;
 };
 
 // The summary as a table: its captions, and each group's cells as shown.
