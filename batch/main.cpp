@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,27 +56,47 @@ linelist::Language LocaleLanguage() {
   return linelist::Language::English;
 }
 
-// One line on standard error. Control characters from the input (a NUL,
-// a terminal's escape sequences) are shown escaped, never sent raw.
-void Say(std::string_view line) {
-  std::string shown;
+// One line on standard error, of parts written one after another. Control
+// characters from the input (a NUL, a terminal's escape sequences) are shown
+// escaped, never sent raw. The buffers are kept from line to line: a list
+// with many errors says one on each of them.
+void Say(std::initializer_list<std::string_view> parts) {
+  static std::string line, shown;
+  line.clear();
+  for (const std::string_view part : parts) line += part;
+  shown.clear();
+  std::size_t plain = 0;  // where the bytes not yet copied begin
   for (std::size_t i = 0; i < line.size(); ++i) {
     const auto c = static_cast<unsigned char>(line[i]);
     const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
+    const bool control = c < 0x20 || c == 0x7F;
+    const bool c1 = c == 0xC2 && next >= 0x80 && next <= 0x9F;  // C1 controls, U+0080 to U+009F
+    if (!control && !c1) continue;
+    shown.append(line, plain, i - plain);
     char escaped[8];
-    if (c < 0x20 || c == 0x7F) {
+    if (control) {
       std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      shown += escaped;
-    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {  // C1 controls, U+0080 to U+009F
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", next);
-      shown += escaped;
-      ++i;
     } else {
-      shown += static_cast<char>(c);
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", next);
+      ++i;
     }
+    shown += escaped;
+    plain = i + 1;
   }
+  shown.append(line, plain, line.size() - plain);
   shown += '\n';
   std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
+
+void Say(std::string_view line) {
+  Say({line});
+}
+
+// What is said of a line: "FILE:LINE: text".
+void SayAt(std::string_view input, long line, std::string_view text) {
+  char number[24];
+  const char* end = std::to_chars(number, number + sizeof number, line).ptr;
+  Say({input, ":", std::string_view(number, end - number), ": ", text});
 }
 
 // The rule for lines that leave edition or head factor empty: the command
@@ -226,9 +248,14 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
     }
     bill.emplace(std::move(work), reader.Properties().Brackets(), options.separator);
   };
+  // A vessel's nozzles as each line computed them, kept so that lines
+  // allocate nothing for them.
+  std::vector<linelist::Used::Nozzle> nozzles;
+  bool keepNozzles = false;  // the list has a nozzles column
   const auto onHeader = [&](const linelist::ListReader::Header& header) {
     columns.emplace(options, header.names);
     layout = linelist::LayoutOf(columns->Header());
+    keepNozzles = (*layout)[linelist::Column::Nozzles] >= 0;
     const linelist::Language listLanguage =
         options.headerLanguage.empty()        ? linelist::ListLanguage(columns->Header())
         : options.headerLanguage == "chinese" ? linelist::Language::Chinese
@@ -255,29 +282,29 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
     if (line.first) {
       defaults = DefaultRule(options, reader.Properties().Over({}));
       for (const linelist::Notice& notice : reader.Notices()) {
-        Say(inputName + ":" + std::to_string(notice.line) + ": " +
-            linelist::NoticeReason(notice, language));
+        SayAt(inputName, notice.line, linelist::NoticeReason(notice, language));
       }
       if (out.ForPeople()) StartSummary();
       if (out.ForPeople() || billOut != nullptr) StartBill();
     }
-    // Made in place: a line's results hold many strings, costly to move.
     linelist::Used used;
+    if (keepNozzles) used.nozzles = std::move(nozzles);  // empty, with earlier lines' room
+    // Made in place: a line's results hold many strings, costly to move.
     linelist::Results r =
         ComputeLine(line, fields, columns->Width(), *layout, options, defaults, used);
     if (r.fault) {
       allComputed = false;
-      Say(inputName + ":" + std::to_string(line.number) + ": " + linelist::ErrorText(r, language));
+      SayAt(inputName, line.number, linelist::ErrorText(r, language));
     }
     // Computed and counted, but said, as the sheet marks it.
     for (const linelist::SizeDoubt& doubt : linelist::DoubtfulSizes(r, used)) {
       const int at = (*layout)[doubt.column];
-      Say(inputName + ":" + std::to_string(line.number) + ": " +
-          linelist::DoubtText(doubt,
-                              at >= 0 && static_cast<std::size_t>(at) < fields.size()
-                                  ? fields[at]
-                                  : std::string_view(),
-                              language));
+      SayAt(inputName, line.number,
+            linelist::DoubtText(doubt,
+                                at >= 0 && static_cast<std::size_t>(at) < fields.size()
+                                    ? fields[at]
+                                    : std::string_view(),
+                                language));
     }
     totals.Add(r);
     if (summary) summary->Add(*layout, fields, r);
@@ -294,6 +321,10 @@ bool Run(const Options& options, linelist::Utf8Input& input, const std::string& 
       }
     }
     AtLine(line.number, [&] { writer.Line(r); });
+    if (keepNozzles) {
+      nozzles = std::move(used.nozzles);
+      nozzles.clear();
+    }
   };
   if (!reader.Read(onHeader, onLine)) {
     throw std::runtime_error(
