@@ -3,6 +3,9 @@
 //   sheet_bench open FILE      read and compute it, open it in a sheet window
 //                              and draw it, then edits with the 汇总 shown
 //   sheet_bench commands FILE  commands over many cells and their undo
+// EDITS=N times N edits of each kind (1,000 by default). With PANE=清单 in the environment, the
+// 清单 tab is in front instead, and the list's work defaults (清单设置) give every line painting,
+// insulation and a jacket, so that a line feeds three items.
 //   sheet_bench autosave FILE  the longest the window waits while typing,
 //                              with the list autosaved every 3 s
 //   sheet_bench memory FILE    the memory the sheet holds the list in, with
@@ -21,6 +24,7 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -51,14 +55,33 @@ Took Time(const std::function<void()>& work) {
   return {clock.nsecsElapsed() / 1e6, (std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC};
 }
 
+bool BillInFront() {
+  return qgetenv("PANE") == "清单";
+}
+
+// The pane in front of the tabs: the 汇总, or the 清单 when asked for.
+const char* Shown() {
+  return BillInFront() ? "清单" : "汇总";
+}
+
 bool OpenShown(tarvalin::SheetWindow& sheet, const char* path, Took* took = nullptr) {
   sheet.show();
-  // The 汇总 in front of the tabs beside it.
-  if (auto* summary = sheet.findChild<QDockWidget*>("SummaryPane")) summary->raise();
+  if (auto* pane = sheet.findChild<QDockWidget*>(BillInFront() ? "BillPane" : "SummaryPane")) {
+    pane->raise();
+  }
   if (!QTest::qWaitForWindowExposed(&sheet)) return false;
   bool opened = false;
   const Took open = Time([&] {
     opened = sheet.OpenFile(QString::fromLocal8Bit(path));
+    if (opened && BillInFront()) {
+      std::array<std::string, linelist::kWorkProperties> work;
+      work[0] = "岩棉管壳";                 // insulation material
+      work[1] = "镀锌铁皮";                 // jacket
+      work[2] = "0.5";                      // its thickness
+      work[4] = "St2";                      // rust removal
+      work[5] = "红丹防锈漆2遍+调和漆2遍";  // coating
+      sheet.Model()->SetWork(work);
+    }
     QApplication::processEvents();
     sheet.repaint();
   });
@@ -73,7 +96,8 @@ int Open(const char* path) {
   tarvalin::SheetWindow sheet;
   Took open;
   if (!OpenShown(sheet, path, &open)) return 1;
-  std::printf("lines %zu, 汇总 groups %zu\n", document.RowCount(), document.Summary().size());
+  std::printf("lines %zu, 汇总 groups %zu, 清单 items %zu\n", document.RowCount(),
+              document.Summary().size(), sheet.Document().BillRows().size());
   std::printf("read and compute %.0f ms (processor %.0f ms)\n", read.wall, read.cpu);
   std::printf("open in the sheet, shown %.0f ms (processor %.0f ms)\n", open.wall, open.cpu);
 
@@ -81,13 +105,19 @@ int Open(const char* path) {
   // diameter moves its line to another group, often a new one.
   tarvalin::SheetModel* model = sheet.Model();
   const int rows = model->rowCount();
-  constexpr int kEdits = 1000;
+  // EDITS in the environment for fewer, where each is long.
+  const int kEdits = qEnvironmentVariableIsSet("EDITS")
+                         ? std::max(1, qEnvironmentVariableIntValue("EDITS"))
+                         : 1000;
   const auto edits = [&](linelist::Column column, const auto& text) {
     const int at = sheet.Document().IndexOf(column);
     const Took all = Time([&] {
+      // Each edit is seen through, as each keystroke returns to the event
+      // loop: a pane that shows it later (the 清单) costs its share.
       for (int i = 0; i < kEdits; ++i) {
         const int row = static_cast<int>((static_cast<long long>(i) * 7919) % rows);
         model->setData(model->index(row, at), text(i));
+        QApplication::processEvents();
       }
     });
     return all;
@@ -96,9 +126,9 @@ int Open(const char* path) {
       edits(linelist::Column::Length, [](int i) { return QString::number(i % 50 + 1); });
   const Took diameter =
       edits(linelist::Column::Diameter, [](int i) { return QString::number(100 + i % 400); });
-  std::printf("one edit of a length, 汇总 shown %.1f us (processor %.1f us)\n",
+  std::printf("one edit of a length, %s shown %.1f us (processor %.1f us)\n", Shown(),
               length.wall * 1000 / kEdits, length.cpu * 1000 / kEdits);
-  std::printf("one edit of a diameter, 汇总 shown %.1f us (processor %.1f us)\n",
+  std::printf("one edit of a diameter, %s shown %.1f us (processor %.1f us)\n", Shown(),
               diameter.wall * 1000 / kEdits, diameter.cpu * 1000 / kEdits);
   return 0;
 }
@@ -132,7 +162,7 @@ int Commands(const char* path) {
          finder->ReplaceAll();
        }},
   };
-  std::printf("lines %d\n", model->rowCount());
+  std::printf("lines %d, %s shown\n", model->rowCount(), Shown());
   for (const auto& c : commands) {
     c.select();
     const Took done = Time(c.command);
