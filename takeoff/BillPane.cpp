@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "linelist/document/tsv.h"
 #include "linelist/words/wording.h"
@@ -29,8 +29,10 @@ QString Q(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// Where the quantities stand: 工程量 in the bill, the third in the norm.
+// Where the quantities stand: 工程量 in the bill, the third in the norm; and
+// the two cells that number a row, 序号 and 项目编码.
 constexpr int kBillQuantity = 5;
+constexpr int kBillCode = 1;
 constexpr std::string_view kNormCaptions[] = {"定额项目", "单位", "工程量"};
 
 constexpr char kSettingsTitle[] = "清单设置";
@@ -152,16 +154,138 @@ void BillSettingsDialog::accept() {
   QDialog::accept();
 }
 
-BillModel::BillModel(QObject* parent) : QAbstractTableModel(parent) {}
+BillModel::BillModel(const linelist::Document& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {}
 
-void BillModel::Show(std::vector<linelist::BillRow> rows) {
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
+BillModel::Key BillModel::KeyOf(std::uint32_t id) const {
+  return {document_.Bill().CodeNumberOf(id), document_.BillPlace(id), id};
+}
+
+int BillModel::Find(const Key& key) const {
+  const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
+  return at != keys_.end() && *at == key ? static_cast<int>(at - keys_.begin()) : -1;
+}
+
+BillModel::Touched BillModel::Show(const linelist::Bill::Changes& changes) {
+  Touched touched;
+  cached_ = -1;
+  const linelist::Bill& bill = document_.Bill();
+  // Beyond a few hundred items at once, one new table costs less than a
+  // row inserted or removed at a time.
+  if (changes.all || changes.ids.size() > 256) {
+    beginResetModel();
+    keys_.clear();
+    rowsWith_.clear();
+    shownUnder_.assign(bill.Ids(), Key{});
+    for (std::uint32_t id = 1; id < bill.Ids(); ++id) {
+      if (bill.Fed(id)) keys_.push_back(KeyOf(id));
+    }
+    std::sort(keys_.begin(), keys_.end());
+    for (const Key& key : keys_) {
+      shownUnder_[key.id] = key;
+      Count(key.id, 1);
+    }
+    endResetModel();
+    touched.all = true;
+    return touched;
+  }
+  if (shownUnder_.size() < bill.Ids()) shownUnder_.resize(bill.Ids());
+  // Rows from here on may show other numbers: one put in or taken out
+  // before them, or among those of their code.
+  int renumbered = rowCount();
+  for (const std::uint32_t id : changes.ids) {
+    if (id >= shownUnder_.size()) continue;
+    const Key old = shownUnder_[id];
+    const bool there = old.id != 0;
+    if (!bill.Fed(id)) {
+      if (!there) continue;
+      const int row = Find(old);
+      beginRemoveRows({}, row, row);
+      keys_.erase(keys_.begin() + row);
+      endRemoveRows();
+      shownUnder_[id] = Key{};
+      Count(id, -1);
+      renumbered = std::min(renumbered, row);
+      continue;
+    }
+    const Key key = KeyOf(id);
+    shownUnder_[id] = key;
+    const int to =
+        static_cast<int>(std::lower_bound(keys_.begin(), keys_.end(), key) - keys_.begin());
+    if (!there) {
+      beginInsertRows({}, to, to);
+      keys_.insert(keys_.begin() + to, key);
+      endInsertRows();
+      Count(id, 1);
+      touched.added.push_back(id);
+      renumbered = std::min(renumbered, to);
+      continue;
+    }
+    touched.changed.push_back(id);
+    if (key == old) continue;
+    // Its first line moved, and it may come before or after others now.
+    const int from = Find(old);
+    if (to == from || to == from + 1) {
+      keys_[static_cast<std::size_t>(from)] = key;
+    } else {
+      beginMoveRows({}, from, from, {}, to);
+      if (to > from) {
+        std::rotate(keys_.begin() + from, keys_.begin() + from + 1, keys_.begin() + to);
+        keys_[static_cast<std::size_t>(to - 1)] = key;
+      } else {
+        std::rotate(keys_.begin() + to, keys_.begin() + from, keys_.begin() + from + 1);
+        keys_[static_cast<std::size_t>(to)] = key;
+      }
+      endMoveRows();
+    }
+    renumbered = std::min({renumbered, from, to});
+  }
+  for (const std::uint32_t id : touched.changed) {
+    const int row = Find(shownUnder_[id]);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+  }
+  if (renumbered < rowCount()) {
+    emit dataChanged(index(renumbered, 0), index(rowCount() - 1, kBillCode));
+  }
+  return touched;
+}
+
+std::uint32_t BillModel::IdAt(int row) const {
+  return row >= 0 && row < rowCount() ? keys_[static_cast<std::size_t>(row)].id : 0;
+}
+
+int BillModel::RowOf(std::uint32_t id) const {
+  return id < shownUnder_.size() && shownUnder_[id].id != 0 ? Find(shownUnder_[id]) : -1;
+}
+
+int BillModel::NumberAt(int row) const {
+  const std::uint32_t code = keys_[static_cast<std::size_t>(row)].code;
+  const auto first = std::lower_bound(keys_.begin(), keys_.end(), Key{code, 0, 0});
+  return row - static_cast<int>(first - keys_.begin()) + 1;
+}
+
+std::optional<linelist::BillRow> BillModel::RowAt(int row, bool norm) const {
+  if (row < 0 || row >= rowCount()) return std::nullopt;
+  const linelist::Bill& bill = document_.Bill();
+  const std::uint32_t id = keys_[static_cast<std::size_t>(row)].id;
+  if (!bill.Fed(id)) return std::nullopt;
+  return bill.Row({id, static_cast<std::uint32_t>(NumberAt(row))}, norm);
+}
+
+void BillModel::Count(std::uint32_t id, int sign) {
+  const std::size_t lines = document_.Bill().FeatureLines(id);
+  if (lines >= rowsWith_.size()) rowsWith_.resize(lines + 1);
+  rowsWith_[lines] += sign;
+}
+
+std::size_t BillModel::FeatureLines() const {
+  std::size_t lines = rowsWith_.size();
+  while (lines > 0 && rowsWith_[lines - 1] == 0) --lines;
+  return lines > 0 ? lines - 1 : 0;
 }
 
 int BillModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : static_cast<int>(keys_.size());
 }
 
 int BillModel::columnCount(const QModelIndex& parent) const {
@@ -170,16 +294,19 @@ int BillModel::columnCount(const QModelIndex& parent) const {
 
 QVariant BillModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  const auto row = static_cast<std::size_t>(index.row());
-  if (role == Qt::DisplayRole) {
-    return Q(linelist::BillCells(rows_[row], row + 1)[static_cast<std::size_t>(index.column())]);
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+    if (cached_ != index.row()) {
+      row_ = RowAt(index.row(), false);
+      cached_ = index.row();
+    }
+    if (!row_) return {};
+    if (role == Qt::ToolTipRole) return QString("%1 行计入此项").arg(row_->lines);
+    return Q(linelist::BillCells(*row_, static_cast<std::size_t>(index.row()) +
+                                            1)[static_cast<std::size_t>(index.column())]);
   }
   if (role == Qt::TextAlignmentRole) {
     return index.column() == kBillQuantity ? QVariant::fromValue(Qt::AlignRight | Qt::AlignTop)
                                            : QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
-  }
-  if (role == Qt::ToolTipRole) {
-    return QString("%1 行计入此项").arg(rows_[row].lines);
   }
   return {};
 }
@@ -226,13 +353,12 @@ QVariant NormModel::headerData(int section, Qt::Orientation orientation, int rol
 BillPane::BillPane(SheetModel* model, QWidget* parent)
     : QDockWidget("清单", parent),
       model_(model),
-      bill_(new BillModel(this)),
+      bill_(new BillModel(model->Document(), this)),
       norm_(new NormModel(this)),
       table_(new QTableView(this)),
       normTable_(new QTableView(this)),
       note_(nullptr),
-      settings_(new QAction("清单设置…", this)),
-      refresh_(new QTimer(this)) {
+      settings_(new QAction("清单设置…", this)) {
   setObjectName("BillPane");
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
@@ -259,8 +385,10 @@ BillPane::BillPane(SheetModel* model, QWidget* parent)
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setWordWrap(true);
   table_->verticalHeader()->hide();
-  // A row as high as its numbered features.
-  table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // A row as high as its numbered features (Fit), set as rows come: the
+  // header measuring every row itself on each change costs a long bill
+  // seconds.
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->setModel(bill_);
   normTable_->setObjectName("NormTable");
   normTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -279,48 +407,109 @@ BillPane::BillPane(SheetModel* model, QWidget* parent)
       table_, copy, this, [this] { return Tsv(); }, refuse);
   connect(settings_, &QAction::triggered, this, Guarded([this] { EditSettings(); }, refuse));
   connect(edit, &QPushButton::clicked, settings_, &QAction::trigger);
-  // Lines change in bursts (a command, its recomputed lines): the bill is
-  // made once after them, and only while its tab is in front.
-  refresh_->setSingleShot(true);
-  refresh_->setInterval(0);
-  connect(refresh_, &QTimer::timeout, this, Guarded([this] { Refresh(); }, refuse));
-  connect(model_, &SheetModel::TotalsChanged, this, [this] { Later(); });
-  // A change of the list's settings is rare, and shown at once.
+  // A command tells its changes once, and the items it changed are shown
+  // at once: a number never waits beside a row it no longer belongs to.
+  // A line moved may put another item first among its code.
+  connect(model_, &SheetModel::TotalsChanged, this, Guarded([this] { Refresh(); }, refuse));
   connect(model_, &SheetModel::PropertiesChanged, this, Guarded([this] { Refresh(); }, refuse));
-  connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+  connect(model_, &QAbstractItemModel::rowsMoved, this, Guarded([this] { Refresh(); }, refuse));
+  connect(this, &QDockWidget::visibilityChanged, this, [this, refuse](bool visible) {
     inFront_ = visible;
-    Later();
+    RunGuarded([this] { Refresh(); }, refuse);
   });
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           Guarded([this] { ShowNorm(); }, refuse));
   Refresh();
 }
 
-void BillPane::Later() {
-  if (inFront_) refresh_->start();
+void BillPane::Refresh() {
+  const QString note = QString("分部分项工程量清单，%1；选中一项，右侧列出其定额工程量")
+                           .arg(Measure(model_->Document().BillSettings()));
+  if (note_->text() != note) note_->setText(note);
+  // A pane behind another tab, or closed, waits to be shown: the bill is
+  // made when first asked for, and its changes wait in the document.
+  if (!inFront_) return;
+  const int chosenRow = table_->currentIndex().row();
+  const std::uint32_t chosen = bill_->IdAt(chosenRow);
+  const BillModel::Touched touched = bill_->Show(model_->TakeBillChanges());
+  Fit(touched);
+  // The same item stays chosen; rows put in or taken out move it along.
+  int row = table_->currentIndex().row();
+  if (touched.all) {
+    row = bill_->RowOf(chosen);
+    if (row < 0) row = std::min(std::max(chosenRow, 0), bill_->rowCount() - 1);
+  } else if (row < 0) {
+    row = bill_->rowCount() > 0 ? 0 : -1;
+  }
+  if (row >= 0 &&
+      (row != table_->currentIndex().row() || !table_->selectionModel()->isRowSelected(row, {}))) {
+    table_->selectRow(row);
+  }
+  const std::uint32_t now = bill_->IdAt(table_->currentIndex().row());
+  if (now != normOf_ || touched.all ||
+      std::binary_search(touched.changed.begin(), touched.changed.end(), now)) {
+    ShowNorm();
+  }
 }
 
-void BillPane::Refresh() {
-  note_->setText(QString("分部分项工程量清单，%1；选中一项，右侧列出其定额工程量")
-                     .arg(Measure(model_->Document().BillSettings())));
-  // A pane behind another tab, or closed, waits to be shown: the bill is
-  // made when first asked for.
-  if (!inFront_) return;
-  const int chosen = table_->currentIndex().isValid() ? table_->currentIndex().row() : 0;
-  bill_->Show(model_->Document().BillRows());
-  table_->resizeColumnsToContents();
-  if (bill_->rowCount() > 0) {
-    table_->selectRow(std::min(chosen, bill_->rowCount() - 1));
+void BillPane::Fit(const BillModel::Touched& touched) {
+  if (touched.all) {
+    heights_.clear();
+    lines_ = 0;
+    table_->resizeColumnsToContents();
   }
-  ShowNorm();
+  // Every row as high as the row of most feature lines asks, so that the
+  // header keeps no height of its own for any row (a long bill would cost
+  // it every row's on each change), measured on a row with that many.
+  const std::size_t lines = bill_->FeatureLines();
+  if (lines >= heights_.size()) heights_.resize(lines + 1, 0);
+  if (heights_[lines] == 0) {
+    for (int r = 0; r < bill_->rowCount(); ++r) {
+      const std::optional<linelist::BillRow> row = bill_->RowAt(r, false);
+      if (row->features.size() != lines) continue;
+      int height = 0;
+      for (int c = 0; c < bill_->columnCount(); ++c) {
+        height = std::max(height, table_->sizeHintForIndex(bill_->index(r, c)).height());
+      }
+      heights_[lines] = height + (table_->showGrid() ? 1 : 0);
+      break;
+    }
+  }
+  if (heights_[lines] > 0 && (lines != lines_ || touched.all)) {
+    table_->verticalHeader()->setDefaultSectionSize(heights_[lines]);
+    lines_ = lines;
+  }
+  if (touched.all) return;
+  if (touched.added.size() + touched.changed.size() > 64) {
+    table_->resizeColumnsToContents();
+    return;
+  }
+  // Measured on the rows shown anew alone, row by row: a row put in on
+  // every cell, one changed on its quantity; the last row has the widest
+  // 序号. No edit measures every item.
+  std::vector<int> widths(static_cast<std::size_t>(bill_->columnCount()));
+  for (int c = 0; c < bill_->columnCount(); ++c) widths[c] = table_->columnWidth(c);
+  const int grid = table_->showGrid() ? 1 : 0;
+  const auto measure = [&](int row, int first, int last) {
+    for (int c = first; c <= last; ++c) {
+      widths[c] =
+          std::max(widths[c], table_->sizeHintForIndex(bill_->index(row, c)).width() + grid);
+    }
+  };
+  for (const std::uint32_t id : touched.added) measure(bill_->RowOf(id), 0, kBillQuantity);
+  for (const std::uint32_t id : touched.changed) {
+    measure(bill_->RowOf(id), kBillQuantity, kBillQuantity);
+  }
+  if (bill_->rowCount() > 0) measure(bill_->rowCount() - 1, 0, 0);
+  for (int c = 0; c < bill_->columnCount(); ++c) {
+    if (widths[c] != table_->columnWidth(c)) table_->setColumnWidth(c, widths[c]);
+  }
 }
 
 void BillPane::ShowNorm() {
-  const QModelIndex current = table_->currentIndex();
-  const auto& rows = bill_->Rows();
-  norm_->Show(current.isValid() && static_cast<std::size_t>(current.row()) < rows.size()
-                  ? rows[static_cast<std::size_t>(current.row())].norm
-                  : std::vector<linelist::NormRow>{});
+  const std::optional<linelist::BillRow> row = bill_->RowAt(table_->currentIndex().row());
+  normOf_ = row ? row->id : 0;
+  norm_->Show(row ? row->norm : std::vector<linelist::NormRow>{});
   normTable_->resizeColumnsToContents();
 }
 

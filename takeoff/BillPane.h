@@ -4,9 +4,12 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "linelist/document/document.h"
 #include "linelist/lines/bill.h"
 #include "linelist/words/work.h"
 
@@ -14,7 +17,6 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QTableView;
-class QTimer;
 
 namespace tarvalin {
 
@@ -42,13 +44,34 @@ class BillSettingsDialog : public QDialog {
   QComboBox* unit_;
 };
 
-// The bill's rows (表-08) as a table, and below it the norm quantities of the
-// row chosen; a bill has tens of rows, so each change shows them all anew.
+// The bill's rows (表-08) as a table. It keeps only which items it shows,
+// in order: by code, then where each first appears among the lines (a list
+// of random sizes has tens of thousands). A row's number, 序号 and the last
+// three digits of its code, is its place in that order, so it is never
+// another row's; its other cells are the document's.
 class BillModel : public QAbstractTableModel {
  public:
-  explicit BillModel(QObject* parent = nullptr);
-  void Show(std::vector<linelist::BillRow> rows);
-  const std::vector<linelist::BillRow>& Rows() const { return rows_; }
+  // The items shown anew by an update, or all: those put in, and those
+  // whose figures changed (or place, which leaves their texts as they were).
+  struct Touched {
+    bool all = false;
+    std::vector<std::uint32_t> added, changed;  // by id
+  };
+
+  explicit BillModel(const linelist::Document& document, QObject* parent = nullptr);
+  // Shows what changed in the document's bill: items that came are
+  // inserted, those that went removed, those whose first line moved moved,
+  // changed figures told; every item is taken anew when all changed or many
+  // did.
+  Touched Show(const linelist::Bill::Changes& changes);
+  // The item a row shows, and the row of an item (-1: none).
+  std::uint32_t IdAt(int row) const;
+  int RowOf(std::uint32_t id) const;
+  // A row as shown, numbered, with its norm lines or without; none past
+  // the end.
+  std::optional<linelist::BillRow> RowAt(int row, bool norm = true) const;
+  // The most lines any row's features take: every row is as high.
+  std::size_t FeatureLines() const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -57,7 +80,24 @@ class BillModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
-  std::vector<linelist::BillRow> rows_;
+  struct Key {
+    std::uint32_t code = 0;  // the 9 digits
+    std::uint64_t place = 0;
+    std::uint32_t id = 0;
+    auto operator<=>(const Key&) const = default;
+  };
+  Key KeyOf(std::uint32_t id) const;
+  int NumberAt(int row) const;
+  int Find(const Key& key) const;
+
+  const linelist::Document& document_;
+  std::vector<Key> keys_;        // in order, as the rows
+  std::vector<Key> shownUnder_;  // by id: its key among keys_; id 0 for none
+  std::vector<int> rowsWith_;    // by feature lines, how many rows have that many
+  void Count(std::uint32_t id, int sign);
+  // The last row whose cells were asked for, as a view asks cell by cell.
+  mutable int cached_ = -1;
+  mutable std::optional<linelist::BillRow> row_;
 };
 
 // One bill row's norm quantities (定额工程量): description, unit, quantity.
@@ -89,8 +129,9 @@ class BillPane : public QDockWidget {
   void EditSettings();
 
  private:
-  void Later();
   void Refresh();
+  // Rows as high and columns as wide as the rows shown anew ask for.
+  void Fit(const BillModel::Touched& touched);
   void ShowNorm();
 
   SheetModel* model_;
@@ -100,8 +141,12 @@ class BillPane : public QDockWidget {
   QTableView* normTable_;
   QLabel* note_;
   QAction* settings_;
-  QTimer* refresh_;
-  bool inFront_ = false;  // shown, and its tab the one in front
+  bool inFront_ = false;      // shown, and its tab the one in front
+  std::uint32_t normOf_ = 0;  // the item whose norm is shown
+  // A row's height by its number of feature lines, measured once each on
+  // a row that has them.
+  std::vector<int> heights_;
+  std::size_t lines_ = 0;  // the lines the rows are as high as
 };
 
 }  // namespace tarvalin

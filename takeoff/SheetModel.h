@@ -45,6 +45,8 @@ class SheetModel : public QAbstractTableModel {
 
   // The groups of the summary changed since last asked (Document::TakeSummaryChanges).
   linelist::Summary::Changes TakeSummaryChanges() { return document_.TakeSummaryChanges(); }
+  // The bill's items changed since last asked (Document::TakeBillChanges).
+  linelist::Bill::Changes TakeBillChanges() { return document_.TakeBillChanges(); }
 
   // Undoable changes.
   void InsertLines(int row, Lines lines, const QString& what);

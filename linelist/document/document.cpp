@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 #include "linelist/document/sheet_rules.h"
@@ -141,7 +142,7 @@ Document Document::Read(const std::string& path, char decimalSeparator,
   for (Held& held : rows) {
     Row& row = held.Edit();
     document.Compute(row);
-    document.Count(row, +1);
+    document.Count(row, +1, 0);  // nothing kept per line yet
   }
   return document;
 }
@@ -330,33 +331,33 @@ void Document::Relayout(std::vector<std::string> header) {
   header_ = std::move(header);
   named_ = header_.size();
   kept_.summary.reset();  // its groups were found with the old layout
-  bill_.reset();          // and its items
-  for (Held& held : rows_) {
-    Row& row = held.Edit();
-    Count(row, -1);
+  DropBill();             // and its items
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    Row& row = rows_[r].Edit();
+    Count(row, -1, r);
     std::vector<std::string_view> fields = FieldsOf(row);
     if (fields.size() > header_.size()) fields.resize(header_.size());
     TrimEnd(fields);
     Compute(row, std::move(fields));
-    Count(row, +1);
+    Count(row, +1, r);
   }
 }
 
 void Document::SetField(std::size_t row, std::size_t column, std::string text) {
   Row& r = rows_[row].Edit();
-  Count(r, -1);
+  Count(r, -1, row);
   std::vector<std::string_view> fields = FieldsOf(r);
   if (column >= fields.size()) fields.resize(column + 1);
   fields[column] = text;
   TrimEnd(fields);
   Compute(r, std::move(fields));
-  Count(r, +1);
+  Count(r, +1, row);
 }
 
 void Document::SetFields(std::size_t row,
                          std::span<const std::pair<std::size_t, std::string>> fields) {
   Row& r = rows_[row].Edit();
-  Count(r, -1);
+  Count(r, -1, row);
   std::vector<std::string_view> texts = FieldsOf(r);
   for (const auto& [column, text] : fields) {
     if (column >= texts.size()) texts.resize(column + 1);
@@ -364,7 +365,7 @@ void Document::SetFields(std::size_t row,
   }
   TrimEnd(texts);
   Compute(r, std::move(texts));
-  Count(r, +1);
+  Count(r, +1, row);
 }
 
 void Document::InsertRows(std::size_t row, std::vector<Line> lines) {
@@ -377,24 +378,27 @@ void Document::InsertRows(std::size_t row, std::vector<Line> lines) {
     if (fields.size() > header_.size()) fields.resize(header_.size());
     TrimEnd(fields);
     Compute(line, std::move(fields));
-    Count(line, +1);
   }
+  const std::size_t count = added.size();
   rows_.insert(rows_.begin() + row, std::make_move_iterator(added.begin()),
                std::make_move_iterator(added.end()));
+  if (kept_.order) kept_.order->Insert(row, count);
+  for (std::size_t i = row; i < row + count; ++i) Count(*rows_[i], +1, i);
 }
 
 std::vector<Line> Document::RemoveRows(std::size_t row, std::size_t count) {
   std::vector<Line> removed;
   removed.reserve(count);
   for (std::size_t i = row; i < row + count; ++i) {
-    Row& line = rows_[i].Edit();  // its bill items change as it goes
-    Count(line, -1);
+    const Row& line = *rows_[i];
+    Count(line, -1, i);
     Line& taken = removed.emplace_back();
     const std::vector<std::string_view> fields = FieldsOf(line);
     taken.fields.assign(fields.begin(), fields.end());
     taken.strayBytes = line.strayBytes;
   }
   rows_.erase(rows_.begin() + row, rows_.begin() + row + count);
+  if (kept_.order) kept_.order->Erase(row, count);
   return removed;
 }
 
@@ -407,6 +411,12 @@ Line Document::LineAt(std::size_t row) const {
 }
 
 void Document::MoveRow(std::size_t from, std::size_t to) {
+  if (kept_.order && from != to) {
+    // The line's items may come first, or no longer, where it goes.
+    kept_.order->Out(from);
+    kept_.order->Move(from, to);
+    kept_.order->In(to);
+  }
   if (from < to) {
     std::rotate(rows_.begin() + from, rows_.begin() + from + 1, rows_.begin() + to + 1);
   } else if (to < from) {
@@ -431,9 +441,9 @@ void Document::SetDefaults(std::string edition, std::string headFactor, std::str
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     if (!allLines && !FollowsDefaults(r)) continue;
     Row& row = rows_[r].Edit();
-    Count(row, -1);
+    Count(row, -1, r);
     Compute(row);
-    Count(row, +1);
+    Count(row, +1, r);
   }
 }
 
@@ -447,7 +457,7 @@ void Document::SetBrackets(const SummaryBrackets& brackets) {
   properties_[static_cast<std::size_t>(Property::SummaryBrackets)] =
       BracketsText(brackets, separator_);
   kept_.summary.reset();
-  bill_.reset();  // it splits its insulation's norm lines by them
+  DropBill();  // it splits its insulation's norm lines by them
 }
 
 linelist::Summary& Document::KeptSummary() const {
@@ -460,14 +470,31 @@ linelist::Summary& Document::KeptSummary() const {
 }
 
 linelist::Bill& Document::KeptBill() const {
-  if (!bill_) {
-    bill_.emplace(work_, Brackets(), separator_);
-    for (const Held& held : rows_) {
-      const Row& row = held.Own();  // its items numbered by this bill, not a copy's
-      bill_->Add(layout_, FieldsOf(row), ResultsOf(row), 1, &row.items);
+  if (!kept_.bill) {
+    kept_.bill.emplace(work_, Brackets(), separator_);
+    kept_.order.emplace(rows_.size());
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      kept_.bill->Add(layout_, FieldsOf(*rows_[r]), ResultsOf(*rows_[r]), 1,
+                      &kept_.order->ItemsAt(r));
+      kept_.order->In(r);
     }
   }
-  return *bill_;
+  return *kept_.bill;
+}
+
+BillPlaces& Document::KeptBillPlaces() const {
+  KeptBill();
+  return *kept_.order;
+}
+
+linelist::Bill::Changes Document::TakeBillChanges() {
+  linelist::Bill::Changes figures = KeptBill().TakeChanges();
+  linelist::Bill::Changes places = kept_.order->TakeChanges();
+  if (figures.all || places.all) return {true, {}};
+  std::vector<std::uint32_t> ids;
+  std::set_union(figures.ids.begin(), figures.ids.end(), places.ids.begin(), places.ids.end(),
+                 std::back_inserter(ids));
+  return {false, std::move(ids)};
 }
 
 void Document::SetWork(const std::array<std::string, kWorkProperties>& texts) {
@@ -479,7 +506,7 @@ void Document::SetWork(const std::array<std::string, kWorkProperties>& texts) {
   }
   if (work == work_) return;
   work_ = std::move(work);
-  bill_.reset();
+  DropBill();
 }
 
 std::vector<BillRow> Document::BillRows() const {
@@ -491,12 +518,16 @@ std::vector<BillRow> Document::BillRows() const {
 
 std::vector<linelist::Bill::Numbered> Document::BillOrder() const {
   const linelist::Bill& bill = KeptBill();
-  std::vector<LineItems> order;
-  order.reserve(rows_.size());
-  for (const Held& row : rows_) {
-    if (row->items.count > 0) order.push_back(row->items);
+  const BillPlaces& places = *kept_.order;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> placed;
+  for (std::uint32_t id = 1; id < bill.Ids(); ++id) {
+    if (bill.Fed(id)) placed.emplace_back(places.FirstOf(id), id);
   }
-  return bill.Order(order);
+  std::sort(placed.begin(), placed.end());
+  std::vector<std::uint32_t> ids;
+  ids.reserve(placed.size());
+  for (const auto& [place, id] : placed) ids.push_back(id);
+  return bill.OrderOf(ids);
 }
 
 std::vector<SummaryRow> Document::Summary() const {
@@ -544,13 +575,13 @@ std::vector<std::size_t> Document::StrayByteRows() const {
 }
 
 void Document::ForgetStrayBytes() {
-  for (Held& held : rows_) {
-    if (!held->strayBytes) continue;
-    Row& row = held.Edit();
-    Count(row, -1);
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    if (!rows_[r]->strayBytes) continue;
+    Row& row = rows_[r].Edit();
+    Count(row, -1, r);
     row.strayBytes = false;
     Compute(row);
-    Count(row, +1);
+    Count(row, +1, r);
   }
 }
 
@@ -599,14 +630,21 @@ void Document::Keep(Row& row, std::span<const std::string_view> fields, Results 
   row.figures = std::move(static_cast<ResultFigures&>(results));
 }
 
-void Document::Count(const Row& row, int sign) {
+void Document::Count(const Row& row, int sign, std::size_t at) {
   const Results results = ResultsOf(row);
   if (results.fault) errors_ += sign;
   totals_.Add(results, sign);
-  if (!kept_.summary && !bill_) return;
+  if (!kept_.summary && !kept_.bill) return;
   const std::vector<std::string_view> fields = FieldsOf(row);
   if (kept_.summary) kept_.summary->Add(layout_, fields, results, sign);
-  if (bill_) bill_->Add(layout_, fields, results, sign, &row.items);
+  if (!kept_.bill) return;
+  if (sign < 0) {
+    kept_.order->Out(at);
+    kept_.bill->Add(layout_, fields, results, sign);
+  } else {
+    kept_.bill->Add(layout_, fields, results, sign, &kept_.order->ItemsAt(at));
+    kept_.order->In(at);
+  }
 }
 
 }  // namespace linelist

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "linelist/document/bill_places.h"
 #include "linelist/document/packed_texts.h"
 #include "linelist/file/list_file.h"
 #include "linelist/lines/bill.h"
@@ -229,6 +230,13 @@ class Document {
   std::vector<linelist::Bill::Numbered> BillOrder() const;
   // The summary itself, which a reader can walk group by group.
   const linelist::Summary& KeptGroups() const { return KeptSummary(); }
+  // Where an item stands in the lines' order (BillPlaces::FirstOf): the
+  // rows are numbered by their code, then by it, then by id.
+  std::uint64_t BillPlace(std::uint32_t id) const { return KeptBillPlaces().FirstOf(id); }
+  // The items whose figures or place changed since this was last asked
+  // (all of them the first time, and after the bill is made anew), for a
+  // view that shows the bill without taking every item on each edit.
+  linelist::Bill::Changes TakeBillChanges();
   // What one line feeds, its items by their ids among BillRows().
   std::vector<LineFeed> FeedsOf(std::size_t row) const {
     return KeptBill().FeedsOf(layout_, Fields(row), ResultsOf(row));
@@ -247,7 +255,6 @@ class Document {
     bool strayBytes = false;   // read with bytes that are not UTF-8
     ResultFigures figures;
     std::vector<SizeDoubt> doubts;
-    mutable LineItems items;  // the bill's items it feeds, once there is a bill
   };
   static std::vector<std::string_view> FieldsOf(const Row& row);
   static Results ResultsOf(const Row& row);
@@ -264,26 +271,30 @@ class Document {
     const Row* operator->() const { return row_.get(); }
     // Only this document makes new owners of a line, so a count of one
     // cannot be overtaken by another thread taking it.
-    Row& Edit() { return const_cast<Row&>(Own()); }
-    // The line made this document's alone, for the bill made anew to number
-    // its items in: the same line, so a reader of the document sees no change.
-    const Row& Own() const {
+    Row& Edit() {
       if (row_.use_count() > 1) row_ = std::make_shared<Row>(*row_);
       return *row_;
     }
 
    private:
-    mutable std::shared_ptr<Row> row_;
+    std::shared_ptr<Row> row_;
   };
-  // The summary kept, which a copy of the document does not take: it makes
-  // its own when asked.
+  // The summary and the bill kept, which a copy of the document does not
+  // take: it makes its own when asked.
   struct KeptOnly {
     std::optional<linelist::Summary> summary;
+    // The bill, with the items each line feeds, in the lines' order.
+    std::optional<linelist::Bill> bill;
+    std::optional<BillPlaces> order;
     KeptOnly() = default;
     KeptOnly(const KeptOnly&) {}
     KeptOnly(KeptOnly&&) = default;
     KeptOnly& operator=(const KeptOnly& other) {
-      if (this != &other) summary.reset();
+      if (this != &other) {
+        summary.reset();
+        bill.reset();
+        order.reset();
+      }
       return *this;
     }
     KeptOnly& operator=(KeptOnly&&) = default;
@@ -304,15 +315,20 @@ class Document {
   // Computes a line with these fields, which it then keeps.
   void Compute(Row& row, std::vector<std::string_view> fields);
   void Compute(Row& row) { Compute(row, FieldsOf(row)); }
-  // The one place a line is counted into (sign 1) or taken out of (-1)
-  // everything kept from all lines: the error count, the totals, the
-  // summary. A change takes a line out with the fields and results it was
-  // counted with, then counts it in again.
-  void Count(const Row& row, int sign);
+  // The one place a line, the one at `at`, is counted into (sign 1) or
+  // taken out of (-1) everything kept from all lines: the error count, the
+  // totals, the summary, the bill. A change takes a line out with the
+  // fields and results it was counted with, then counts it in again.
+  void Count(const Row& row, int sign, std::size_t at);
   // The summary, made in one pass when there is none.
   linelist::Summary& KeptSummary() const;
-  // The bill, made in one pass when there is none.
+  // The bill, made in one pass when there is none, and its items' order.
   linelist::Bill& KeptBill() const;
+  BillPlaces& KeptBillPlaces() const;
+  void DropBill() {
+    kept_.bill.reset();
+    kept_.order.reset();
+  }
 
   char separator_;
   // The columns the header names; those past them hold only the fields of
@@ -322,11 +338,9 @@ class Document {
   Layout layout_;
   std::deque<Held> rows_;  // grows without moving its lines
   linelist::Totals totals_;
-  // None until first asked for: a list nobody summarises pays nothing for it.
+  // None until first asked for: a list nobody summarises pays nothing for
+  // it. The bill is made with work_.
   mutable KeptOnly kept_;
-  // None until first asked for, as the summary; made with work_. A copy
-  // takes it, as it takes the lines whose items it numbered.
-  mutable std::optional<linelist::Bill> bill_;
   WorkDefaults work_;
   long errors_ = 0;
   std::array<std::string, kPropertyCount> properties_;

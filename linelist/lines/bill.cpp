@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <optional>
@@ -439,6 +440,15 @@ void Bill::Add(const Layout& layout, std::span<const std::string_view> fields,
       item.features = std::move(c.features);
     }
     Item& item = items_[found->second];
+    if (!allChanged_) {
+      // Past a few thousand, a reader takes every item anew anyway.
+      if (changed_.size() < 4096) {
+        changed_.push_back(found->second);
+      } else {
+        allChanged_ = true;
+        changed_.clear();
+      }
+    }
     item.lines += sign;
     item.sum += sign * c.quantity;
     if (!c.exact) item.beyond += sign;
@@ -504,7 +514,25 @@ std::vector<Bill::Numbered> Bill::Ordered(std::span<const std::uint32_t> firsts)
   return rows;
 }
 
-BillRow Bill::Row(const Numbered& numbered) const {
+Bill::Changes Bill::TakeChanges() {
+  Changes changes;
+  changes.all = allChanged_;
+  if (!allChanged_) {
+    std::sort(changed_.begin(), changed_.end());
+    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+    changes.ids = std::move(changed_);
+  }
+  changed_.clear();
+  allChanged_ = false;
+  return changes;
+}
+
+std::uint32_t Bill::CodeNumberOf(std::uint32_t id) const {
+  if (id == 0 || id >= items_.size()) return 0;
+  return static_cast<std::uint32_t>(std::strtoul(items_[id].code.c_str(), nullptr, 10));
+}
+
+BillRow Bill::Row(const Numbered& numbered, bool norm) const {
   const Item& item = items_[numbered.id];
   BillRow row;
   row.id = numbered.id;
@@ -519,10 +547,10 @@ BillRow Bill::Row(const Numbered& numbered) const {
     row.hundredths =
         h < std::numeric_limits<std::int64_t>::max() ? static_cast<std::int64_t>(h) : 0;
   }
-  for (const Norm& norm : item.norm) {
-    if (norm.lines <= 0) continue;
+  for (const Norm& line : item.norm) {
+    if (!norm || line.lines <= 0) continue;
     row.norm.push_back(
-        {norm.description, norm.unit, ShownBillionths(norm.sum, norm.places, separator_)});
+        {line.description, line.unit, ShownBillionths(line.sum, line.places, separator_)});
   }
   return row;
 }

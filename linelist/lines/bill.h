@@ -37,6 +37,9 @@
 //   feeds each in order, the list's lines in the list's order.
 // - Rows come sorted by their 12-digit code, their texts ready to show:
 //   cheap to hold in a table model and read cell by cell (BillCells).
+// - The items whose figures changed are logged (TakeChanges), for a view
+//   that shows the bill without taking every item on each edit; Row gives
+//   one item's row.
 // Quantities are summed exactly, as integers of the lines' shown hundredths
 // (areas, volumes) or of their lengths as typed, and rounded half up to two
 // decimals only when a row is made.
@@ -132,9 +135,33 @@ class Bill {
   // The rows in the order Rows() and Rows(order) give them.
   std::vector<Numbered> Order() const;
   std::vector<Numbered> Order(std::span<const LineItems> order) const;
-  BillRow Row(const Numbered& numbered) const;
+  // The items given, in the order given (each fed), numbered.
+  std::vector<Numbered> OrderOf(std::span<const std::uint32_t> firsts) const {
+    return Ordered(firsts);
+  }
+  // With its norm lines, or without for a reader that shows only the row.
+  BillRow Row(const Numbered& numbered, bool norm = true) const;
   // The row's 12-digit code and its name, without its features and norm.
   std::pair<std::string, std::string> Named(const Numbered& numbered) const;
+
+  // The items whose quantities or lines changed since this was last asked
+  // (every item the first time, and when too many changed to list), each
+  // once, by id.
+  struct Changes {
+    bool all = false;
+    std::vector<std::uint32_t> ids;
+  };
+  Changes TakeChanges();
+  // Ids are below Ids(); an item is a row while a line feeds it.
+  std::uint32_t Ids() const { return static_cast<std::uint32_t>(items_.size()); }
+  bool Fed(std::uint32_t id) const { return id > 0 && id < items_.size() && items_[id].lines > 0; }
+  // An item's 9 digits, as a number ordered as the texts are; 0 for an id
+  // the bill never gave.
+  std::uint32_t CodeNumberOf(std::uint32_t id) const;
+  // How many lines an item's features are shown in, fed or not.
+  std::size_t FeatureLines(std::uint32_t id) const {
+    return id < items_.size() ? items_[id].features.size() : 0;
+  }
 
   const WorkDefaults& Defaults() const { return defaults_; }
 
@@ -165,6 +192,8 @@ class Bill {
   char separator_;
   std::unordered_map<std::string, std::uint32_t> ids_;  // by code and features
   std::vector<Item> items_;                             // by id, 0 unused
+  std::vector<std::uint32_t> changed_;                  // since last taken, maybe twice
+  bool allChanged_ = true;
 };
 
 // The bill as a table (表-08): its captions and a row's cells as shown. The

@@ -237,6 +237,78 @@ TEST(Bill, KeptUpToDateLineByLineAndNumberedInTheListsOrder) {
   EXPECT_EQ(Row(silver, "031201001002")->quantity, "150.01");
 }
 
+// Every row with its norm lines, for comparing whole bills.
+std::vector<std::string> WithNorm(const std::vector<BillRow>& rows) {
+  std::vector<std::string> out = Shown(rows);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (const linelist::NormRow& n : rows[i].norm) {
+      out[i] += " | " + n.description + " " + n.quantity + n.unit;
+    }
+  }
+  return out;
+}
+
+TEST(Bill, KeptInTheListsOrderThroughAnySequenceOfChanges) {
+  Document document = Project("2024");
+  document.BillRows();  // kept from here on
+  const auto column = [&](linelist::Column c) {
+    return static_cast<std::size_t>(document.IndexOf(c));
+  };
+  const std::size_t diameter = column(linelist::Column::Diameter);
+  const std::size_t coating = column(linelist::Column::Coating);
+  const std::size_t thickness = column(linelist::Column::Thickness);
+  const std::string diameters[] = {"57", "89", "108", "219", "abc"};
+  const std::string coatings[] = {"", "银粉漆2遍", "红丹防锈漆2遍+调和漆2遍"};
+  const std::string thicknesses[] = {"0", "40", "50"};
+  // The same seed every run: a failure comes back as it was.
+  unsigned seed = 12345;
+  const auto next = [&](std::size_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::size_t>((seed >> 8) % below);
+  };
+  for (int step = 0; step < 400; ++step) {
+    const std::size_t rows = document.RowCount();
+    const std::size_t at = next(rows);
+    std::string did;
+    switch (next(step % 50 < 5 ? 7 : 6)) {
+      case 0:
+        document.SetField(at, diameter, diameters[next(5)]);
+        did = "diameter";
+        break;
+      case 1:
+        document.SetField(at, coating, coatings[next(3)]);
+        did = "coating";
+        break;
+      case 2:
+        document.SetField(at, thickness, thicknesses[next(3)]);
+        did = "thickness";
+        break;
+      case 3:
+        document.InsertRows(next(rows + 1), {document.LineAt(at), document.LineAt(next(rows))});
+        did = "insert";
+        break;
+      case 4:
+        if (rows > 6) document.RemoveRows(at, 1 + next(2));
+        did = "remove";
+        break;
+      case 5:
+        document.MoveRow(at, next(rows));
+        did = "move";
+        break;
+      default:
+        // Between the same two lines time and again, until no room is left.
+        for (int i = 0; i < 40; ++i) document.InsertRows(1, {document.LineAt(next(rows))});
+        did = "crowd";
+        break;
+    }
+    SCOPED_TRACE("step " + std::to_string(step) + ": " + did);
+    // A copy makes its bill anew, adding the lines in order: its rows in
+    // the order their items were first added are the lines' order.
+    const Document fresh(document);
+    ASSERT_EQ(WithNorm(document.BillRows()), WithNorm(fresh.Bill().Rows()));
+  }
+}
+
 TEST(Bill, ALineWithoutCoatingOrInsulationFeedsNothing) {
   const std::vector<std::string> header = {"kind", "diameter", "length", "thickness", "coating"};
   const linelist::Layout layout = linelist::LayoutOf(header);
