@@ -586,8 +586,9 @@ void Document::ForgetStrayBytes() {
 }
 
 void Document::Compute(Row& row, std::vector<std::string_view> fields) {
-  Results results = Computed(fields, row.strayBytes, &row.doubts);
-  Keep(row, fields, std::move(results));
+  std::vector<SizeDoubt> doubts;
+  Results results = Computed(fields, row.strayBytes, &doubts);
+  Keep(row, fields, std::move(results), doubts);
 }
 
 Results Document::Computed(std::span<const std::string_view> fields, bool strayBytes,
@@ -614,7 +615,7 @@ std::vector<std::string_view> Document::FieldsOf(const Row& row) {
 Results Document::ResultsOf(const Row& row) {
   Results results;
   static_cast<ResultFigures&>(results) = row.figures;
-  if (row.texts.size() == row.fields + kResultTexts.size()) {
+  if (row.texts.size() > row.fields) {
     for (std::size_t i = 0; i < kResultTexts.size(); ++i) {
       results.*kResultTexts[i] = row.texts[row.fields + i];
     }
@@ -622,9 +623,30 @@ Results Document::ResultsOf(const Row& row) {
   return results;
 }
 
-void Document::Keep(Row& row, std::span<const std::string_view> fields, Results results) {
+// A doubt is kept as two bytes.
+static_assert(kColumnCount <= 256 && static_cast<int>(Doubt::ThickLayer) < 256);
+
+std::vector<SizeDoubt> Document::DoubtsOf(const Row& row) {
+  std::vector<SizeDoubt> doubts;
+  if (row.texts.size() <= row.fields) return doubts;
+  const std::string_view bytes = row.texts[row.fields + kResultTexts.size()];
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    doubts.push_back({static_cast<Column>(static_cast<unsigned char>(bytes[i])),
+                      static_cast<Doubt>(static_cast<unsigned char>(bytes[i + 1]))});
+  }
+  return doubts;
+}
+
+void Document::Keep(Row& row, std::span<const std::string_view> fields, Results results,
+                    std::span<const SizeDoubt> doubts) {
   std::vector<std::string_view> texts(fields.begin(), fields.end());
   for (std::string Results::*text : kResultTexts) texts.push_back(results.*text);
+  std::string bytes;
+  for (const SizeDoubt& d : doubts) {
+    bytes.push_back(static_cast<char>(d.column));
+    bytes.push_back(static_cast<char>(d.doubt));
+  }
+  texts.push_back(bytes);
   row.texts = PackedTexts(texts);  // made before the texts it was made from go
   row.fields = static_cast<std::uint32_t>(fields.size());
   row.figures = std::move(static_cast<ResultFigures&>(results));

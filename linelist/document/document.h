@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -131,7 +132,7 @@ class Document {
   // The same but for their texts, as the line keeps them.
   const ResultFigures& FiguresOf(std::size_t row) const { return rows_[row]->figures; }
   // The sizes of a computed line that look typed wrong (line_rules).
-  const std::vector<SizeDoubt>& DoubtsOf(std::size_t row) const { return rows_[row]->doubts; }
+  std::vector<SizeDoubt> DoubtsOf(std::size_t row) const { return DoubtsOf(*rows_[row]); }
 
   // Each change recomputes only the lines it touches and adjusts the totals.
   void SetField(std::size_t row, std::size_t column, std::string text);
@@ -245,39 +246,71 @@ class Document {
   bool FollowsDefaults(std::size_t row) const;
 
  private:
+  // How many documents hold a line; a copy of a line has one.
+  class Owners {
+   public:
+    Owners() = default;
+    Owners(const Owners&) {}
+    Owners& operator=(const Owners&) { return *this; }
+    std::atomic<std::uint32_t> count{1};
+  };
   // A line as held: a million of them must fit an office PC, so its texts
   // are packed into one block and its results kept as figures beside them.
   struct Row {
     // The fields (none past the last that is not empty), then, once
-    // computed, the results' texts (kResultTexts).
+    // computed, the results' texts (kResultTexts) and its doubts, two
+    // bytes each (column, doubt).
     PackedTexts texts;
-    std::uint32_t fields = 0;  // how many of texts are fields
-    bool strayBytes = false;   // read with bytes that are not UTF-8
+    mutable Owners owners;
+    std::uint32_t fields : 31 = 0;     // how many of texts are fields
+    std::uint32_t strayBytes : 1 = 0;  // read with bytes that are not UTF-8
     ResultFigures figures;
-    std::vector<SizeDoubt> doubts;
   };
   static std::vector<std::string_view> FieldsOf(const Row& row);
   static Results ResultsOf(const Row& row);
-  // Takes fields (which may point into the line's own texts) and results.
-  static void Keep(Row& row, std::span<const std::string_view> fields, Results results);
+  static std::vector<SizeDoubt> DoubtsOf(const Row& row);
+  // Takes fields (which may point into the line's own texts), results and
+  // doubts.
+  static void Keep(Row& row, std::span<const std::string_view> fields, Results results,
+                   std::span<const SizeDoubt> doubts = {});
   // A line, shared with the copies of the document taken since it last
   // changed (a copy costs a pointer a line, so a snapshot can be written on
   // another thread): changing it copies it first while a copy shares it.
+  // The count of owners is the line's own, so a line costs one allocation.
   class Held {
    public:
-    Held() : row_(std::make_shared<Row>()) {}
-    explicit Held(Row row) : row_(std::make_shared<Row>(std::move(row))) {}
+    Held() : row_(new Row) {}
+    Held(const Held& other) : row_(other.row_) {
+      row_->owners.count.fetch_add(1, std::memory_order_relaxed);
+    }
+    Held(Held&& other) noexcept : row_(std::exchange(other.row_, nullptr)) {}
+    Held& operator=(Held other) noexcept {
+      std::swap(row_, other.row_);
+      return *this;
+    }
+    ~Held() { Release(row_); }
     const Row& operator*() const { return *row_; }
-    const Row* operator->() const { return row_.get(); }
+    const Row* operator->() const { return row_; }
     // Only this document makes new owners of a line, so a count of one
     // cannot be overtaken by another thread taking it.
     Row& Edit() {
-      if (row_.use_count() > 1) row_ = std::make_shared<Row>(*row_);
+      if (row_->owners.count.load(std::memory_order_acquire) > 1) {
+        Row* own = new Row(*row_);
+        Release(row_);
+        row_ = own;
+      }
       return *row_;
     }
 
    private:
-    std::shared_ptr<Row> row_;
+    // A copy dropped on another thread (a snapshot written) lets go of the
+    // lines it shared: the last owner frees a line.
+    static void Release(const Row* row) {
+      if (row != nullptr && row->owners.count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete row;
+      }
+    }
+    Row* row_;
   };
   // The summary and the bill kept, which a copy of the document does not
   // take: it makes its own when asked.
