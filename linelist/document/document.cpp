@@ -127,22 +127,20 @@ void Document::ReadFile(
 Document Document::Read(const std::string& path, char decimalSeparator,
                         const ColumnMapping* mapping) {
   Document document('.');
+  // Each line computed as it is read (the rule is the first line's): its
+  // texts are packed once, with its results.
   ReadFile(path, decimalSeparator, mapping, document,
            [&](std::vector<std::string_view>& fields, bool strayBytes) {
              Row& row = document.rows_.emplace_back().Edit();
-             row.texts = PackedTexts(fields);
-             row.fields = static_cast<std::uint32_t>(fields.size());
              row.strayBytes = strayBytes;
+             document.Compute(row, fields);
+             document.Count(row, +1, 0);  // nothing kept per line yet
            });
   std::deque<Held>& rows = document.rows_;
   // The line an empty list writes to hold its properties is no line.
   if (!document.placed_.empty() && rows.size() == 1 && Blank(FieldsOf(*rows[0]))) {
+    document.Count(*rows[0], -1, 0);
     rows.clear();
-  }
-  for (Held& held : rows) {
-    Row& row = held.Edit();
-    document.Compute(row);
-    document.Count(row, +1, 0);  // nothing kept per line yet
   }
   return document;
 }
