@@ -2,6 +2,7 @@
 
 #include "linelist/file/csv_reader.h"
 #include "linelist/file/input.h"
+#include "linelist/file/list_file.h"
 #include "linelist/words/columns.h"
 
 namespace linelist {
@@ -58,7 +59,9 @@ std::vector<std::string> MappedHeader(std::span<const std::string> header,
     if (target.empty()) {
       mapped.push_back(read ? header[i] + std::string(kIgnoredMark) : header[i]);
     } else {
-      mapped.push_back(Names(header[i], target) ? header[i] : target);
+      // A mapped file is read in the sheet, so it is a Chinese list: saved,
+      // it keeps the sheet's captions, results and errors in Chinese.
+      mapped.push_back(Names(header[i], target) ? header[i] : HeaderIn(target, Language::Chinese));
     }
   }
   return mapped;

@@ -127,7 +127,9 @@ bool ListReader::Read(const HeaderHandler& onHeader, const LineHandler& onLine) 
       });
       if (mapping_ != nullptr && !mapping_->kind.empty() && !anyKind) {
         // No field in the file: every line's is empty, for the mapping's kind.
-        names.insert(names.begin(), ColumnName(Column::Kind));
+        // The column the sheet adds speaks its language (ListLanguage).
+        static const std::string kMappedKind = SheetCaption(ColumnName(Column::Kind));
+        names.insert(names.begin(), kMappedKind);
         inputs.insert(inputs.begin(), -1);
       }
       whole = inputs.size() == fileWidth && (inputs.empty() || inputs.front() >= 0);

@@ -84,7 +84,11 @@ TEST_F(EstimatorsFileTest, ACsvThatIsNoLineListOpensThroughTheColumnDialogAsPipe
   EXPECT_EQ(prompts.said.back(), "save as: " + dir.filePath("估算-工程量清单.csv").toStdString());
   EXPECT_EQ(ReadFile(path), kEstimatorsFile);
   const QByteArray saved = ReadFile(prompts.savePath);
-  EXPECT_TRUE(saved.startsWith("\xEF\xBB\xBFkind,名称,外径,长度,保温厚度,")) << saved.toStdString();
+  // A Chinese list, as one made in the sheet: captions, totals and errors.
+  EXPECT_EQ(saved.left(saved.indexOf("\r\n")).toStdString(),
+            "\xEF\xBB\xBF类型,名称,外径,长度,保温厚度,当量直径(mm),管口面积(m2),管口体积(m3),"
+            "防腐面积(m2),绝热外表面积(m2),绝热体积(m3),错误");
+  EXPECT_TRUE(saved.contains("\r\n管道合计,")) << saved.toStdString();
   // Saved, it is a line list: it opens without a question, and saves in place.
   const std::size_t asked = prompts.said.size();
   ASSERT_TRUE(sheet.OpenFile(prompts.savePath));
@@ -103,6 +107,11 @@ TEST_F(EstimatorsFileTest, TheChoiceIsRememberedForFilesWithTheSameHeader) {
   Answer({{1, "长度（管道 m／设备 mm）"}, {2, "直径(mm)"}, {3, "绝热层厚度(mm)"}}, "管道");
   ASSERT_TRUE(sheet.OpenFile(first));
   EXPECT_EQ(offered, (std::vector<QString>{"忽略", "忽略", "忽略", "忽略", "类型"}));
+  // The columns the user named take the sheet's captions, not the file's
+  // English names.
+  EXPECT_EQ(sheet.Document().Header(),
+            (std::vector<std::string>{"位置", "长度（管道 m／设备 mm）", "直径(mm)",
+                                      "绝热层厚度(mm)", "类别"}));
   EXPECT_EQ(Shown(0), "1.79 5.35 0.18");
   EXPECT_EQ(Shown(1), "10.68 12.03 0.58");  // its own kind kept
 
