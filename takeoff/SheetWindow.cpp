@@ -216,7 +216,7 @@ void SheetWindow::AddLine(const std::vector<std::pair<std::string, std::string>>
   const int row = model_->rowCount();
   // A traced pipe's tracing pipes are painted too: offered as lines of their own.
   std::vector<linelist::NamedFields> lines{fields};
-  std::vector<linelist::NamedFields> tracers = linelist::TracerLines(fields, row + 1);
+  std::vector<linelist::NamedFields> tracers = linelist::TracerLines(fields);
   if (!tracers.empty() &&
       Ask().AskChoice(this, "加入清单",
                       QString("这条管道有伴热管（%1 根）。伴热管也要刷漆、计长度：是否同时把伴热管"

@@ -244,9 +244,9 @@ NamedFields PageRuleFields(const NamedFields& fields, const Rule& listDefaults,
   return added;
 }
 
-std::vector<NamedFields> TracerLines(const NamedFields& fields, std::size_t row) {
+std::vector<NamedFields> TracerLines(const NamedFields& fields) {
   // Only what a tracer shares with its pipe is taken: its run and its paint.
-  std::string kind, length, tracing, tracers, name;
+  std::string kind, diameter, length, tracing, tracers, name;
   NamedFields coating;  // painted as the pipe is
   for (const auto& [column, text] : fields) {
     if (ColumnNamed(column) == Column::Coating || ColumnNamed(column) == Column::CoatingItem) {
@@ -255,6 +255,7 @@ std::vector<NamedFields> TracerLines(const NamedFields& fields, std::size_t row)
     if (column == "line") name = text;
     const std::optional<Column> c = ColumnNamed(column);
     if (c == Column::Kind) kind = text;
+    if (c == Column::Diameter) diameter = text;
     if (c == Column::Length) length = text;
     if (c == Column::Tracing) tracing = text;
     if (c == Column::TracingDiameter) tracers = text;
@@ -273,7 +274,12 @@ std::vector<NamedFields> TracerLines(const NamedFields& fields, std::size_t row)
   if (sizes.size() == 1 && TracingNamed(tracing) == quantities::Arrangement::Wide) {
     sizes.push_back(sizes.front());
   }
-  const std::string owner = name.empty() ? "第 " + std::to_string(row) + " 行" : " " + name;
+  // A pipe without a name is told by its sizes, which go with it when rows
+  // move, never by a row number that a sort or a deletion makes another's.
+  const std::string owner =
+      !name.empty()
+          ? " " + name
+          : "直径 " + diameter + (length.empty() ? "" : "、长 " + length + " m") + " 的管道";
   std::vector<NamedFields> lines;
   for (const std::string& size : sizes) {
     lines.push_back({{"line", name.empty() ? "伴热管" : name + " 伴热管"},

@@ -85,9 +85,9 @@ NamedFields PageRuleFields(const NamedFields& fields, const Rule& listDefaults,
 // 0) and as long as the line, so that it is painted and its length counted. One
 // per diameter written in tracing_diameter (25+32 is two), and two of one size
 // for 双管. Named after the line's `line` (P-101 伴热管) and noted as belonging to it;
-// a line without a name is called by its row, 1-based; the line's coating is
+// a line without a name by its diameter and length; the line's coating is
 // theirs too. None for any other line.
-std::vector<NamedFields> TracerLines(const NamedFields& fields, std::size_t row);
+std::vector<NamedFields> TracerLines(const NamedFields& fields);
 
 // A line's notes without what a calculator page wrote in them about its
 // figures (what the page showed, a widening, nozzle totals): true of the

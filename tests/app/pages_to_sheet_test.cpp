@@ -104,7 +104,7 @@ TEST_F(FromThePages, ATracedPipesTracerIsOfferedAsALineOfItsOwn) {
   EXPECT_EQ(field(1, "length"), "10");
   EXPECT_EQ(field(1, "thickness"), "0");
   EXPECT_EQ(field(1, "tracing_diameter"), "");
-  EXPECT_EQ(field(1, "notes"), "伴热管，属第 1 行");
+  EXPECT_EQ(field(1, "notes"), "伴热管，属直径 100、长 10 m 的管道");
   // π × 0.025 m × 10 m, and the pipe's own π × 0.1 m × 10 m beside it.
   EXPECT_EQ(document.ResultsOf(1).anticorrosionArea, "0.79");
   EXPECT_EQ(document.ResultsOf(0).anticorrosionArea, "3.14");

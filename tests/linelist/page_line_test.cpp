@@ -300,32 +300,37 @@ TEST(PageLine, ATracedPipesTracersAreLinesOfTheirOwn) {
                            {"diameter", "25"},         {"length", "12.5"},
                            {"thickness", "0"},         {"notes", "伴热管，属 P-101"},
                            {"coating", "环氧富锌底漆"}};
-  const std::vector<Fields> one = linelist::TracerLines(p101, 4);
+  const std::vector<Fields> one = linelist::TracerLines(p101);
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0], tracer25);
 
   Fields wide = p101;
   wide[6].second = "双管";
-  EXPECT_EQ(linelist::TracerLines(wide, 4), (std::vector<Fields>{tracer25, tracer25}));
+  EXPECT_EQ(linelist::TracerLines(wide), (std::vector<Fields>{tracer25, tracer25}));
 
   Fields two = p101;
   two[5].second = "25 + 32";
-  const std::vector<Fields> sizes = linelist::TracerLines(two, 4);
+  const std::vector<Fields> sizes = linelist::TracerLines(two);
   ASSERT_EQ(sizes.size(), 2u);
   EXPECT_EQ(sizes[0][2].second, "25");
   EXPECT_EQ(sizes[1][2].second, "32");
 
-  // Unnamed, it is called by its row.
-  const Fields unnamed = {{"kind", "管道"}, {"diameter", "100"}, {"tracing_diameter", "25"}};
-  const std::vector<Fields> byRow = linelist::TracerLines(unnamed, 7);
-  ASSERT_EQ(byRow.size(), 1u);
-  EXPECT_EQ(byRow[0][0], (std::pair<std::string, std::string>{"line", "伴热管"}));
-  EXPECT_EQ(byRow[0][5], (std::pair<std::string, std::string>{"notes", "伴热管，属第 7 行"}));
+  // Unnamed, it is told by its sizes, which no sort or deletion makes
+  // another line's (as a row number would).
+  const Fields unnamed = {
+      {"kind", "管道"}, {"diameter", "DN100"}, {"length", "30"}, {"tracing_diameter", "25"}};
+  const std::vector<Fields> bySizes = linelist::TracerLines(unnamed);
+  ASSERT_EQ(bySizes.size(), 1u);
+  EXPECT_EQ(bySizes[0][0], (std::pair<std::string, std::string>{"line", "伴热管"}));
+  EXPECT_EQ(bySizes[0][5],
+            (std::pair<std::string, std::string>{"notes", "伴热管，属直径 DN100、长 30 m 的管道"}));
+  const Fields noLength = {{"kind", "管道"}, {"diameter", "108"}, {"tracing_diameter", "25"}};
+  EXPECT_EQ(linelist::TracerLines(noLength)[0][5].second, "伴热管，属直径 108 的管道");
 
   // No tracer, or no pipe: nothing.
-  EXPECT_TRUE(linelist::TracerLines({{"kind", "管道"}, {"diameter", "100"}}, 1).empty());
+  EXPECT_TRUE(linelist::TracerLines({{"kind", "管道"}, {"diameter", "100"}}).empty());
   EXPECT_TRUE(
-      linelist::TracerLines({{"kind", "设备"}, {"diameter", "1000"}, {"tracing_diameter", "25"}}, 1)
+      linelist::TracerLines({{"kind", "设备"}, {"diameter", "1000"}, {"tracing_diameter", "25"}})
           .empty());
 }
 
