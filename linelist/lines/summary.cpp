@@ -26,11 +26,14 @@ std::vector<std::string_view> Words(std::string_view text, std::string_view sepa
 
 // A line's diameter as the number it was computed with: a DN size is the
 // outer diameter of the series the line was read in, so DN50 is grouped
-// with 57 and never left without a diameter.
+// with 57 and never left without a diameter. A traced pipe's is the widened
+// diameter its insulation is laid on, as its bill item and norm bracket say.
 std::string_view DiameterOf(std::string_view field, const Layout& layout, const Results& results,
                             char decimalSeparator, std::string& buffer) {
   const std::string_view outer =
-      OuterDiameterOfField(field, layout.nominalDiameter, results.rule.series);
+      !results.equivalentDiameter.empty()
+          ? std::string_view(results.equivalentDiameter)
+          : OuterDiameterOfField(field, layout.nominalDiameter, results.rule.series);
   if (outer.empty()) return field;
   buffer.assign(outer);
   std::replace(buffer.begin(), buffer.end(), '.', decimalSeparator);

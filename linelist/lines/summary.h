@@ -74,7 +74,8 @@ struct SummaryRow {
 // group goes when its last line does. Lines that could not be computed count
 // for nothing, as in the totals. A pipe insulated in layers counts once for each
 // layer, in the group of the diameter that layer is laid on and its own
-// thickness, with its share of the line's quantities.
+// thickness, with its share of the line's quantities; a traced pipe in the
+// group of its widened diameter, on which its insulation is laid.
 class Summary {
  public:
   // Where a value falls: its bracket, or the value itself where the kind has

@@ -208,6 +208,17 @@ TEST(Bill, InsulationNormLinesFollowTheSummaryBrackets) {
   EXPECT_EQ(Row(rows, "031208002002")->norm[0].description, "管道绝热 岩棉管壳 Φ>100 δ≤45mm");
   EXPECT_EQ(Row(rows, "031208001001")->norm[0].description, "设备绝热 岩棉管壳 Φ≤1200 δ50mm");
   EXPECT_EQ(Row(rows, "031208001002")->norm[0].description, "设备绝热 硅酸铝棉 Φ>1200 δ80mm");
+
+  // The 汇总 brackets the traced P-3 (89 mm, D' 129, 40 mm) where its norm
+  // line does, so a reviewer finds one volume per bracket in both.
+  EXPECT_EQ(Row(rows, "031208002002")->norm[0].quantity, "1.33");
+  std::vector<std::string> pipeGroups;
+  for (const linelist::SummaryRow& group : document.Summary()) {
+    if (group.kind != linelist::Kind::Pipe) continue;
+    pipeGroups.push_back(group.diameter + " " + group.thickness + " " + group.totals.shown[2]);
+  }
+  EXPECT_EQ(pipeGroups, (std::vector<std::string>{"≤100 不保温 0", ">100 不保温 0", ">100 ≤45 1.33",
+                                                  ">100 >45 3.89"}));
 }
 
 TEST(Bill, KeptUpToDateLineByLineAndNumberedInTheListsOrder) {

@@ -12,9 +12,9 @@
 // tool shows for it (a 100 mm pipe of 10 m at 50 mm: 3.14, 6.7, 0.25).
 namespace {
 
-const std::vector<std::string> kHeader = {"kind",       "diameter",    "length",    "thickness",
-                                          "edition",    "dome_radius", "dome_rise", "turnup_width",
-                                          "duct_width", "duct_height"};
+const std::vector<std::string> kHeader = {
+    "kind",      "diameter",     "length",     "thickness",   "edition",         "dome_radius",
+    "dome_rise", "turnup_width", "duct_width", "duct_height", "tracing_diameter"};
 
 // kind, edition, diameter, thickness | lines | the three sums; one per group.
 std::vector<std::string> Grouped(const std::vector<std::vector<std::string>>& lines,
@@ -82,6 +82,23 @@ TEST(Summary, EachLayerUnderItsOwnDiameterAndThickness) {
   EXPECT_EQ(Grouped({pipe("273", "60+60")}, "pipe d 300 t 100"),
             (std::vector<std::string>{"pipe 2015 ≤300 ≤100 | 1 | 257.3 0 19.5",
                                       "pipe 2015 >300 ≤100 | 1 | 0 494.8 26.84"}));
+}
+
+// A traced pipe's insulation is laid on its widened diameter (89 + 20 + 15 =
+// 124 mm here), and is priced there, as the bill's norm lines bracket it; each
+// layer of one in layers is a group line of its own.
+TEST(Summary, ATracedPipeUnderTheDiameterItsInsulationIsLaidOn) {
+  const auto pipe = [](std::string diameter, std::string thickness, std::string tracer) {
+    return std::vector<std::string>{"pipe", diameter, "10", thickness, "",    "",
+                                    "",     "",       "",   "",        tracer};
+  };
+  EXPECT_EQ(Grouped({pipe("89", "50", "20"), pipe("89", "50", ""), pipe("124", "50", "")}),
+            (std::vector<std::string>{
+                "pipe 2000 89 50 | 1 | 2.8 6.35 0.23",
+                "pipe 2000 124 50 | 2 | 6.7 14.9 0.58",
+            }));
+  EXPECT_EQ(Grouped({pipe("89", "30+30", "20")}, "pipe d 100 t 40"),
+            (std::vector<std::string>{"pipe 2000 >100 ≤40 | 2 | 2.8 8.11 0.36"}));
 }
 
 // A diameter typed as a DN size or in full-width figures is grouped under
