@@ -104,8 +104,17 @@ void SheetModel::MoveLine(int from, int to) {
 void SheetModel::SortLines(int column, bool descending) {
   std::vector<std::string> texts;
   texts.reserve(document_.RowCount());
+  const linelist::Layout& layout = document_.ColumnLayout();
+  const bool diameters = column == layout[linelist::Column::Diameter];
   for (int row = 0; row < rowCount(); ++row) {
     texts.push_back(data(index(row, column), Qt::EditRole).toString().toStdString());
+    // A DN size sorts by the outer diameter it stands for (DN50 beside 57,
+    // before DN100), as an estimator reads the column.
+    if (diameters) {
+      const std::string_view outer = linelist::OuterDiameterOfField(
+          texts.back(), layout.nominalDiameter, document_.ResultsOf(row).rule.series);
+      if (!outer.empty()) texts.back() = std::string(outer);
+    }
   }
   const std::vector<std::size_t> order =
       linelist::SortedOrder(texts, document_.DecimalSeparator(), descending);

@@ -294,6 +294,14 @@ TEST_F(CellsTest, SortingByAColumnComparesNumbersAndIsOneStep) {
   menu->actions()[1]->trigger();
   menu->close();
   EXPECT_EQ(Grid(), "pipe,P-2,100,20,50|pipe,P-1,100,10,50|pipe,P-3,100,5,50");
+
+  // DN sizes sort by the outer diameters they stand for (DN100 = 108 mm,
+  // DN50 = 57 mm), among the figures typed.
+  sheet.Model()->setData(sheet.Model()->index(0, 2), "DN100");
+  sheet.Model()->setData(sheet.Model()->index(1, 2), "DN50");
+  sheet.Model()->setData(sheet.Model()->index(2, 2), "60");
+  sheet.Model()->SortLines(2, false);
+  EXPECT_EQ(Grid(), "pipe,P-1,DN50,10,50|pipe,P-3,60,5,50|pipe,P-2,DN100,20,50");
 }
 
 }  // namespace
