@@ -67,10 +67,21 @@ inline constexpr std::string_view kNominalCaption = "公称直径(DN)";
 // ASCII letters and the spaces around it.
 bool HeaderNames(std::string_view header, std::string_view name);
 // Whether text is name (given in lower case) but for the case of its ASCII
-// letters.
-bool IsNamed(std::string_view text, std::string_view name);
+// letters. Inline, as are Trimmed, for the kind and sizes of every line.
+inline bool IsNamed(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != name[i]) return false;
+  }
+  return true;
+}
 // text without the spaces around it.
-std::string_view Trimmed(std::string_view text);
+inline std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
 
 // Where each known column sits in the file, -1 where it is absent.
 struct Layout {
