@@ -19,9 +19,8 @@ FileProperties::FileProperties(std::span<const std::string_view> names) {
   }
 }
 
-bool FileProperties::Read(long line, std::span<const std::string_view> fields,
-                          char decimalSeparator) {
-  if (read_ && !any_) return false;  // nothing more to read
+bool FileProperties::ReadFields(long line, std::span<const std::string_view> fields,
+                                char decimalSeparator) {
   std::array<std::string_view, kPropertyCount> texts;
   for (std::size_t p = 0; p < texts.size(); ++p) {
     const int i = columns_[p];

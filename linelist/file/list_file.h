@@ -46,7 +46,10 @@ class FileProperties {
   // Reads one line's fields, aligned with the names. Returns true for the
   // first line. Throws ListError at the line, naming the property, for a rule
   // that cannot be read or a value that differs from the first line's.
-  bool Read(long line, std::span<const std::string_view> fields, char decimalSeparator);
+  bool Read(long line, std::span<const std::string_view> fields, char decimalSeparator) {
+    if (read_ && !any_) return false;  // nothing more to read, as in most lists
+    return ReadFields(line, fields, decimalSeparator);
+  }
   // The position among the names of the column holding property, -1 for none.
   int ColumnOf(Property property) const { return columns_[static_cast<std::size_t>(property)]; }
   // A property's text as the file has it; empty where it has none.
@@ -66,6 +69,8 @@ class FileProperties {
   const WorkDefaults& Work() const { return work_; }
 
  private:
+  bool ReadFields(long line, std::span<const std::string_view> fields, char decimalSeparator);
+
   std::array<int, kPropertyCount> columns_ = [] {
     std::array<int, kPropertyCount> none;
     none.fill(-1);
