@@ -414,19 +414,22 @@ char* WriteScaled(std::int64_t n, int k, char decimalSeparator, char* out) {
     *out = '0';
     return out + 1;
   }
-  if (n <= -kSmall || n >= kSmall || (k != 10 && k != 100 && k != 1000)) {
-    return WriteLargeScaled(n, k, decimalSeparator, out);
+  if (n > -kSmall && n < kSmall) {
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(n < 0 ? -n : n);
+    if (n < 0) *out = '-';
+    char* const digits = out + (n < 0 ? 1 : 0);
+    switch (k) {
+      case 10:
+        return WriteSmallScaled<1>(magnitude, decimalSeparator, digits);
+      case 100:
+        return WriteSmallScaled<2>(magnitude, decimalSeparator, digits);
+      case 1000:
+        return WriteSmallScaled<3>(magnitude, decimalSeparator, digits);
+      default:
+        break;
+    }
   }
-  if (n < 0) *out++ = '-';
-  const std::uint64_t magnitude = static_cast<std::uint64_t>(n < 0 ? -n : n);
-  switch (k) {
-    case 10:
-      return WriteSmallScaled<1>(magnitude, decimalSeparator, out);
-    case 100:
-      return WriteSmallScaled<2>(magnitude, decimalSeparator, out);
-    default:
-      return WriteSmallScaled<3>(magnitude, decimalSeparator, out);
-  }
+  return WriteLargeScaled(n, k, decimalSeparator, out);
 }
 
 std::string FormatScaled(std::int64_t n, int k, char decimalSeparator) {
