@@ -67,8 +67,10 @@ void WriteBillTables(Writer& writer, std::string_view project,
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const BillRow& row = rows[r];
     number = std::to_string(r + 1);
-    const std::array<Cell, 6> item = {Cell{number}, Cell{row.code}, Cell{row.name},
-                                      Cell{},       Cell{row.unit}, Cell{row.quantity, true, 2}};
+    // A number, as in 分部分项工程量清单, though its row is bold.
+    const std::array<Cell, 6> item = {Cell{number, true, -1}, Cell{row.code},
+                                      Cell{row.name},         Cell{},
+                                      Cell{row.unit},         Cell{row.quantity, true, 2}};
     writer.Row(item, RowStyle::Totals);
     for (const NormRow& norm : row.norm) {
       const int places =

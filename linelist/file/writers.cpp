@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -124,6 +125,119 @@ std::string XmlText(std::string_view text, int& replaced, std::size_t& units) {
   return out;
 }
 
+// The double nearest to a quantity's text, as std::from_chars rounds it
+// once: the extended value ParseNumber gives, rounded again to a double, may
+// be the neighbour of the nearest one. Throws as ParseNumber does for a text
+// that is no number; a text beyond a double's range gives an infinity.
+double NearestDouble(std::string_view text, char separator) {
+  const quantities::Number extended = quantities::ParseNumber(text, separator);
+  char plain[64];
+  if (text.size() < sizeof plain) {
+    std::replace_copy(text.begin(), text.end(), plain, separator, '.');
+    double nearest;
+    const std::from_chars_result read = std::from_chars(plain, plain + text.size(), nearest);
+    if (read.ec == std::errc() && read.ptr == plain + text.size()) return nearest;
+  }
+  return static_cast<double>(extended);
+}
+
+// A number libxlsxwriter printed, in the fewest digits that read back as the
+// same double, laid out as printf's %G lays it out (fixed from 1E-04 up to
+// 16 digits before the point, otherwise with an exponent): 0.07 rather than
+// 0.07000000000000001. Any other text is left as it is.
+std::string ShortestNumber(std::string_view printed) {
+  double value;
+  const std::from_chars_result read =
+      std::from_chars(printed.data(), printed.data() + printed.size(), value);
+  if (read.ec != std::errc() || read.ptr != printed.data() + printed.size()) {
+    return std::string(printed);
+  }
+  char scientific[40];  // "-d.dddde-ddd", the shortest digits
+  char* end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                            std::chars_format::scientific)
+                  .ptr;
+  *end = '\0';
+  const char* e = std::find(scientific, end, 'e');
+  const int exponent = std::atoi(e + 1);
+  std::string digits;
+  for (const char* p = scientific; p != e; ++p) {
+    if (*p >= '0' && *p <= '9') digits += *p;
+  }
+  std::string out = scientific[0] == '-' ? "-" : "";
+  if (exponent < -4 || exponent >= 16) {
+    out += digits[0];
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    const std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
+    return out + (exponent < 0 ? "E-" : "E+") + (power.size() < 2 ? "0" : "") + power;
+  }
+  if (exponent < 0)
+    return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+  return out + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
+// libxlsxwriter prints every number with "%.16G", a digit more than the 15
+// a double always keeps: the double nearest to 0.94 is written
+// 0.9399999999999999.
+// Excel reads it back as the same double, but a program that takes the text
+// sees the tail. In constant-memory mode a worksheet's rows wait in a
+// temporary file until the workbook is closed; once its last row is written,
+// they are copied once with each number's text shortened.
+void ShortenNumbers(lxw_worksheet* sheet) {
+  lxw_worksheet_write_single_row(sheet);  // the last row, still held
+  std::FILE* from = sheet->optimize_tmpfile;
+  if (from == nullptr) return;
+  std::FILE* to = lxw_tmpfile(nullptr);
+  if (to == nullptr) throw std::runtime_error("cannot make a temporary file for a worksheet");
+  if (std::fflush(from) != 0 || std::fseek(from, 0, SEEK_SET) != 0) {
+    const int error = errno;
+    std::fclose(to);
+    throw std::system_error(error, std::generic_category(), "a worksheet's rows");
+  }
+  std::string pending, out;
+  std::vector<char> chunk(1 << 16);
+  bool last = false;
+  while (!last) {
+    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), from);
+    last = got < chunk.size();
+    pending.append(chunk.data(), got);
+    // What may still be cut short: a value not yet closed, or a tag not yet
+    // ended, waits for the next piece.
+    std::size_t safe = pending.size();
+    if (!last) {
+      const std::size_t open = pending.rfind("<v>");
+      const std::size_t tag = pending.rfind('<');
+      if (open != std::string::npos && pending.find("</v>", open) == std::string::npos) {
+        safe = open;
+      } else if (tag != std::string::npos && pending.find('>', tag) == std::string::npos) {
+        safe = tag;
+      }
+    }
+    out.clear();
+    std::size_t at = 0;
+    for (std::size_t open; (open = pending.find("<v>", at)) < safe;) {
+      const std::size_t close = pending.find("</v>", open + 3);
+      if (close == std::string::npos) break;
+      out.append(pending, at, open + 3 - at);
+      out += ShortestNumber(std::string_view(pending).substr(open + 3, close - open - 3));
+      at = close;
+    }
+    out.append(pending, at, safe - at);
+    pending.erase(0, safe);
+    if (std::fwrite(out.data(), 1, out.size(), to) != out.size()) {
+      const int error = errno;
+      std::fclose(to);
+      throw std::system_error(error, std::generic_category(), "a worksheet's rows");
+    }
+  }
+  const bool failed = std::ferror(from) != 0;
+  std::fclose(from);
+  sheet->optimize_tmpfile = to;
+  sheet->file = to;
+  if (failed) throw std::runtime_error("cannot read back a worksheet's rows");
+}
+
 }  // namespace
 
 XlsxWriter::XlsxWriter(const std::string& path, char decimalSeparator, Warn warn, unsigned maxRows)
@@ -152,7 +266,10 @@ XlsxWriter::~XlsxWriter() {
 }
 
 void XlsxWriter::Open(const std::string& name) {
-  if (sheet_ != nullptr) FitColumns();
+  if (sheet_ != nullptr) {
+    FitColumns();
+    ShortenNumbers(sheet_);
+  }
   sheet_ = workbook_add_worksheet(workbook_, name.c_str());
   if (sheet_ == nullptr) throw std::runtime_error("cannot add the worksheet " + name);
   row_ = 0;
@@ -235,7 +352,7 @@ void XlsxWriter::WriteRow(std::span<const Cell> cells, RowStyle style) {
     std::optional<double> value;
     if (cell.number) {
       try {
-        value = static_cast<double>(quantities::ParseNumber(cell.text, separator_));
+        value = NearestDouble(cell.text, separator_);
       } catch (const quantities::Error&) {
         value = HUGE_VAL;  // a shown text rounded past the largest extended value
       }
@@ -249,7 +366,7 @@ void XlsxWriter::WriteRow(std::span<const Cell> cells, RowStyle style) {
     if (cell.formula && !cell.value.empty()) {
       // Its value kept with it, so that a reader that computes nothing sees
       // the same number.
-      const double result = static_cast<double>(quantities::ParseNumber(cell.value, separator_));
+      const double result = NearestDouble(cell.value, separator_);
       lxw_format* format = places_[style == RowStyle::Totals][cell.places > 3 ? 3 : cell.places];
       error = worksheet_write_formula_num(sheet_, row_, static_cast<lxw_col_t>(col),
                                           std::string(cell.text).c_str(), format, result);
@@ -287,6 +404,7 @@ void XlsxWriter::WriteRow(std::span<const Cell> cells, RowStyle style) {
 void XlsxWriter::Finish() {
   if (sheet_ == nullptr) Row({}, RowStyle::Body);  // a workbook holds at least its list's sheet
   FitColumns();
+  ShortenNumbers(sheet_);
   errno = 0;
   const lxw_error error = workbook_close(workbook_);
   // The library names its own step; the system's reason, a full disk say,

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "linelist/document/document.h"
 #include "linelist/file/writers.h"
@@ -52,6 +54,79 @@ TEST(Workbook, ATextBecomesANumberOnlyWhenItReadsBackTheSame) {
     const std::optional<double> value = linelist::PlainNumber(c.text);
     EXPECT_EQ(value.has_value(), c.number);
     if (value) EXPECT_EQ(*value, std::stod(c.text));
+  }
+}
+
+// Each number a workbook holds is the double nearest to the figure the sheet
+// shows, and its text in the XML is that figure, not the 16 digits
+// libxlsxwriter prints (0.9399999999999999 for 0.94), which a program that
+// imports the text would take.
+TEST(Workbook, ANumberIsStoredAsTheFigureShown) {
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the workbook's parts are read with unzip";
+  struct Case {
+    const char* text;  // as shown, with the writer's separator
+    char separator;
+    bool quantity;  // a result, or an input taken as a number (PlainNumber)
+    const char* stored;
+  } cases[] = {
+      {"0.94", '.', true, "0.94"},
+      {"8.8", '.', true, "8.8"},
+      {"9.11", '.', true, "9.11"},
+      {"0.07", '.', true, "0.07"},
+      {"74.29", '.', true, "74.29"},
+      {"85.04", '.', true, "85.04"},
+      {"0.815", '.', true, "0.815"},
+      {"88.9", '.', true, "88.9"},
+      {"-0.07", '.', true, "-0.07"},
+      {"0.009", '.', true, "0.009"},
+      {"1234567.89", '.', true, "1234567.89"},
+      {"123456789012.35", '.', true, "123456789012.35"},
+      // Fifteen digits, where the extended value rounded again to a double
+      // is the neighbour of the nearest.
+      {"9.86193113968974", '.', true, "9.86193113968974"},
+      {"8948292.20547185", '.', true, "8948292.20547185"},
+      {"100000", '.', true, "100000"},
+      {"0.0001", '.', true, "0.0001"},
+      {"0.00001", '.', true, "1E-05"},  // beyond %G's fixed range, as before
+      {"0", '.', true, "0"},
+      {"0,94", ',', true, "0.94"},
+      {"74,29", ',', true, "74.29"},
+      {"0.07", '.', false, "0.07"},
+      {"0.000123456789012345", '.', false, "0.000123456789012345"},
+  };
+  support::TempDir temp("workbook");
+  for (const char separator : {'.', ','}) {
+    const fs::path book = temp / (separator == '.' ? "point.xlsx" : "comma.xlsx");
+    std::vector<const Case*> written;
+    {
+      linelist::XlsxWriter writer(book.string(), separator);
+      writer.Row(std::array<linelist::Cell, 1>{linelist::Cell{"value"}},
+                 linelist::RowStyle::Header);
+      for (const Case& c : cases) {
+        if (c.separator != separator) continue;
+        writer.Row(std::array<linelist::Cell, 1>{linelist::Cell{c.text, c.quantity, 2}},
+                   linelist::RowStyle::Body);
+        written.push_back(&c);
+      }
+      // A total's value kept beside its formula.
+      linelist::Cell total{"=SUM(A2:A3)", false, 2};
+      total.formula = true;
+      total.value = separator == '.' ? "9.72" : "9,72";
+      writer.Row(std::array<linelist::Cell, 1>{total}, linelist::RowStyle::Totals);
+      writer.Finish();
+    }
+    const std::string sheet = Unzipped(book, "xl/worksheets/sheet1.xml");
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      SCOPED_TRACE(written[i]->text);
+      const std::string at = "<c r=\"A" + std::to_string(i + 2) + "\"";
+      const std::size_t cell = sheet.find(at);
+      ASSERT_NE(cell, std::string::npos) << sheet;
+      const std::size_t value = sheet.find("<v>", cell);
+      ASSERT_LT(value, sheet.find("</c>", cell)) << "a number, not a text";
+      EXPECT_EQ(sheet.substr(value, sheet.find("</v>", value) - value + 4),
+                std::string("<v>") + written[i]->stored + "</v>");
+    }
+    EXPECT_NE(sheet.find("<f>SUM(A2:A3)</f><v>9.72</v>"), std::string::npos) << sheet;
   }
 }
 
@@ -154,8 +229,7 @@ TEST(Workbook, DnSizesHaveTheirOuterDiameterBesideThemAndTotalsSumByKind) {
   EXPECT_TRUE(holds("<c r=\"C2\" t=\"inlineStr\"><is><t>DN50</t></is></c><c r=\"D2\"><v>60.3</v>"))
       << sheet;
   EXPECT_TRUE(holds("<c r=\"D3\"><v>114.3</v>")) << sheet;
-  // (The writer gives 16 digits: 88.9 is written 88.90000000000001, the same double.)
-  EXPECT_TRUE(holds("<c r=\"D4\"><v>88.9(0000000000001)?</v>")) << sheet;
+  EXPECT_TRUE(holds("<c r=\"D4\"><v>88.9</v>")) << sheet;
   EXPECT_TRUE(holds("<c r=\"D5\"><v>1000</v>")) << sheet;
   const linelist::KindTotals pipes = document.Totals().front();
   ASSERT_EQ(pipes.kind, linelist::Kind::Pipe);
@@ -226,6 +300,15 @@ TEST(Workbook, TheBillAndItsNormQuantitiesHaveWorksheetsOfTheirOwn) {
     EXPECT_NE(norm.find(text), std::string::npos) << text;
   }
   EXPECT_TRUE(holds(norm, "<c r=\"F4\" s=\"\\d+\"><v>5.09</v></c>")) << "50.90 m² in 10 m²";
+  EXPECT_TRUE(holds(norm, "<c r=\"A3\" s=\"\\d+\"><v>1</v></c><c r=\"B3\""))
+      << "序号 a number, in its item's bold";
+  EXPECT_TRUE(holds(norm, "<c r=\"A\\d+\" s=\"\\d+\"><v>2</v></c>"));
+
+  // Figures libxlsxwriter would write with a tail, a line's and a total's.
+  const std::string lines = Unzipped(book, "xl/worksheets/sheet1.xml");
+  EXPECT_TRUE(holds(lines, "<c r=\"AD2\" s=\"\\d+\"><v>69.49</v></c>")) << lines;
+  EXPECT_TRUE(holds(lines, "<c r=\"AC15\" s=\"\\d+\"><f>SUMIF\\([^<]*\\)</f><v>90.51</v></c>"))
+      << lines;
 }
 
 }  // namespace
