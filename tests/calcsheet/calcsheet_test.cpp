@@ -395,8 +395,9 @@ TEST(CalculationSheet, DomesAndTurnupsWithTheirInputsFormulasAndTotals) {
   const std::string path = dir.filePath("roofs.xlsx").toStdString();
   linelist::WriteWorkbook(document, path);
   const std::string sheet = Output("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
-  // (The writer gives 16 digits: 82.26 is written 82.26000000000001, the same double.)
-  for (const char* expected : {"<v>7.29</v>", "<v>0.17</v>", "拱顶合计", "法兰翻边合计"}) {
+  // The figures the calculation sheet shows, 82.26 too.
+  for (const char* expected :
+       {"<v>82.26</v>", "<v>7.29</v>", "<v>0.17</v>", "拱顶合计", "法兰翻边合计"}) {
     EXPECT_NE(sheet.find(expected), std::string::npos) << expected << "\n" << sheet;
   }
 }
