@@ -192,6 +192,8 @@ bool Content::Walk(const Emit& give) {
         });
       }
       if (stopped) return false;
+      // The failed lines feed no item.
+      if (lines) source_.Done(Source::Part::Bill);
       stage_ = lines ? Stage::Failed : Stage::Signature;
       row_ = 0;
       continue;
@@ -364,6 +366,7 @@ bool Content::Grouped(Block& block) {
     if (!groups_->Next(group)) {
       groups_.reset();
       group_ = 0;
+      source_.Done(Source::Part::Grouped);
       return false;
     }
     ++group_;
@@ -371,7 +374,10 @@ bool Content::Grouped(Block& block) {
     return true;
   }
   const linelist::Summary& summary = source_.Grouped();
-  if (summary.Size() == 0) return false;
+  if (summary.Size() == 0) {
+    source_.Done(Source::Part::Grouped);
+    return false;
+  }
   auto& paragraphs = block.paragraphs;
   paragraphs.push_back(
       {Style::Heading, {}, QStringLiteral("汇总（按类别、定额版本、直径和绝热层厚度）")});
@@ -389,6 +395,7 @@ bool Content::Grouped(Block& block) {
   linelist::Summary::Walk walk(summary);
   if (summary.Size() + 2 < kKeptTogether) {
     while (walk.Next(group)) paragraphs.push_back(row(group));
+    source_.Done(Source::Part::Grouped);
     stage_ = Stage::Bill;
     return true;
   }
@@ -485,6 +492,7 @@ Paragraph BillTableRow(Style style, QStringList cells) {
 
 bool Content::BillItem(Block& block) {
   auto& paragraphs = block.paragraphs;
+  const linelist::Bill& bill = source_.Bill();
   const std::vector<linelist::Bill::Numbered>& order = source_.BillOrder();
   if (item_ == 0) {
     if (order.empty()) return false;
@@ -501,7 +509,7 @@ bool Content::BillItem(Block& block) {
     item_ = 0;
     return false;
   }
-  const linelist::BillRow item = source_.Bill().Row(order[item_++]);
+  const linelist::BillRow item = bill.Row(order[item_++]);
   const std::array<std::string, linelist::kBillColumns> cells = linelist::BillCells(item, item_);
   QStringList shown;
   for (std::size_t i = 0; i < kBillShown; ++i) shown << Q(cells[i]);

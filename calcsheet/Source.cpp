@@ -9,7 +9,7 @@ std::optional<linelist::Bill::Numbered> Source::Shown(std::uint32_t id) const {
   return linelist::Bill::Numbered{id, numbers_[id]};
 }
 
-void Source::SetOrder(std::vector<linelist::Bill::Numbered> order) {
+void Source::SetOrder(std::vector<linelist::Bill::Numbered> order) const {
   order_ = std::move(order);
   numbers_.clear();
   for (const linelist::Bill::Numbered& n : order_) {
@@ -35,27 +35,56 @@ void DocumentSource::Walk(std::size_t from,
 
 FileSource::FileSource(std::string path, char decimalSeparator)
     : path_(std::move(path)), separator_(decimalSeparator), stamp_(linelist::StampOf(path_)) {
-  const auto start = [&] {
-    // Made with the list's brackets and work defaults, which its first line gives.
-    summary_.emplace(list_.Brackets(), separator_);
-    bill_.emplace(list_.BillSettings(), list_.Brackets(), separator_);
-  };
   linelist::Document::Stream(path_, separator_, list_,
                              [&](const linelist::Document::StreamedLine& line) {
-                               if (!summary_) start();
+                               // Made with the list's brackets, which its first line gives.
+                               if (!summary_) summary_.emplace(list_.Brackets(), separator_);
                                ++rows_;
                                if (line.results.fault) ++errors_;
                                totals_.Add(line.results);
                                summary_->Add(list_.ColumnLayout(), line.fields, line.results);
-                               bill_->Add(list_.ColumnLayout(), line.fields, line.results);
                              });
-  if (!summary_) start();
+  if (!summary_) summary_.emplace(list_.Brackets(), separator_);
   Check();
-  SetOrder(bill_->Order());
+}
+
+const linelist::Summary& FileSource::Grouped() const {
+  if (!summary_) {
+    summary_.emplace(list_.Brackets(), separator_);
+    Read([&](const linelist::Document::StreamedLine& line) {
+      summary_->Add(list_.ColumnLayout(), line.fields, line.results);
+    });
+  }
+  return *summary_;
+}
+
+const linelist::Bill& FileSource::Bill() const {
+  if (!bill_) {
+    bill_.emplace(list_.BillSettings(), list_.Brackets(), separator_);
+    Read([&](const linelist::Document::StreamedLine& line) {
+      bill_->Add(list_.ColumnLayout(), line.fields, line.results);
+    });
+    // The same file gives the same order each time it is read.
+    if (BillOrder().empty()) SetOrder(bill_->Order());
+  }
+  return *bill_;
+}
+
+void FileSource::Done(Part part) const {
+  if (part == Part::Grouped) summary_.reset();
+  if (part == Part::Bill) bill_.reset();
 }
 
 void FileSource::Check() const {
   if (!(linelist::StampOf(path_) == stamp_)) throw FileChanged();
+}
+
+void FileSource::Read(
+    const std::function<void(const linelist::Document::StreamedLine&)>& each) const {
+  Walk(0, [&](const SheetLine& line) {
+    each({line.row, line.fields, line.results});
+    return true;
+  });
 }
 
 void FileSource::Walk(std::size_t from, const std::function<bool(const SheetLine&)>& each) const {
@@ -67,7 +96,9 @@ void FileSource::Walk(std::size_t from, const std::function<bool(const SheetLine
     linelist::Document::Stream(
         path_, separator_, list, [&](const linelist::Document::StreamedLine& line) {
           ++rows;
-          if (line.row >= from && !each({line.row, line.fields, line.results})) throw Stopped{};
+          if (line.row >= from && !each({line.row, line.fields, line.results})) {
+            throw Stopped{};
+          }
         });
   } catch (const Stopped&) {
     Check();

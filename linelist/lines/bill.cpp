@@ -186,19 +186,42 @@ std::string Joined(const std::vector<std::string>& parts, std::string_view betwe
 // quantities.
 struct Bill::Contribution {
   const ItemRule* rule;
-  std::string code, name, unit;
+  std::string code;
+  std::string_view name;
+  std::string unit;
   std::vector<std::string> features;
   __int128 quantity = 0;
   bool exact = true;  // false: a length beyond what the bill can sum
   std::string shown;  // the line's own quantity as it shows it
   struct NormPart {
-    std::string description, unit;
+    std::string description;
+    std::string_view unit;
     int places;
     __int128 quantity;
   };
   std::vector<NormPart> norm;
-  std::string Key() const { return code + '\x1f' + Joined(features, "\n"); }
+  // The code, then each feature after its length, which the item's
+  // features are read back from.
+  std::string Key() const {
+    std::string key = code;
+    for (const std::string& f : features) key += '\x1f' + std::to_string(f.size()) + ':' + f;
+    return key;
+  }
 };
+
+std::vector<std::string> Bill::Item::Features() const {
+  std::vector<std::string> features;
+  std::string_view rest(*key);
+  rest.remove_prefix(std::min(rest.size(), code.size()));
+  while (rest.size() > 1 && rest.front() == '\x1f') {
+    rest.remove_prefix(1);
+    const std::size_t colon = rest.find(':');
+    const std::size_t size = std::stoul(std::string(rest.substr(0, colon)));
+    features.emplace_back(rest.substr(colon + 1, size));
+    rest.remove_prefix(colon + 1 + size);
+  }
+  return features;
+}
 
 std::span<const FeedRule> FeedRules() {
   static const std::vector<FeedRule> rules = [] {
@@ -435,9 +458,9 @@ void Bill::Add(const Layout& layout, std::span<const std::string_view> fields,
       found = ids_.emplace(key, static_cast<std::uint32_t>(items_.size())).first;
       Item& item = items_.emplace_back();
       item.code = std::move(c.code);
-      item.name = std::move(c.name);
+      item.name = c.name;
       item.unit = std::move(c.unit);
-      item.features = std::move(c.features);
+      item.key = &found->first;
     }
     Item& item = items_[found->second];
     if (!allChanged_) {
@@ -456,8 +479,10 @@ void Bill::Add(const Layout& layout, std::span<const std::string_view> fields,
       auto norm = std::find_if(item.norm.begin(), item.norm.end(),
                                [&](const Norm& n) { return n.description == part.description; });
       if (norm == item.norm.end()) {
-        norm = item.norm.insert(
-            item.norm.end(), Norm{std::move(part.description), std::move(part.unit), part.places});
+        norm = item.norm.insert(item.norm.end(), Norm{});
+        norm->description = std::move(part.description);
+        norm->unit = part.unit;
+        norm->places = part.places;
       }
       norm->sum += sign * part.quantity;
       norm->lines += sign;
@@ -538,7 +563,7 @@ BillRow Bill::Row(const Numbered& numbered, bool norm) const {
   row.id = numbered.id;
   row.code = CodeOf(item.code, numbered.number);
   row.name = item.name;
-  row.features = item.features;
+  row.features = item.Features();
   row.unit = item.unit;
   row.lines = item.lines;
   if (item.beyond == 0) {
@@ -549,15 +574,15 @@ BillRow Bill::Row(const Numbered& numbered, bool norm) const {
   }
   for (const Norm& line : item.norm) {
     if (!norm || line.lines <= 0) continue;
-    row.norm.push_back(
-        {line.description, line.unit, ShownBillionths(line.sum, line.places, separator_)});
+    row.norm.push_back({line.description, std::string(line.unit),
+                        ShownBillionths(line.sum, line.places, separator_)});
   }
   return row;
 }
 
 std::pair<std::string, std::string> Bill::Named(const Numbered& numbered) const {
   const Item& item = items_[numbered.id];
-  return {CodeOf(item.code, numbered.number), item.name};
+  return {CodeOf(item.code, numbered.number), std::string(item.name)};
 }
 
 std::vector<Bill::Numbered> Bill::Order() const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -160,25 +161,32 @@ class Bill {
   std::uint32_t CodeNumberOf(std::uint32_t id) const;
   // How many lines an item's features are shown in, fed or not.
   std::size_t FeatureLines(std::uint32_t id) const {
-    return id < items_.size() ? items_[id].features.size() : 0;
+    return id < items_.size() && items_[id].key != nullptr ? items_[id].Features().size() : 0;
   }
 
   const WorkDefaults& Defaults() const { return defaults_; }
 
  private:
+  // A long list of random sizes makes tens of thousands of items and norm
+  // lines, held while a calculation sheet is made: what names them is kept
+  // once, in the item's key, or is the rules' own text.
   struct Norm {
-    std::string description, unit;
-    int places;      // the decimals it is shown to
     __int128 sum{};  // in units of 10^-9 of its unit
+    std::string description;
+    std::string_view unit;
     long lines = 0;
+    int places;  // the decimals it is shown to
   };
   struct Item {
-    std::string code, name, unit;
-    std::vector<std::string> features;
     __int128 sum{};  // the bill quantity in units of 10^-9 of its unit
+    std::string code;
+    std::string_view name;
+    std::string unit;
+    const std::string* key = nullptr;  // in ids_: the code and the features
     long lines = 0;
     long beyond = 0;  // lines whose length the bill cannot sum: no quantity shown
     std::vector<Norm> norm;
+    std::vector<std::string> Features() const;
   };
   struct Contribution;
   std::vector<Contribution> Contributions(const Layout& layout,
@@ -191,8 +199,8 @@ class Bill {
   SummaryBrackets brackets_;
   char separator_;
   std::unordered_map<std::string, std::uint32_t> ids_;  // by code and features
-  std::vector<Item> items_;                             // by id, 0 unused
-  std::vector<std::uint32_t> changed_;                  // since last taken, maybe twice
+  std::deque<Item> items_;              // by id, 0 unused; grows without moving its items
+  std::vector<std::uint32_t> changed_;  // since last taken, maybe twice
   bool allChanged_ = true;
 };
 

@@ -10,6 +10,7 @@
 #include "calcsheet/Content.h"
 #include "calcsheet/Source.h"
 #include "linelist/document/document.h"
+#include "support/Process.h"
 
 // The sheet of a list file, read again from the file for each walk, says
 // what the sheet of the same list held as a document says.
@@ -115,12 +116,21 @@ TEST(FileSheet, SaysWhatTheDocumentHeldSays) {
   EXPECT_EQ(failed, 5);
   EXPECT_EQ(groups, 53);
 
-  // Both sheets written: the same pages.
+  // Both sheets written, the file's with its summary and bill let go after
+  // counting the pages and read again to paint them: the same pages.
   const QString fromDocument = dir.filePath("document.pdf");
   const QString fromFile = dir.filePath("file.pdf");
   ASSERT_TRUE(calcsheet::WritePdf(document, date, fromDocument));
   ASSERT_TRUE(calcsheet::WritePdf(source, date, fromFile));
-  EXPECT_GT(QFile(fromFile).size(), 0);
+  const auto text = [](const QString& pdf) {
+    const support::ProcessResult run =
+        support::RunProgram("pdftotext", {"-layout", "-enc", "UTF-8", pdf.toStdString(), "-"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  };
+  const std::string pages = text(fromFile);
+  EXPECT_EQ(pages, text(fromDocument));
+  EXPECT_NE(pages.find("分部分项工程量清单"), std::string::npos);
 }
 
 // The file is read again for each walk: a file that changed meanwhile would

@@ -334,6 +334,33 @@ TEST(Bill, ALineWithoutCoatingOrInsulationFeedsNothing) {
   EXPECT_TRUE(bill.Rows().empty());
 }
 
+// An item's features are given back as the lines gave them, whatever their
+// text holds: a line end, a colon, a control character.
+TEST(Bill, FeaturesComeBackAsTyped) {
+  const std::vector<std::string> header = {"kind", "diameter", "length", "thickness",
+                                           "insulation_material"};
+  const linelist::Layout layout = linelist::LayoutOf(header);
+  linelist::Bill bill;
+  const std::vector<std::vector<std::string>> lines = {
+      {"pipe", "108", "10", "50", "岩棉\n2.绝热厚度：50mm"},
+      {"pipe", "108", "10", "50", "岩棉"},
+      {"pipe", "108", "10", "50",
+       "a:\x1f"
+       "9:b"},
+  };
+  for (const auto& fields : lines) bill.Add(layout, fields, linelist::Compute(layout, fields, '.'));
+  std::vector<std::vector<std::string>> features;
+  for (const BillRow& row : bill.Rows()) features.push_back(row.features);
+  const std::vector<std::vector<std::string>> expected = {
+      {"1.绝热材料品种：岩棉\n2.绝热厚度：50mm", "2.绝热厚度：50mm", "3.管道外径：Φ108"},
+      {"1.绝热材料品种：岩棉", "2.绝热厚度：50mm", "3.管道外径：Φ108"},
+      {"1.绝热材料品种：a:\x1f"
+       "9:b",
+       "2.绝热厚度：50mm", "3.管道外径：Φ108"},
+  };
+  EXPECT_EQ(features, expected);
+}
+
 // Each layer of a pipe in layers is an insulation item of its own, described
 // by the diameter it is laid on and its thickness (the worked 273 mm pipe:
 // 19.50 m³ on Φ273, 26.84 m³ on Φ399); the protective layer goes once, on
