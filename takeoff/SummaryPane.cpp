@@ -211,14 +211,18 @@ SummaryPane::SummaryPane(SheetModel* model, QWidget* parent)
       table_, copy, this, [this] { return Tsv(); }, refuse);
   connect(brackets, &QPushButton::clicked, this, Guarded([this] { EditBrackets(); }, refuse));
   connect(model_, &SheetModel::TotalsChanged, this, Guarded([this] { Refresh(); }, refuse));
-  connect(this, &QDockWidget::visibilityChanged, this, Guarded([this] { Refresh(); }, refuse));
+  connect(this, &QDockWidget::visibilityChanged, this, [this, refuse](bool visible) {
+    inFront_ = visible;
+    RunGuarded([this] { Refresh(); }, refuse);
+  });
   Refresh();
 }
 
 void SummaryPane::Refresh() {
-  // A hidden pane waits to be shown: the document makes the summary only
-  // when first asked for.
-  if (!isVisible()) return;
+  // A hidden pane, or one behind the 清单's tab (which leaves it visible to
+  // Qt), waits to be shown: the document makes the summary only when first
+  // asked for.
+  if (!inFront_) return;
   Widen(groups_->Show(model_->TakeSummaryChanges()));
 }
 

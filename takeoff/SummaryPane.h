@@ -83,6 +83,7 @@ class SummaryPane : public QDockWidget {
   SheetModel* model_;
   SummaryModel* groups_;
   QTableView* table_;
+  bool inFront_ = false;  // shown, and its tab the one in front
 };
 
 }  // namespace tarvalin

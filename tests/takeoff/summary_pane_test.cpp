@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -81,6 +82,18 @@ TEST_F(SummaryPaneTest, GroupsFollowTheLinesAndCopyAsCells) {
   sheet.Model()->UndoStack()->undo();
   EXPECT_EQ(Rows(), (std::vector<std::string>{"管道 2000 57 50 1 10.00  1.79 5.35 0.18",
                                               "管道 2000 100 50 1 10.00  3.14 6.7 0.25"}));
+
+  // Behind the 清单's tab it waits, and shows the change once in front.
+  sheet.findChild<QDockWidget*>("BillPane")->raise();
+  QCoreApplication::processEvents();
+  AddPipe("219", "60");
+  EXPECT_EQ(Rows().size(), 2u);
+  sheet.findChild<QDockWidget*>("SummaryPane")->raise();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Rows().size(), 3u);
+  EXPECT_EQ(Rows()[2], "管道 2000 219 60 1 10.00  6.88 11.1 0.55");
+  sheet.Model()->UndoStack()->undo();
+
   QTest::mouseClick(sheet.findChild<QPushButton*>("CopySummary"), Qt::LeftButton);
   EXPECT_EQ(QApplication::clipboard()->text(),
             "类型\t定额版本\t直径(mm)\t绝热层厚度(mm)\t行数\t长度(m)\t数量(个)\t防腐面积(m2)\t"
