@@ -158,7 +158,7 @@ BillModel::BillModel(const linelist::Document& document, QObject* parent)
     : QAbstractTableModel(parent), document_(document) {}
 
 BillModel::Key BillModel::KeyOf(std::uint32_t id) const {
-  return {document_.Bill().CodeNumberOf(id), document_.BillPlace(id), id};
+  return {document_.BillPlace(id), document_.Bill().CodeNumberOf(id), id};
 }
 
 int BillModel::Find(const Key& key) const {
@@ -260,7 +260,7 @@ int BillModel::RowOf(std::uint32_t id) const {
 
 int BillModel::NumberAt(int row) const {
   const std::uint32_t code = keys_[static_cast<std::size_t>(row)].code;
-  const auto first = std::lower_bound(keys_.begin(), keys_.end(), Key{code, 0, 0});
+  const auto first = std::lower_bound(keys_.begin(), keys_.end(), Key{0, code, 0});
   return row - static_cast<int>(first - keys_.begin()) + 1;
 }
 

@@ -80,11 +80,18 @@ class BillModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
  private:
+  // Ordered by code, place, id; laid out in 16 bytes, as a long bill's
+  // rows move along by as many when one is put in or taken out.
   struct Key {
-    std::uint32_t code = 0;  // the 9 digits
     std::uint64_t place = 0;
+    std::uint32_t code = 0;  // the 9 digits
     std::uint32_t id = 0;
-    auto operator<=>(const Key&) const = default;
+    bool operator==(const Key&) const = default;
+    bool operator<(const Key& other) const {
+      if (code != other.code) return code < other.code;
+      if (place != other.place) return place < other.place;
+      return id < other.id;
+    }
   };
   Key KeyOf(std::uint32_t id) const;
   int NumberAt(int row) const;

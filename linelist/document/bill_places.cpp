@@ -47,6 +47,13 @@ void BillPlaces::In(std::size_t at) {
     First& first = FirstFor(id);
     const std::uint64_t here = place.stamp + slot;
     ++first.lines;
+    if (!first.many) {
+      first.few.insert(std::upper_bound(first.few.begin(), first.few.end(), here), here);
+      if (first.few.size() > kFew) {
+        first.many = true;
+        std::vector<std::uint64_t>().swap(first.few);
+      }
+    }
     if (first.open) {
       // No line before `after` feeds it: one there now is its first.
       if (place.stamp <= first.after) {
@@ -73,6 +80,13 @@ void BillPlaces::Out(std::size_t at) {
     if (first.lines == 0) {
       first = First{};
       Changed(id);
+    } else if (!first.many) {
+      const std::uint64_t here = place.stamp + slot;
+      first.few.erase(std::lower_bound(first.few.begin(), first.few.end(), here));
+      if (first.few.front() != first.at) {
+        first.at = first.few.front();
+        Changed(id);
+      }
     } else if (first.open) {
       if (LineOf(first.bound) == place.stamp) first.bound = kNowhere;
     } else if (LineOf(first.at) == place.stamp) {
@@ -117,12 +131,14 @@ void BillPlaces::Restamp() {
   for (First& first : firsts_) {
     first.at = kNowhere;
     first.open = false;
+    first.few.clear();
   }
   open_.clear();
   for (const Place& place : places_) {
     for (std::uint8_t slot = 0; slot < place.items.count; ++slot) {
       First& first = firsts_[place.items.ids[slot]];
       first.at = std::min(first.at, place.stamp + slot);
+      if (!first.many) first.few.push_back(place.stamp + slot);  // in order
     }
   }
   allChanged_ = true;

@@ -64,12 +64,19 @@ class BillPlaces {
   struct First {
     std::uint64_t at = kNowhere;  // stamp and slot
     std::uint32_t lines = 0;      // the places that record the item
+    // An item of a few lines keeps where each is, in order, so that the
+    // next is known when the first goes: in a list of random sizes the
+    // next line of such an item is tens of thousands of lines on. An item
+    // of many (past kFew) keeps none, its next line being near.
+    bool many = false;
+    std::vector<std::uint64_t> few;
     // Its first line went while others still feed it: the first is the
     // next after `after`, or `bound` (a line counted in since) if sooner.
     bool open = false;
     std::uint64_t after = 0;
     std::uint64_t bound = kNowhere;
   };
+  static constexpr std::size_t kFew = 32;
 
   First& FirstFor(std::uint32_t id);
   void Changed(std::uint32_t id);
