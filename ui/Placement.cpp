@@ -16,6 +16,9 @@ namespace {
 // the window its own.
 const QMargins kUsualFrame{4, 29, 4, 4};
 
+// The share of the available area a first window takes, in tenths.
+constexpr int kFirstShare = 9;
+
 QRect Available(const QRect& frame) {
   QScreen* screen = QGuiApplication::screenAt(frame.center());
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
@@ -38,7 +41,14 @@ QRect FitInside(QRect frame, QRect available) {
   return frame;
 }
 
-void RestorePlacement(QWidget* window, const QString& key, QSize size) {
+QRect FirstFrame(QSize least, QRect available) {
+  const QSize share(available.width() * kFirstShare / 10, available.height() * kFirstShare / 10);
+  QRect frame({}, share.expandedTo(least).boundedTo(available.size()));
+  frame.moveCenter(available.center());
+  return frame;
+}
+
+void RestorePlacement(QWidget* window, const QString& key, QSize least) {
   Settings settings = UserSettings();
   const QVariant keptAt = settings.value(key + "/pos");
   const QSize keptSize = settings.value(key + "/size").toSize();
@@ -46,10 +56,18 @@ void RestorePlacement(QWidget* window, const QString& key, QSize size) {
   // Qt moves a window by its frame and sizes it by its client area.
   const QSize frameExtra(kUsualFrame.left() + kUsualFrame.right(),
                          kUsualFrame.top() + kUsualFrame.bottom());
-  const QRect frame(kept ? keptAt.toPoint() : window->pos(), (kept ? keptSize : size) + frameExtra);
-  const QRect fitted = FitInside(frame, Available(frame));
+  QRect fitted;
+  if (kept) {
+    const QRect frame(keptAt.toPoint(), keptSize + frameExtra);
+    fitted = FitInside(frame, Available(frame));
+  } else {
+    QScreen* screen = window->screen();
+    fitted =
+        FirstFrame(least + frameExtra, screen != nullptr ? screen->availableGeometry()
+                                                         : Available(QRect(window->pos(), least)));
+  }
   window->resize(fitted.size() - frameExtra);
-  if (kept) window->move(fitted.topLeft());
+  window->move(fitted.topLeft());
   if (settings.value(key + "/maximized", false).toBool()) {
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
   }

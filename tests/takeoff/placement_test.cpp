@@ -31,6 +31,26 @@ TEST(Placement, AFrameIsFittedToTheAvailableArea) {
   }
 }
 
+// A first window takes most of the screen, centred, and no more than it: on
+// a large screen the whole sheet shows, on a small or scaled one it fills it.
+TEST(Placement, AFirstWindowTakesMostOfTheAvailableArea) {
+  const QSize least(1008, 593);
+  const struct {
+    const char* name;
+    QRect available, frame;
+  } cases[] = {
+      {"a 1600x1000 screen", {0, 0, 1600, 1000}, {80, 50, 1440, 900}},
+      {"1920x1080 with a task bar", {0, 0, 1920, 1040}, {96, 52, 1728, 936}},
+      {"a second screen to the right", {1920, 0, 2560, 1400}, {2048, 70, 2304, 1260}},
+      {"1600x1000 at 150 %, no less than the least", {0, 0, 1066, 666}, {29, 33, 1008, 599}},
+      {"smaller than the least", {0, 24, 800, 576}, {0, 24, 800, 576}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tarvalin::FirstFrame(least, c.available), c.frame);
+  }
+}
+
 TEST(Placement, TheSheetOpensWhereItWasAndAlwaysOnTheScreen) {
   RecordingQuestions prompts;
   {
