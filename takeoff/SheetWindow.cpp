@@ -28,6 +28,7 @@
 #include "quantities/quantities.h"
 #include "takeoff/BillPane.h"
 #include "takeoff/ColumnMapDialog.h"
+#include "takeoff/DockShare.h"
 #include "takeoff/FindDialog.h"
 #include "takeoff/SheetCommands.h"
 #include "takeoff/SheetModel.h"
@@ -141,8 +142,9 @@ SheetWindow::SheetWindow(QWidget* parent)
   addDockWidget(Qt::BottomDockWidgetArea, bill);
   tabifyDockWidget(summary, bill);
   summary->raise();
-  // A few groups in view: the lines keep most of the window.
-  resizeDocks({summary}, {fontMetrics().height() * 10}, Qt::Vertical);
+  // Groups and bill items in view however large the window; the lines keep
+  // the rest.
+  docks_ = new DockShare(this, {summary, bill}, sheet::kPlacementKey);
   Actions actions = MakeActions();
   actions.billSettings = bill->SettingsAction();
   BuildMenus(actions);

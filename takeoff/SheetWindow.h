@@ -22,6 +22,7 @@ class QTimer;
 
 namespace tarvalin {
 
+class DockShare;
 class FindDialog;
 class SheetCommands;
 class SheetModel;
@@ -149,6 +150,7 @@ class SheetWindow : public QMainWindow {
   QLabel* autosaveWarning_;  // in the status bar while no copy can be written
   QMenu* recentMenu_ = nullptr;
   QTimer* autosave_;
+  DockShare* docks_ = nullptr;  // the 汇总 and 清单's share of the window
   Recovery recovery_;
   QString path_;
   linelist::FileStamp stamp_;  // path_ as it was when read or last saved

@@ -16,6 +16,7 @@
 #include "linelist/file/writers.h"
 #include "linelist/words/wording.h"
 #include "takeoff/ColumnMapDialog.h"
+#include "takeoff/DockShare.h"
 #include "takeoff/SheetModel.h"
 #include "takeoff/SheetNames.h"
 #include "takeoff/SheetWindow.h"
@@ -367,6 +368,7 @@ bool SheetWindow::OfferRecovery() {
 void SheetWindow::closeEvent(QCloseEvent* event) {
   if (MayClose()) {
     KeepPlacement(this, sheet::kPlacementKey);
+    docks_->Keep();
     event->accept();
   } else {
     event->ignore();
