@@ -202,9 +202,16 @@ void FrozenColumns::Place() {
   const int top = sheet_->horizontalHeader()->geometry().top();
   const int height = view.bottom() + 1 - top;
   const int leftWidth = Sum(leftColumns_, sheet_);
-  // As many results, from the last, as leave room for an input between the
-  // bands; those that do not fit scroll with the inputs.
-  const int room = view.width() - leftWidth - sheet_->horizontalHeader()->defaultSectionSize();
+  // As many results, from the last, as leave room for the widest input
+  // between the bands, so that each can be seen whole; those that do not fit
+  // scroll with the inputs.
+  int widestInput = sheet_->horizontalHeader()->defaultSectionSize();
+  for (int c = 0; c < model_->ResultColumn(0); ++c) {
+    if (!IsFrozen(c) && !sheet_->isColumnHidden(c)) {
+      widestInput = std::max(widestInput, sheet_->columnWidth(c));
+    }
+  }
+  const int room = view.width() - leftWidth - widestInput;
   std::size_t fit = 0;
   int rightWidth = 0;
   while (fit < results_.size() &&

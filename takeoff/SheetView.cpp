@@ -239,27 +239,91 @@ void SheetView::SetSheetModel(SheetModel* model) {
     FitColumns();
     if (frozen_ != nullptr) frozen_->Refresh();
   });
+  // Typed, pasted and added lines widen their columns as they need; only
+  // those lines are measured, whatever the length of the list.
+  connect(model, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            Grow(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
+          });
+  connect(model, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) {
+            Grow(first, last, 0, model_->columnCount() - 1);
+          });
+}
+
+int SheetView::MeasuredLines() const {
+  // As many cells in all as a usual list has (Qt looks at 1,000 lines of each
+  // column): a list of a thousand columns would otherwise take seconds.
+  return std::clamp(30000 / std::max(1, model_->columnCount()), 10, 1000);
+}
+
+int SheetView::WidthCap(int column) const {
+  const int chars = column == model_->ErrorColumn() ? 24 : 48;
+  return std::max(chars * fontMetrics().averageCharWidth(),
+                  horizontalHeader()->sectionSizeHint(column));
+}
+
+void SheetView::Grow(int top, int bottom, int left, int right) {
+  if (model_ == nullptr || top > bottom || left > right) return;
+  grownTo_.resize(model_->columnCount());
+  // The lines in view, then a few from the top of the change: a command over
+  // a whole column stays quick, and what it shows is measured.
+  std::vector<int> rows;
+  const int firstShown = std::max(top, rowAt(0));
+  int lastShown = rowAt(viewport()->height() - 1);
+  if (lastShown < 0) lastShown = model_->rowCount() - 1;
+  for (int r = firstShown; r >= 0 && r <= std::min(bottom, lastShown); ++r) rows.push_back(r);
+  int beyond = std::min(200, MeasuredLines());
+  for (int r = top; r <= bottom && beyond > 0; ++r) {
+    if (r >= firstShown && r <= lastShown) continue;
+    rows.push_back(r);
+    --beyond;
+  }
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  const int grid = showGrid() ? 1 : 0;
+  // More than a cell's margins: the style measures exactly only the cells
+  // that may need more than their column had.
+  constexpr int kMargins = 16;
+  for (int c = left; c <= right; ++c) {
+    if (isColumnHidden(c)) continue;
+    int need = 0;
+    for (int r : rows) {
+      const QModelIndex index = model_->index(r, c);
+      const QString hint = index.data(SheetModel::kHintRole).toString();
+      const int text = option.fontMetrics.horizontalAdvance(index.data().toString()) +
+                       (hint.isEmpty() ? 0 : option.fontMetrics.horizontalAdvance(hint) + 6);
+      if (text + kMargins <= grownTo_[c]) continue;
+      need = std::max(need, itemDelegateForIndex(index)->sizeHint(option, index).width() + grid);
+    }
+    if (need <= grownTo_[c]) continue;
+    need = std::min(need, WidthCap(c));
+    if (need > grownTo_[c]) {
+      grownTo_[c] = need;
+      if (need > columnWidth(c)) setColumnWidth(c, need);
+    }
+  }
 }
 
 void SheetView::FitColumns() {
-  // Widths are measured on as many cells in all as a usual list has (Qt
-  // looks at 1,000 lines of each column): a list of a thousand columns would
-  // otherwise take seconds to open.
-  const int columns = std::max(1, model_->columnCount());
-  horizontalHeader()->setResizeContentsPrecision(std::clamp(30000 / columns, 10, 1000));
+  horizontalHeader()->setResizeContentsPrecision(MeasuredLines());
   resizeColumnsToContents();
   const int kind = model_->KindColumn();
-  if (kind < 0) return;
-  int widest = 0;
-  for (const linelist::KindNaming& k : linelist::Kinds()) {
-    widest = std::max(widest, fontMetrics().horizontalAdvance(
-                                  QString::fromUtf8(k.caption.data(), k.caption.size())));
+  if (kind >= 0) {
+    int widest = 0;
+    for (const linelist::KindNaming& k : linelist::Kinds()) {
+      widest = std::max(widest, fontMetrics().horizontalAdvance(
+                                    QString::fromUtf8(k.caption.data(), k.caption.size())));
+    }
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+    setColumnWidth(kind, std::max(columnWidth(kind), widest + margins));
   }
-  const int margins = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
-  setColumnWidth(kind, std::max(columnWidth(kind), widest + margins));
-  // A long error reads in its tooltip; its column leaves room for the inputs.
-  const int error = model_->ErrorColumn();
-  setColumnWidth(error, std::min(columnWidth(error), 24 * fontMetrics().averageCharWidth()));
+  // A long error or note leaves room for the other columns.
+  grownTo_.assign(model_->columnCount(), 0);
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    setColumnWidth(c, std::min(columnWidth(c), WidthCap(c)));
+    grownTo_[c] = columnWidth(c);
+  }
 }
 
 std::pair<int, int> SheetView::SelectedLines() const {

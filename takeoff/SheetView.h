@@ -59,6 +59,10 @@ class SheetView : public QTableView {
   std::pair<int, int> SelectedLines() const;
   // Columns as wide as their contents, the kinds' captions at least.
   void FitColumns();
+  // The widest a column is made for its contents: room for its caption, and
+  // beyond that for a long error or note only as far as it reads at a glance
+  // (the rest is in its tooltip or editor).
+  int WidthCap(int column) const;
   // After a frozen column's editor closed: the keys that closed it move on
   // as in the sheet's own cells.
   void EditorClosed(QAbstractItemDelegate::EndEditHint hint);
@@ -98,8 +102,18 @@ class SheetView : public QTableView {
   // (true), or the paste given up (false).
   bool KeepFirstRecord(std::vector<std::vector<std::string>>& block);
 
+  // Widens the columns whose cells on the changed lines (those in view and
+  // the first 200 others) need more room than they have and than they needed
+  // before, up to WidthCap: a column the user narrowed stays so until its
+  // cells ask for more again. Never narrows.
+  void Grow(int top, int bottom, int left, int right);
+  // How many lines of each column are measured for its width at most.
+  int MeasuredLines() const;
+
   SheetModel* model_ = nullptr;
   FrozenColumns* frozen_ = nullptr;
+  // The widest each column's cells have asked for since the list was shown.
+  std::vector<int> grownTo_;
 };
 
 }  // namespace tarvalin

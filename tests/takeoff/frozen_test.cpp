@@ -21,7 +21,7 @@ class FrozenTest : public testing::Test {
     for (const char* line : {"P-1", "P-2", "P-3"}) {
       sheet.AddLine({{"kind", "管道"}, {"line", line}, {"diameter", "100"}, {"length", "10"}});
     }
-    sheet.resize(1000, 420);
+    sheet.resize(1300, 420);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     left = view()->findChild<QTableView*>("FrozenLeft");
     right = view()->findChild<QTableView*>("FrozenRight");
