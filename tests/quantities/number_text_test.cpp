@@ -217,8 +217,9 @@ TEST(FormatNumber, ScaledIntegersShowAsTheirQuotient) {
                                      4'294'967'297,
                                      std::numeric_limits<std::int64_t>::max(),
                                      std::numeric_limits<std::int64_t>::min()};
-  for (std::int64_t power = 10; power <= 1'000'000'000'000'000'000; power *= 10) {
+  for (std::int64_t power = 10;; power *= 10) {
     edges.insert(edges.end(), {power - 1, power, power + 1});
+    if (power == 1'000'000'000'000'000'000) break;  // 10^19 is past the type
   }
   for (const std::int64_t n : edges) {
     for (const int k : {1, 10, 100, 1000}) {
