@@ -104,12 +104,16 @@ class Line {
   bool Failed() const { return fault_.has_value(); }
   std::optional<Fault>& KeptFault() const { return fault_; }
 
-  // value where it keeps least; else the line fails at text in column.
+  // value where it keeps least; else the line fails at text in column. The
+  // check inline, so that the value stays in a register.
   Number Bounded(Column column, std::string_view text, Number value, Least least) const {
-    if (!Keeps(value, least) && !fault_) {
-      fault_ = Fault{BelowLeast(least), std::string(ColumnName(column)), std::string(text)};
-    }
+    if (!Keeps(value, least)) Unbounded(column, text, least);
     return value;
+  }
+  [[gnu::noinline, gnu::cold]] void Unbounded(Column column, std::string_view text,
+                                              Least least) const {
+    if (!fault_)
+      fault_ = Fault{BelowLeast(least), std::string(ColumnName(column)), std::string(text)};
   }
 
   Number Required(Column column) const {
@@ -152,7 +156,7 @@ class Line {
 
   // Parse of a text already made half-width.
   Number ParseHalfWidth(Column column, std::string_view text) const {
-    Number value = 0;
+    Number value;  // written when read
     if (quantities::ReadNumber(text, separator_, value)) return value;
     // Worded as ParseNumber's error, without its throw.
     if (!fault_) {
