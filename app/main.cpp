@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QList>
 #include <QStringList>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
   }
   qtHandler = qInstallMessageHandler(HoldDuringStartUp);
   QApplication application(argc, argv);
+  // Qt takes the user's locale for the C library too; a decimal comma there
+  // would go into every number the workbook writer prints, and Excel refuses
+  // such a file. The program's own texts follow its own rules, not this.
+  std::setlocale(LC_NUMERIC, "C");
   qInstallMessageHandler(qtHandler);
   for (const Held& message : held) {
     const QByteArray category = message.category.toUtf8();

@@ -82,6 +82,27 @@ TEST_F(CommandLine, WorkbookWithoutAWindow) {
   }
 }
 
+// Under a locale whose numbers have a decimal comma the workbook still writes
+// points, in its cells and its column widths: Excel cannot open "0,94".
+TEST_F(CommandLine, WorkbookUnderADecimalCommaLocale) {
+  if (!support::HostToolsRun()) GTEST_SKIP() << "the locale is made with localedef";
+  const std::string locales = Path("locales");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(locales)));
+  const support::ProcessResult made =
+      support::RunProgram("localedef", {"-i", "de_DE", "-f", "UTF-8", locales + "/de_DE.UTF-8"});
+  if (made.exitCode != 0) GTEST_SKIP() << "no de_DE locale to make (Debian: locales)";
+  const support::ProcessResult run =
+      support::RunProgram(TARVALIN_EXE, {"--xlsx", Path("lines.xlsx"), Path("lines.csv")},
+                          {.environment = {{"QT_QPA_PLATFORM", ""},
+                                           {"DISPLAY", ""},
+                                           {"LOCPATH", locales},
+                                           {"LC_ALL", "de_DE.UTF-8"}}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string sheet = Output("unzip", {"-p", Path("lines.xlsx"), "xl/worksheets/sheet1.xml"});
+  EXPECT_NE(sheet.find("<v>10.68</v>"), std::string::npos) << sheet;
+  EXPECT_FALSE(std::regex_search(sheet, std::regex("<v>[^<]*,|width=\"[^\"]*,"))) << sheet;
+}
+
 // Whatever fails, the status says so, standard error says why, and no file
 // is left.
 TEST_F(CommandLine, FailuresSayWhyAndWriteNothing) {
