@@ -452,32 +452,69 @@ void BillPane::Refresh() {
   }
 }
 
+int BillPane::HeightOf(int row) {
+  const std::size_t lines = bill_->RowAt(row, false)->features.size();
+  if (lines >= heights_.size()) heights_.resize(lines + 1, 0);
+  if (heights_[lines] == 0) {
+    int height = 0;
+    for (int c = 0; c < bill_->columnCount(); ++c) {
+      height = std::max(height, table_->sizeHintForIndex(bill_->index(row, c)).height());
+    }
+    heights_[lines] = height + (table_->showGrid() ? 1 : 0);
+  }
+  return heights_[lines];
+}
+
 void BillPane::Fit(const BillModel::Touched& touched) {
   if (touched.all) {
     heights_.clear();
     lines_ = 0;
     table_->resizeColumnsToContents();
   }
-  // Every row as high as the row of most feature lines asks, so that the
-  // header keeps no height of its own for any row (a long bill would cost
-  // it every row's on each change), measured on a row with that many.
-  const std::size_t lines = bill_->FeatureLines();
-  if (lines >= heights_.size()) heights_.resize(lines + 1, 0);
-  if (heights_[lines] == 0) {
-    for (int r = 0; r < bill_->rowCount(); ++r) {
-      const std::optional<linelist::BillRow> row = bill_->RowAt(r, false);
-      if (row->features.size() != lines) continue;
-      int height = 0;
-      for (int c = 0; c < bill_->columnCount(); ++c) {
-        height = std::max(height, table_->sizeHintForIndex(bill_->index(r, c)).height());
+  QHeaderView* header = table_->verticalHeader();
+  std::vector<std::pair<int, int>> sizes;  // row, height
+  // A bill of a real list's length: each row as high as its features. A
+  // longer one (a list of random sizes): every row as high as the row of
+  // most feature lines, so that Qt's header keeps no height of its own for
+  // any row, which would cost it every row's position, and a persistent
+  // index for each, on every change.
+  const bool sized = bill_->rowCount() <= kSizedRows;
+  if (sized) {
+    if (touched.all || !sized_) {
+      for (int r = 0; r < bill_->rowCount(); ++r) sizes.emplace_back(r, HeightOf(r));
+    } else {
+      for (const std::uint32_t id : touched.added) {
+        const int r = bill_->RowOf(id);
+        sizes.emplace_back(r, HeightOf(r));
       }
-      heights_[lines] = height + (table_->showGrid() ? 1 : 0);
-      break;
+    }
+  } else {
+    const std::size_t lines = bill_->FeatureLines();
+    if (touched.all || sized_ || lines != lines_) {
+      for (int r = 0; r < bill_->rowCount(); ++r) {
+        if (bill_->RowAt(r, false)->features.size() != lines) continue;
+        header->setDefaultSectionSize(HeightOf(r));
+        lines_ = lines;
+        break;
+      }
+      // Rows that had their own height take the one height.
+      if (sized_) {
+        for (int r = 0; r < bill_->rowCount(); ++r) {
+          sizes.emplace_back(r, header->defaultSectionSize());
+        }
+      }
     }
   }
-  if (heights_[lines] > 0 && (lines != lines_ || touched.all)) {
-    table_->verticalHeader()->setDefaultSectionSize(heights_[lines]);
-    lines_ = lines;
+  sized_ = sized;
+  std::erase_if(sizes,
+                [&](const auto& size) { return header->sectionSize(size.first) == size.second; });
+  if (!sizes.empty()) {
+    // Sized while the table is not drawn, the rows' places are found once,
+    // when it next is, rather than once a row.
+    const bool drawn = table_->updatesEnabled();
+    table_->setUpdatesEnabled(false);
+    for (const auto& [r, height] : sizes) header->resizeSection(r, height);
+    table_->setUpdatesEnabled(drawn);
   }
   if (touched.all) return;
   if (touched.added.size() + touched.changed.size() > 64) {

@@ -139,6 +139,9 @@ class BillPane : public QDockWidget {
   void Refresh();
   // Rows as high and columns as wide as the rows shown anew ask for.
   void Fit(const BillModel::Touched& touched);
+  int HeightOf(int row);
+  // Up to this many rows, each is as high as its own features.
+  static constexpr int kSizedRows = 2000;
   void ShowNorm();
 
   SheetModel* model_;
@@ -153,7 +156,8 @@ class BillPane : public QDockWidget {
   // A row's height by its number of feature lines, measured once each on
   // a row that has them.
   std::vector<int> heights_;
-  std::size_t lines_ = 0;  // the lines the rows are as high as
+  std::size_t lines_ = 0;  // the lines a long bill's rows are as high as
+  bool sized_ = true;      // each row as high as its own
 };
 
 }  // namespace tarvalin
