@@ -11,6 +11,7 @@
 //   sheet_bench memory FILE    the memory the sheet holds the list in, with
 //                              the 汇总 in front and once the 清单 was
 //                              shown, and its peak while the list is saved
+//                              and while it is sorted
 #include <time.h>
 
 #include <QApplication>
@@ -281,6 +282,13 @@ int Memory(const char* path) {
               billed / 1024.0, (billed - bare) * 1024.0 / lines);
   std::printf("peak saving %.0f MB, save %.0f ms (processor %.0f ms)\n", saving / 1024.0, save.wall,
               save.cpu);
+  // Sorted by diameter, as a click on its header does.
+  ResetPeak();
+  const int diameter = sheet.Document().IndexOf(linelist::Column::Diameter);
+  const Took sort = Time([&] { sheet.Model()->SortLines(diameter, false); });
+  const long sorting = Kilobytes("VmHWM");
+  std::printf("peak sorting by diameter %.0f MB, sort %.0f ms (processor %.0f ms)\n",
+              sorting / 1024.0, sort.wall, sort.cpu);
   return 0;
 }
 
