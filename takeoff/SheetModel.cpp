@@ -305,12 +305,8 @@ void SheetModel::ApplyOrder(const std::vector<std::size_t>& order) {
   const QModelIndexList before = persistentIndexList();
   QModelIndexList after;
   for (const QModelIndex& i : before) after << index(placeOf[i.row()], i.column());
-  // Taken out and put back in the new order: each line computes as before.
-  Lines lines = document_.RemoveRows(0, order.size());
-  Lines sorted;
-  sorted.reserve(lines.size());
-  for (std::size_t from : order) sorted.push_back(std::move(lines[from]));
-  document_.InsertRows(0, std::move(sorted));
+  // The lines themselves move, as they are: nothing is copied out and in.
+  document_.Reorder(order);
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
   emit TotalsChanged();

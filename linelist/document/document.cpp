@@ -422,6 +422,22 @@ void Document::MoveRow(std::size_t from, std::size_t to) {
   }
 }
 
+void Document::Reorder(std::span<const std::size_t> order) {
+  if (order.size() != rows_.size()) throw std::invalid_argument("not an order of every line");
+  std::deque<Held> placed;
+  for (const std::size_t from : order) placed.push_back(rows_.at(from));
+  if (kept_.order) {
+    // Where each item first appears, found again in the new order.
+    BillPlaces places(rows_.size());
+    for (std::size_t at = 0; at < order.size(); ++at) {
+      places.ItemsAt(at) = kept_.order->ItemsAt(order[at]);
+      places.In(at);
+    }
+    kept_.order = std::move(places);
+  }
+  rows_ = std::move(placed);
+}
+
 std::vector<KindTotals> Document::Totals() const {
   return totals_.Rows(separator_);
 }

@@ -146,6 +146,10 @@ class Document {
   Line LineAt(std::size_t row) const;
   // Moves one line so that it ends up at position to.
   void MoveRow(std::size_t from, std::size_t to);
+  // Puts every line in a new order: order[place] is the line that goes
+  // there, each line once. The lines are not computed again and nothing is
+  // counted anew but where the bill's items first appear.
+  void Reorder(std::span<const std::size_t> order);
 
   // The totals of every kind that has a computed line, in the kinds' order.
   std::vector<KindTotals> Totals() const;

@@ -301,8 +301,23 @@ std::vector<std::string> TotalsTexts(const std::vector<linelist::KindTotals>& ro
   return texts;
 }
 
-// The summary, the totals and the error count, kept line by line through
-// random edits, stay exactly those of the same list read afresh.
+// The bill as its rows' cells, numbered in the lines' order, and each row's norm lines.
+std::vector<std::string> BillTexts(const std::vector<linelist::BillRow>& rows) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string text;
+    for (const std::string& cell : linelist::BillCells(rows[i], i + 1)) text += cell + "|";
+    for (const linelist::NormRow& norm : rows[i].norm) {
+      text += norm.description + " " + norm.unit + " " + norm.quantity + "|";
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// The summary, the totals, the bill and the error count, kept line by line
+// through random edits and reorderings, stay exactly those of the same list
+// read afresh.
 TEST_F(DocumentTest, TheSummaryAndTotalsKeptLineByLineAreThoseOfAFullRecompute) {
   Document doc;
   const auto at = [&](Column c) { return static_cast<std::size_t>(doc.IndexOf(c)); };
@@ -332,7 +347,8 @@ TEST_F(DocumentTest, TheSummaryAndTotalsKeptLineByLineAreThoseOfAFullRecompute) 
   std::vector<linelist::Line> start;
   for (int i = 0; i < 40; ++i) start.push_back(line());
   doc.InsertRows(0, start);
-  ASSERT_FALSE(doc.Summary().empty());  // kept from here on
+  ASSERT_FALSE(doc.Summary().empty());   // kept from here on
+  ASSERT_FALSE(doc.BillRows().empty());  // and the bill
 
   const std::vector<Column> edited = {Column::Kind, Column::Diameter, Column::Thickness,
                                       Column::Edition, Column::Length};
@@ -341,7 +357,7 @@ TEST_F(DocumentTest, TheSummaryAndTotalsKeptLineByLineAreThoseOfAFullRecompute) 
     const auto row = [&] {
       return std::uniform_int_distribution<std::size_t>(0, rows - 1)(random);
     };
-    switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+    switch (std::uniform_int_distribution<int>(0, 10)(random)) {
       case 0:
         doc.InsertRows(rows == 0 ? 0 : row(), {line(), line()});
         break;
@@ -354,6 +370,14 @@ TEST_F(DocumentTest, TheSummaryAndTotalsKeptLineByLineAreThoseOfAFullRecompute) 
       case 3:
         doc.SetDefaults(pick({"", "2015"}), pick({"", "1.5"}), pick({"", "iso", "metric"}));
         break;
+      case 10: {
+        // A sort's new order, the lines moved as they are.
+        std::vector<std::size_t> order(rows);
+        for (std::size_t i = 0; i < rows; ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        doc.Reorder(order);
+        break;
+      }
       case 4:
         doc.SetBrackets(
             *linelist::ReadBrackets(pick({"", "pipe d 57 108", "pipe t 50; dome t 40"}), '.'));
@@ -374,6 +398,7 @@ TEST_F(DocumentTest, TheSummaryAndTotalsKeptLineByLineAreThoseOfAFullRecompute) 
     ASSERT_EQ(fresh.RowCount(), doc.RowCount());
     EXPECT_EQ(SummaryTexts(doc.Summary()), SummaryTexts(fresh.Summary()));
     EXPECT_EQ(TotalsTexts(doc.Totals()), TotalsTexts(fresh.Totals()));
+    EXPECT_EQ(BillTexts(doc.BillRows()), BillTexts(fresh.BillRows()));
     EXPECT_EQ(doc.ErrorCount(), fresh.ErrorCount());
   }
   // A kept group goes with its last line.
@@ -407,6 +432,57 @@ TEST_F(DocumentTest, ACopyKeepsItsLinesWhateverTheOtherDoes) {
   copy.SetField(2, at(Column::Diameter), "57");
   EXPECT_EQ(doc.CsvText(), edited);
   EXPECT_NE(copy.CsvText(), before);
+}
+
+// A sort moves the lines as they are: each keeps its texts, results and
+// stray-byte mark (the Chinese text makes the file UTF-8 with one stray byte), a copy taken before
+// keeps the old order, and the bill is numbered by the new order, as if the lines had been taken
+// out and put back in it, also after later edits.
+TEST_F(DocumentTest, ReorderedLinesAreThoseTakenOutAndPutBackInTheNewOrder) {
+  const std::string path = Write("order.csv",
+                                 "kind,line,diameter,length,thickness,notes\n"
+                                 "vessel,V1,1000,3000,40,保温良好\n"
+                                 "vessel,V2,1000,3000,50\n"
+                                 "pipe,P3,108,10,50,caf\xE9\n"
+                                 "pipe,P4,108,10,50\n");
+  Document doc = Document::Read(path, '.');
+  ASSERT_EQ(doc.StrayByteRows(), (std::vector<std::size_t>{2}));
+  ASSERT_FALSE(doc.Summary().empty());
+  ASSERT_EQ(doc.BillRows().front().FeatureText(), "1.绝热厚度：40mm");
+  const Document copy = doc;
+  const std::string before = doc.CsvText();
+
+  const std::vector<std::size_t> order = {2, 1, 3, 0};
+  Document moved = Document::Read(path, '.');
+  moved.BillRows();
+  std::vector<linelist::Line> lines = moved.RemoveRows(0, moved.RowCount());
+  std::vector<linelist::Line> sorted;
+  for (std::size_t from : order) sorted.push_back(lines[from]);
+  moved.InsertRows(0, sorted);
+  doc.Reorder(order);
+
+  const auto same = [&] {
+    EXPECT_EQ(doc.CsvText(), moved.CsvText());
+    EXPECT_EQ(BillTexts(doc.BillRows()), BillTexts(moved.BillRows()));
+    EXPECT_EQ(SummaryTexts(doc.Summary()), SummaryTexts(moved.Summary()));
+    EXPECT_EQ(TotalsTexts(doc.Totals()), TotalsTexts(moved.Totals()));
+    EXPECT_EQ(doc.StrayByteRows(), moved.StrayByteRows());
+  };
+  same();
+  EXPECT_EQ(doc.StrayByteRows(), (std::vector<std::size_t>{0}));
+  EXPECT_EQ(doc.Field(1, 1), "V2");
+  EXPECT_EQ(doc.BillRows().front().FeatureText(), "1.绝热厚度：50mm");
+  EXPECT_EQ(copy.CsvText(), before);
+  // The line now first but one takes the other vessel's thickness, the
+  // first vessel another: the bill follows where each item now first is.
+  const std::size_t thickness = static_cast<std::size_t>(doc.IndexOf(Column::Thickness));
+  for (Document* d : {&doc, &moved}) {
+    d->SetField(1, thickness, "40");
+    d->SetField(3, thickness, "60");
+  }
+  same();
+  EXPECT_EQ(doc.BillRows().front().FeatureText(), "1.绝热厚度：40mm");
+  EXPECT_THROW(doc.Reorder(std::vector<std::size_t>{0, 1}), std::invalid_argument);
 }
 
 TEST_F(DocumentTest, ProjectNameSurvivesAnEmptyList) {
