@@ -242,6 +242,22 @@ Bill::Bill(WorkDefaults defaults, SummaryBrackets brackets, char decimalSeparato
       separator_(decimalSeparator),
       items_(1) {}
 
+Bill::Bill(const Bill& other)
+    : defaults_(other.defaults_),
+      brackets_(other.brackets_),
+      separator_(other.separator_),
+      ids_(other.ids_),
+      items_(other.items_),
+      changed_(other.changed_),
+      allChanged_(other.allChanged_) {
+  for (const auto& [key, id] : ids_) items_[id].key = &key;
+}
+
+Bill& Bill::operator=(const Bill& other) {
+  if (this != &other) *this = Bill(other);
+  return *this;
+}
+
 std::vector<Bill::Contribution> Bill::Contributions(const Layout& layout,
                                                     std::span<const std::string_view> fields,
                                                     const Results& results) const {

@@ -105,6 +105,12 @@ std::span<const FeedRule> FeedRules();
 class Bill {
  public:
   Bill(WorkDefaults defaults = {}, SummaryBrackets brackets = {}, char decimalSeparator = '.');
+  // A copy's items name their features by the copy's own keys; a move
+  // keeps the keys where they are.
+  Bill(const Bill& other);
+  Bill& operator=(const Bill& other);
+  Bill(Bill&&) = default;
+  Bill& operator=(Bill&&) = default;
 
   // Counts a computed line in (sign 1) or out (sign -1). fields as laid out
   // by layout, results what Compute gave for them.

@@ -335,12 +335,13 @@ TEST(Bill, ALineWithoutCoatingOrInsulationFeedsNothing) {
 }
 
 // An item's features are given back as the lines gave them, whatever their
-// text holds: a line end, a colon, a control character.
+// text holds: a line end, a colon, a control character; and so does a copy
+// of the bill once the bill it was copied from is gone.
 TEST(Bill, FeaturesComeBackAsTyped) {
   const std::vector<std::string> header = {"kind", "diameter", "length", "thickness",
                                            "insulation_material"};
   const linelist::Layout layout = linelist::LayoutOf(header);
-  linelist::Bill bill;
+  linelist::Bill copied;
   const std::vector<std::vector<std::string>> lines = {
       {"pipe", "108", "10", "50", "岩棉\n2.绝热厚度：50mm"},
       {"pipe", "108", "10", "50", "岩棉"},
@@ -348,7 +349,15 @@ TEST(Bill, FeaturesComeBackAsTyped) {
        "a:\x1f"
        "9:b"},
   };
-  for (const auto& fields : lines) bill.Add(layout, fields, linelist::Compute(layout, fields, '.'));
+  {
+    linelist::Bill bill;
+    for (const auto& fields : lines) {
+      bill.Add(layout, fields, linelist::Compute(layout, fields, '.'));
+    }
+    copied = bill;
+  }
+  const linelist::Bill bill(copied);
+  copied = linelist::Bill();
   std::vector<std::vector<std::string>> features;
   for (const BillRow& row : bill.Rows()) features.push_back(row.features);
   const std::vector<std::vector<std::string>> expected = {
