@@ -176,8 +176,12 @@ class Line {
                   Least least) const {
     std::string buffer;
     const std::string_view text = HalfWidth(typed, buffer);
-    const std::optional<int> nominal =
-        NominalOf(text, column == Column::Diameter && layout_.nominalDiameter);
+    // Most sizes are typed in mm: a text that does not begin with a D is a DN
+    // size only in a column of them.
+    const bool dnColumn = column == Column::Diameter && layout_.nominalDiameter;
+    const std::size_t first = text.find_first_not_of(' ');
+    const bool named = first != std::string_view::npos && (text[first] | 0x20) == 'd';
+    const std::optional<int> nominal = dnColumn || named ? NominalOf(text, dnColumn) : std::nullopt;
     if (!nominal) {
       if (typed.empty()) {
         Refuse(Reason::Empty, column);
