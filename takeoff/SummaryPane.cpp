@@ -16,6 +16,7 @@
 #include "takeoff/SheetModel.h"
 #include "ui/Guard.h"
 #include "ui/Questions.h"
+#include "ui/QuickCells.h"
 
 namespace tarvalin {
 
@@ -203,6 +204,8 @@ SummaryPane::SummaryPane(SheetModel* model, QWidget* parent)
   // Rows as close as the totals' below the sheet, whatever the style's default.
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->setModel(groups_);
+  // An edit that adds or takes away a group draws every group in view again.
+  table_->setItemDelegate(new QuickCells(table_));
   layout->addWidget(table_);
   setWidget(body);
 

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "linelist/document/sheet_rules.h"
 #include "linelist/document/tsv.h"
 #include "linelist/lines/compute.h"
+#include "ui/QuickCells.h"
 #include "ui/Text.h"
 
 namespace tarvalin {
@@ -47,6 +49,8 @@ TotalsTable::TotalsTable(QWidget* parent) : QTableWidget(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setToolTip("选中一格按 Ctrl+C（或右键“复制”）复制其中的数字");
+  // Drawn again whole on every edit.
+  setItemDelegate(new QuickCells(this));
 }
 
 void TotalsTable::Show(const linelist::Document& document) {
@@ -54,20 +58,32 @@ void TotalsTable::Show(const linelist::Document& document) {
   const int rows = static_cast<int>(totals.size());
   setRowCount(rows);
   // Each edit tells the totals: a cell is made once and its text set when it
-  // changes.
-  const auto put = [this](int row, int column, const QString& text, bool figure) {
-    QTableWidgetItem* cell = item(row, column);
-    if (cell == nullptr) {
-      setItem(row, column, Cell(text, figure));
-    } else if (cell->text() != text) {
-      cell->setText(text);
+  // changes. A cell set aloud has the header measure its column again, so
+  // they are set unheard and the columns measured and drawn once.
+  bool changed = false;
+  {
+    const QSignalBlocker quiet(model());
+    const auto put = [this, &changed](int row, int column, const QString& text, bool figure) {
+      QTableWidgetItem* cell = item(row, column);
+      if (cell == nullptr) {
+        setItem(row, column, Cell(text, figure));
+      } else if (cell->text() != text) {
+        cell->setText(text);
+      } else {
+        return;
+      }
+      changed = true;
+    };
+    for (int row = 0; row < rows; ++row) {
+      const linelist::KindTotals& t = totals[static_cast<std::size_t>(row)];
+      put(row, 0, Q(linelist::KindCaption(t.kind)) + "合计", false);
+      put(row, 1, QString::number(t.lines), true);
+      for (int i = 0; i < 3; ++i) put(row, 2 + i, Q(t.shown[static_cast<std::size_t>(i)]), true);
     }
-  };
-  for (int row = 0; row < rows; ++row) {
-    const linelist::KindTotals& t = totals[static_cast<std::size_t>(row)];
-    put(row, 0, Q(linelist::KindCaption(t.kind)) + "合计", false);
-    put(row, 1, QString::number(t.lines), true);
-    for (int i = 0; i < 3; ++i) put(row, 2 + i, Q(t.shown[static_cast<std::size_t>(i)]), true);
+  }
+  if (changed) {
+    horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    viewport()->update();
   }
   setVisible(rows > 0);
   FitHeight();
