@@ -31,13 +31,7 @@ BillPlaces::First& BillPlaces::FirstFor(std::uint32_t id) {
 }
 
 void BillPlaces::Changed(std::uint32_t id) {
-  if (allChanged_) return;
-  if (changed_.size() < 4096) {
-    changed_.push_back(id);
-  } else {
-    allChanged_ = true;
-    changed_.clear();
-  }
+  changed_.Add(id, 4096);
 }
 
 void BillPlaces::In(std::size_t at) {
@@ -141,8 +135,7 @@ void BillPlaces::Restamp() {
       if (!first.many) first.few.push_back(place.stamp + slot);  // in order
     }
   }
-  allChanged_ = true;
-  changed_.clear();
+  changed_.All();
 }
 
 void BillPlaces::Settle() const {
@@ -185,16 +178,8 @@ std::uint64_t BillPlaces::FirstOf(std::uint32_t id) const {
 }
 
 Bill::Changes BillPlaces::TakeChanges() {
-  Bill::Changes changes;
-  changes.all = allChanged_;
-  if (!allChanged_) {
-    std::sort(changed_.begin(), changed_.end());
-    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
-    changes.ids = std::move(changed_);
-  }
-  changed_.clear();
-  allChanged_ = false;
-  return changes;
+  auto [all, ids] = changed_.Take();
+  return {all, std::move(ids)};
 }
 
 }  // namespace linelist

@@ -87,8 +87,7 @@ class BillPlaces {
   std::deque<Place> places_;
   mutable std::vector<First> firsts_;  // by item id
   mutable std::vector<std::uint32_t> open_;
-  std::vector<std::uint32_t> changed_;
-  bool allChanged_ = true;
+  ChangeLog<std::uint32_t> changed_;
 };
 
 }  // namespace linelist

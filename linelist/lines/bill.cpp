@@ -248,8 +248,7 @@ Bill::Bill(const Bill& other)
       separator_(other.separator_),
       ids_(other.ids_),
       items_(other.items_),
-      changed_(other.changed_),
-      allChanged_(other.allChanged_) {
+      changed_(other.changed_) {
   for (const auto& [key, id] : ids_) items_[id].key = &key;
 }
 
@@ -479,15 +478,8 @@ void Bill::Add(const Layout& layout, std::span<const std::string_view> fields,
       item.key = &found->first;
     }
     Item& item = items_[found->second];
-    if (!allChanged_) {
-      // Past a few thousand, a reader takes every item anew anyway.
-      if (changed_.size() < 4096) {
-        changed_.push_back(found->second);
-      } else {
-        allChanged_ = true;
-        changed_.clear();
-      }
-    }
+    // Past a few thousand, a reader takes every item anew anyway.
+    changed_.Add(found->second, 4096);
     item.lines += sign;
     item.sum += sign * c.quantity;
     if (!c.exact) item.beyond += sign;
@@ -556,16 +548,8 @@ std::vector<Bill::Numbered> Bill::Ordered(std::span<const std::uint32_t> firsts)
 }
 
 Bill::Changes Bill::TakeChanges() {
-  Changes changes;
-  changes.all = allChanged_;
-  if (!allChanged_) {
-    std::sort(changed_.begin(), changed_.end());
-    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
-    changes.ids = std::move(changed_);
-  }
-  changed_.clear();
-  allChanged_ = false;
-  return changes;
+  auto [all, ids] = changed_.Take();
+  return {all, std::move(ids)};
 }
 
 std::uint32_t Bill::CodeNumberOf(std::uint32_t id) const {

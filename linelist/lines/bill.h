@@ -13,6 +13,7 @@
 
 #include "linelist/lines/compute.h"
 #include "linelist/lines/summary.h"
+#include "linelist/words/change_log.h"
 #include "linelist/words/columns.h"
 #include "linelist/words/work.h"
 
@@ -205,9 +206,8 @@ class Bill {
   SummaryBrackets brackets_;
   char separator_;
   std::unordered_map<std::string, std::uint32_t> ids_;  // by code and features
-  std::deque<Item> items_;              // by id, 0 unused; grows without moving its items
-  std::vector<std::uint32_t> changed_;  // since last taken, maybe twice
-  bool allChanged_ = true;
+  std::deque<Item> items_;            // by id, 0 unused; grows without moving its items
+  ChangeLog<std::uint32_t> changed_;  // since last taken
 };
 
 // The bill as a table (表-08): its captions and a row's cells as shown. The

@@ -206,11 +206,7 @@ void Summary::Count(const Key& key, const Results& results, bool measures,
                     std::optional<__int128> measured, int sign) {
   // Past this many the changes are no longer listed: a reader that has
   // not taken them for so long takes everything anew.
-  if (!allChanged_ && changed_.size() >= std::max<std::size_t>(4096, groups_.size())) {
-    allChanged_ = true;
-    changed_.clear();
-  }
-  if (!allChanged_) changed_.push_back(key);
+  changed_.Add(key, std::max<std::size_t>(4096, groups_.size()));
   const auto add = [&](Group& group) {
     group.sums.Add(results, sign);
     if (measured) group.measured += sign * *measured;
@@ -307,15 +303,8 @@ std::vector<SummaryRow> Summary::Rows() const {
 }
 
 Summary::Changes Summary::TakeChanges() {
-  Changes changes{allChanged_, {}};
-  if (!allChanged_) {
-    std::sort(changed_.begin(), changed_.end());
-    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
-    changes.keys = std::move(changed_);
-  }
-  changed_.clear();
-  allChanged_ = false;
-  return changes;
+  auto [all, keys] = changed_.Take();
+  return {all, std::move(keys)};
 }
 
 const std::array<std::string_view, kSummaryColumns>& SummaryCaptions() {

@@ -12,6 +12,7 @@
 
 #include "linelist/lines/compute.h"
 #include "linelist/lines/totals.h"
+#include "linelist/words/change_log.h"
 #include "linelist/words/columns.h"
 #include "quantities/quantities.h"
 
@@ -144,8 +145,7 @@ class Summary {
     long unmeasured = 0;  // lines whose length or count is past what can be summed
   };
   std::map<Key, Group> groups_;
-  std::vector<Key> changed_;  // since last taken, unsorted, maybe twice
-  bool allChanged_ = true;
+  ChangeLog<Key> changed_;  // since last taken
 };
 
 class Summary::Walk {
