@@ -37,24 +37,34 @@ void Settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// Opens lines of pipes and vessels with their work columns, the 清单's tab
+// brought in front of the 汇总 as a user would click it.
+bool OpenWithBillInFront(tarvalin::SheetWindow& sheet, const QTemporaryDir& dir,
+                         const char* lines) {
+  const QString path =
+      WriteFile(dir, "work.csv",
+                QByteArray("kind,line,diameter,length,thickness,insulation_material,"
+                           "jacket,jacket_thickness,rust_removal,coating\n") +
+                    lines);
+  if (!sheet.OpenFile(path)) return false;
+  sheet.ShowSheet();
+  if (!QTest::qWaitForWindowActive(&sheet)) return false;
+  auto* pane = sheet.findChild<QDockWidget*>("BillPane");
+  if (pane == nullptr) return false;
+  pane->raise();
+  Settle();
+  return true;
+}
+
 TEST(BillPane, ItemsFollowTheLinesWithTheirNormAndCopyAsCells) {
   QTemporaryDir dir;
   RecordingQuestions prompts;
   tarvalin::SheetWindow sheet;
-  const QString path =
-      WriteFile(dir, "work.csv",
-                "kind,line,diameter,length,thickness,insulation_material,jacket,jacket_thickness,"
-                "rust_removal,coating\n"
-                "pipe,P-1,108,10,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n"
-                "pipe,P-2,108,5,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n");
-  ASSERT_TRUE(sheet.OpenFile(path));
-  sheet.ShowSheet();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+  ASSERT_TRUE(
+      OpenWithBillInFront(sheet, dir,
+                          "pipe,P-1,108,10,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n"
+                          "pipe,P-2,108,5,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n"));
   auto* pane = sheet.findChild<QDockWidget*>("BillPane");
-  ASSERT_NE(pane, nullptr);
-  // A tab beside the 汇总, brought forward as a user would click it.
-  pane->raise();
-  Settle();
   auto* table = sheet.findChild<QTableView*>("BillTable");
   ASSERT_TRUE(table->isVisible());
   const std::string painting =
@@ -161,22 +171,15 @@ TEST(BillPane, AfterEveryChangeShowsWhatAPaneMadeAfreshShows) {
   tarvalin::SheetWindow sheet;
   // Pipes of three sizes, jacketed and painted, some bare, and a vessel: the
   // items of one code are numbered by the line each first appears in.
-  const QString path =
-      WriteFile(dir, "work.csv",
-                "kind,line,diameter,length,thickness,insulation_material,jacket,jacket_thickness,"
-                "rust_removal,coating\n"
-                "pipe,P-1,108,10,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n"
-                "pipe,P-2,57,5,40,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n"
-                "pipe,P-3,108,7.5,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n"
-                "pipe,P-4,219,12,0,,,,St2,环氧富锌底漆1遍\n"
-                "pipe,P-5,57,3,40,岩棉管壳,铝皮,0.8,,\n"
-                "vessel,V-1,1000,3000,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍\n"
-                "pipe,P-6,219,4,60,硅酸铝棉,铝皮,0.8,St2,环氧富锌底漆1遍\n");
-  ASSERT_TRUE(sheet.OpenFile(path));
-  sheet.ShowSheet();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
-  sheet.findChild<QDockWidget*>("BillPane")->raise();
-  Settle();
+  ASSERT_TRUE(
+      OpenWithBillInFront(sheet, dir,
+                          "pipe,P-1,108,10,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n"
+                          "pipe,P-2,57,5,40,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n"
+                          "pipe,P-3,108,7.5,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍+调和漆2遍\n"
+                          "pipe,P-4,219,12,0,,,,St2,环氧富锌底漆1遍\n"
+                          "pipe,P-5,57,3,40,岩棉管壳,铝皮,0.8,,\n"
+                          "vessel,V-1,1000,3000,50,岩棉管壳,镀锌铁皮,0.5,St2,红丹防锈漆2遍\n"
+                          "pipe,P-6,219,4,60,硅酸铝棉,铝皮,0.8,St2,环氧富锌底漆1遍\n"));
   auto* table = sheet.findChild<QTableView*>("BillTable");
   auto* norm = sheet.findChild<QTableView*>("NormTable");
   tarvalin::SheetModel* model = sheet.Model();
