@@ -56,27 +56,6 @@ Trouble LastTrouble() {
   return last;
 }
 
-Trouble TroubleOfErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return Trouble::Missing;
-    case EACCES:
-    case EPERM:
-      return Trouble::Denied;
-    case EROFS:
-      return Trouble::ReadOnly;
-    case ETXTBSY:
-    case EBUSY:
-      return Trouble::InUse;
-    case ENOSPC:
-    case EDQUOT:
-      return Trouble::DiskFull;
-    default:
-      return Trouble::Other;
-  }
-}
-
 std::FILE* OpenToRead(const std::string& path, bool regularOnly, FileKind* kind, std::string* why) {
   const auto admitted = [&](mode_t mode) {
     *kind = KindOfMode(mode);

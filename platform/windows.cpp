@@ -230,25 +230,6 @@ Trouble LastTrouble() {
   return last;
 }
 
-Trouble TroubleOfErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return Trouble::Missing;
-    case EACCES:
-    case EPERM:
-      return Trouble::Denied;
-    case EROFS:
-      return Trouble::ReadOnly;
-    case EBUSY:
-      return Trouble::InUse;
-    case ENOSPC:
-      return Trouble::DiskFull;
-    default:
-      return Trouble::Other;
-  }
-}
-
 bool Inspect(const std::string& path, Target* target, std::string* why) {
   *target = Target{};
   if (IsReservedName(path)) {
